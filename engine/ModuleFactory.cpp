@@ -1,13 +1,14 @@
 #include "engine/ModuleFactory.h"
 
 #include "engine/common/ModuleIds.h"
+#include "engine/notes/ModuleMidi.h"
 
 // The one place where module classes meet the engine: include the module's header
 // here and return a new instance from its create function.
 
 namespace orvik {
 
-NoteModule* createModuleMidi(BufferPool*) { return nullptr; }
+NoteModule* createModuleMidi(BufferPool*) { return new ModuleMidi(); }
 
 EnvelopeModule* createModuleEnvelope(BufferPool*) { return nullptr; }
 
