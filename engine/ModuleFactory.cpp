@@ -1,5 +1,8 @@
 #include "engine/ModuleFactory.h"
 
+#include "effects/ModuleFxDelay.h"
+#include "effects/ModuleFxEqualizer.h"
+#include "effects/ModuleFxRever.h"
 #include "engine/common/ModuleIds.h"
 #include "engine/envelopes/ModuleEnvelope.h"
 #include "engine/filters/ModuleFilter.h"
@@ -28,10 +31,10 @@ EffectModule* createEffectModule(int id, BufferPool*) {
     case kModFxShaper: return nullptr;
     case kModFxPhaser: return nullptr;
     case kModFxChorus: return nullptr;
-    case kModFxDelay: return nullptr;
-    case kModFxRever: return nullptr;
+    case kModFxDelay: return new ModuleFxDelay();
+    case kModFxRever: return new ModuleFxRever();
     case kModFxCompressor: return nullptr;
-    case kModFxEqualizer: return nullptr;
+    case kModFxEqualizer: return new ModuleFxEqualizer();
     default: return nullptr;
     }
 }
