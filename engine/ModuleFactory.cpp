@@ -5,6 +5,7 @@
 #include "effects/ModuleFxRever.h"
 #include "engine/common/ModuleIds.h"
 #include "engine/notes/ModuleMidi.h"
+#include "engine/oscillators/ModuleOscillator.h"
 
 // The one place where module classes meet the engine: include the module's header
 // here and return a new instance from its create function.
@@ -17,7 +18,7 @@ EnvelopeModule* createModuleEnvelope(BufferPool*) { return nullptr; }
 
 ModulePoly* createModuleLfo(BufferPool*) { return nullptr; }
 
-ModulePoly* createModuleOscillator(BufferPool*) { return nullptr; }
+ModulePoly* createModuleOscillator(BufferPool*) { return new ModuleOscillator(); }
 
 MixerModule* createModuleMixer(BufferPool*) { return nullptr; }
 

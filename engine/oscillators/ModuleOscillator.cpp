@@ -10,8 +10,8 @@ ModuleOscillator::ModuleOscillator() = default;
 ModuleOscillator::~ModuleOscillator() = default;
 
 void ModuleOscillator::initVoices() {
-    setupBag_.setup(OscillatorTables::phaseBagA, OscillatorTables::phaseBagB, 18);
-    kernelBag_.setup(OscillatorTables::phaseBagA, OscillatorTables::phaseBagB, 18);
+    setupBag_ = RandomBag(OscillatorTables::phaseBagA, OscillatorTables::phaseBagB, 18);
+    kernelBag_ = RandomBag(OscillatorTables::phaseBagA, OscillatorTables::phaseBagB, 18);
     for (int i = 0; i < kVoiceCount; ++i)
         voices_[static_cast<size_t>(i)] = std::make_unique<VoiceOscillator>(i, *this);
     for (int k = 0; k < OscillatorTables::maxUnison; ++k) {

@@ -3,8 +3,9 @@
 #include "engine/common/Module.h"
 #include "engine/oscillators/OscillatorParams.h"
 #include "engine/oscillators/OscillatorTables.h"
-#include "engine/oscillators/RandomBag.h"
+#include "engine/notes/RandomBag.h"
 #include "engine/oscillators/VoiceOscillator.h"
+#include "engine/wavetables/WaveTableResidency.h"
 
 #include <array>
 #include <memory>
@@ -41,10 +42,11 @@ public:
     float** phaseSlots() { return phaseSlots_.data(); }
 
 private:
+    WaveTableResidency residency_; // the tables stay in memory while an oscillator exists
     OscillatorParams params_;
     int blockSize_ = 0; // samples every buffer holds (prepare)
-    RandomBag setupBag_;
-    RandomBag kernelBag_;
+    RandomBag setupBag_{OscillatorTables::phaseBagA, OscillatorTables::phaseBagB, 18};
+    RandomBag kernelBag_{OscillatorTables::phaseBagA, OscillatorTables::phaseBagB, 18};
     // Slot k points at the phase a new note's unison copy k continues from in
     // analog mode (audio thread only).
     std::array<float*, OscillatorTables::maxUnison> phaseSlots_{};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/oscillators/RandomBag.h"
+#include "engine/notes/RandomBag.h"
 #include "engine/oscillators/TableReader.h"
 #include "engine/wavetables/WaveMipTable.h"
 #include "engine/wavetables/WaveTableBank.h"

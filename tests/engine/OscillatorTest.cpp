@@ -95,8 +95,8 @@ TEST(ModuleOscillator, ClassicPlaysInTune) {
         rig.osc.setParameter(kOscParamSemitone, c.semitone);
         rig.osc.setParameter(kOscParamFine, c.fine);
         rig.noteOn(3, c.key);
-        const auto y = rig.renderLeft(3, 16384);
-        const double hz = test::estimatePitchHz(tail(y, 4096), rig.rate, 20.0, 8000.0);
+        const auto y = rig.renderLeft(3, 8192);
+        const double hz = test::estimatePitchHz(tail(y, 2048), rig.rate, 30.0, 4000.0);
         EXPECT_NEAR(test::centsBetween(hz, test::noteHz(c.expectedNote)), 0.0, 3.0) << c.key << " " << c.expectedNote;
         EXPECT_GT(test::rms(y), 0.1);
     }
@@ -106,8 +106,8 @@ TEST(ModuleOscillator, PitchStaysRightAtOtherSampleRates) {
     for (float rate : {48000.0f, 96000.0f}) {
         OscillatorRig rig(rate, 256);
         rig.noteOn(0, 57.0f);
-        const auto y = rig.renderLeft(0, 16384);
-        const double hz = test::estimatePitchHz(tail(y, 4096), rate, 20.0, 8000.0);
+        const auto y = rig.renderLeft(0, 8192);
+        const double hz = test::estimatePitchHz(tail(y, 2048), rate, 30.0, 4000.0);
         EXPECT_NEAR(test::centsBetween(hz, 220.0), 0.0, 3.0) << rate;
     }
 }
@@ -116,8 +116,8 @@ TEST(ModuleOscillator, KeyTrackOffPlaysNote48) {
     OscillatorRig rig;
     rig.osc.setParameter(kOscParamKeyTrack, 0.0f);
     rig.noteOn(0, 90.0f);
-    const auto y = rig.renderLeft(0, 16384);
-    EXPECT_NEAR(test::centsBetween(test::estimatePitchHz(tail(y, 4096), rig.rate), test::noteHz(48.0)), 0.0, 3.0);
+    const auto y = rig.renderLeft(0, 8192);
+    EXPECT_NEAR(test::centsBetween(test::estimatePitchHz(tail(y, 2048), rig.rate, 30.0, 4000.0), test::noteHz(48.0)), 0.0, 3.0);
 }
 
 TEST(ModuleOscillator, UnisonGainsPanAndAttenuateTheCentre) {

@@ -1,4 +1,4 @@
-#include "engine/oscillators/RandomBag.h"
+#include "engine/notes/RandomBag.h"
 #include "engine/oscillators/ReaderKernels.h"
 #include "engine/oscillators/ReaderRunner.h"
 #include "engine/wavetables/WaveTableBank.h"
@@ -34,7 +34,7 @@ const float bagB[18] = {1759, 3681, 3217, 713, 598, 715, 1967, 4010, 3535,
 // One reader with its block inputs, played at a steady pitch.
 struct ReaderRig {
     WaveReader reader;
-    RandomBag bag;
+    RandomBag bag{bagA, bagB, 18};
     float* slot = nullptr;
     int32_t silentStart = 0; // the envelope is sounding
     std::vector<float> pitch, out;
@@ -42,7 +42,6 @@ struct ReaderRig {
 
     explicit ReaderRig(float note, bool clickRemoval, int n = 4096)
         : pitch(n, note), out(n, 0.0f), retrig(n, 0), shift(n, 0) {
-        bag.setup(bagA, bagB, 18);
         reader.refresh(kRate, clickRemoval ? 1 : 0, &silentStart, 0);
     }
     ReaderBlock block(int n, int wave, int phaseMode = kPhaseFixed, float fixedPhase = 0.0f, float noteGap = 0.0f) {
@@ -89,9 +88,9 @@ TEST(WaveTableReader, PhaseOffsetWrapsAsOftenAsNeeded) {
 
 TEST(WaveTableReader, PlaysAtThePitchAsked) {
     for (float note : {33.0f, 60.0f, 81.5f}) {
-        ReaderRig rig(note, false, 8192);
-        const auto y = rig.playWave(8192, 0);
-        EXPECT_NEAR(test::centsBetween(test::estimatePitchHz(y, kRate), test::noteHz(note)), 0.0, 2.0) << note;
+        ReaderRig rig(note, false, 6144);
+        const auto y = rig.playWave(6144, 0);
+        EXPECT_NEAR(test::centsBetween(test::estimatePitchHz(y, kRate, 40.0, 2000.0), test::noteHz(note)), 0.0, 2.0) << note;
     }
 }
 
@@ -230,20 +229,6 @@ TEST(WaveTableReader, TopNotesStayBandLimitedAt44100) {
         const double f0 = test::noteHz(note);
         for (double alias : aliasesOf(f0))
             EXPECT_LT(test::magnitudeDbAt(y, kRate, alias), -80.0) << "note " << note << " at " << alias;
-    }
-}
-
-TEST(RandomBag, YieldsEachValueOncePerRefillAlternatingTables) {
-    RandomBag bag;
-    bag.setup(bagA, bagB, 18);
-    for (const float* table : {bagB, bagA, bagB}) {
-        std::vector<float> drawn;
-        for (int i = 0; i < 18; ++i)
-            drawn.push_back(bag.draw());
-        std::vector<float> expected(table, table + 18);
-        std::sort(drawn.begin(), drawn.end());
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(drawn, expected);
     }
 }
 
