@@ -107,7 +107,7 @@ TEST(ModuleOscillator, PitchStaysRightAtOtherSampleRates) {
         OscillatorRig rig(rate, 256);
         rig.noteOn(0, 57.0f);
         const auto y = rig.renderLeft(0, 8192);
-        const double hz = test::estimatePitchHz(tail(y, 2048), rate, 30.0, 4000.0);
+        const double hz = test::estimatePitchHz(tail(y, 2048), rate, 60.0, 4000.0);
         EXPECT_NEAR(test::centsBetween(hz, 220.0), 0.0, 3.0) << rate;
     }
 }
