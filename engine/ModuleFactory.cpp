@@ -8,6 +8,7 @@
 #include "engine/filters/ModuleFilter.h"
 #include "engine/mixer/ModuleMixer.h"
 #include "engine/notes/ModuleMidi.h"
+#include "engine/oscillators/ModuleOscillator.h"
 
 // The one place where module classes meet the engine: include the module's header
 // here and return a new instance from its create function.
@@ -20,7 +21,7 @@ EnvelopeModule* createModuleEnvelope(BufferPool*) { return new ModuleEnvelope();
 
 ModulePoly* createModuleLfo(BufferPool*) { return nullptr; }
 
-ModulePoly* createModuleOscillator(BufferPool*) { return nullptr; }
+ModulePoly* createModuleOscillator(BufferPool*) { return new ModuleOscillator(); }
 
 MixerModule* createModuleMixer(BufferPool*) { return new ModuleMixer(); }
 
