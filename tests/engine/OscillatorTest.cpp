@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -159,6 +160,31 @@ TEST(ModuleOscillator, UnisonDetuneFollowsShapeAndCurve) {
     const float* offsets = rig.osc.oscillatorVoice(0)->unisonOffsets();
     EXPECT_NEAR(offsets[0], -4.0f, 1e-5f);
     EXPECT_NEAR(offsets[1], 8.0f, 1e-5f);
+}
+
+TEST(ModuleOscillator, WaveModulationAddsUpToTheLastWave) {
+    // User slot 1: Constant_50% onto Osc1_Wave at full amount.
+    std::vector<float> half(8192, 0.5f);
+    std::array<const float*, 17> table{};
+    table.fill(half.data());
+    for (int wave : {40, 10}) {
+        OscillatorRig rig;
+        rig.matrix.setUserSlotField(0, 0, 32 * 0.001001001f);  // source Constant_50%
+        rig.matrix.setUserSlotField(0, 3, 224 * 0.001001001f); // target Osc1_Wave
+        rig.matrix.setUserSlotField(0, 2, 1.0f);               // amount +1
+        rig.matrix.rebuild();
+        rig.matrix.setSource(32, table.data());
+        rig.osc.setParameter(kOscParamWave, wave * 0.001001001f);
+        rig.noteOn(0, 60.0f);
+        rig.renderLeft(0, 256);
+        const int effective = rig.osc.oscillatorVoice(0)->effectiveWave();
+        if (wave == 40) {
+            EXPECT_EQ(effective, 48); // 40 + 24, clamped
+        } else {
+            EXPECT_GT(effective, 10);
+            EXPECT_LE(effective, 34);
+        }
+    }
 }
 
 TEST(ModuleOscillator, OnlyActiveVoicesRunAndMonoModesUseTheMonoVoice) {
