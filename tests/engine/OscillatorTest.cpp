@@ -212,5 +212,35 @@ TEST(ModuleOscillator, ModeSwitchDuringANoteStaysFiniteAndSounding) {
     EXPECT_GT(test::rms(tail(all, all.size() - 1024)), 0.1);
 }
 
+// In a mono voice mode with the phase knob at 0 a new note does not restart the
+// oscillator (the waveform runs on), unless random phases spread two or more
+// unison voices.
+TEST(ModuleOscillator, MonoModesKeepThePhaseRunningAtANewNote) {
+    struct Case {
+        float analog;
+        float unisonCount;
+        bool restarts;
+    };
+    const Case cases[] = {{1.0f, 0.0f, false}, {0.0f, 0.0f, false}, {0.0f, 1 * 0.001001001f, true}};
+    for (const Case& c : cases) {
+        OscillatorRig rig;
+        rig.pool.voiceMode = 0;
+        rig.osc.setParameter(kOscParamAnalog, c.analog);
+        rig.osc.setParameter(kOscParamUnisonCount, c.unisonCount);
+        rig.osc.setParameter(kOscParamWave, 0.0f);
+        rig.osc.setParameter(kOscParamWtMix, 1.0f); // a sine: any restart is a visible jump
+        rig.noteOn(16, 48.0f);
+        rig.renderLeft(16, 4096);
+        bool jumped = false;
+        for (int note = 0; note < 4; ++note) {
+            const auto before = rig.renderLeft(16, 1000 + 37 * note);
+            rig.noteOn(16, 48.0f);
+            const auto after = rig.renderLeft(16, 128);
+            jumped = jumped || std::fabs(after[0] - before.back()) > 0.05f;
+        }
+        EXPECT_EQ(jumped, c.restarts) << c.analog << " " << c.unisonCount;
+    }
+}
+
 } // namespace
 } // namespace orvik
