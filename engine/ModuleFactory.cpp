@@ -1,0 +1,39 @@
+#include "engine/ModuleFactory.h"
+
+#include "engine/common/ModuleIds.h"
+
+// The one place where module classes meet the engine: include the module's header
+// here and return a new instance from its create function.
+
+namespace orvik {
+
+NoteModule* createModuleMidi(BufferPool*) { return nullptr; }
+
+EnvelopeModule* createModuleEnvelope(BufferPool*) { return nullptr; }
+
+ModulePoly* createModuleLfo(BufferPool*) { return nullptr; }
+
+ModulePoly* createModuleOscillator(BufferPool*) { return nullptr; }
+
+MixerModule* createModuleMixer(BufferPool*) { return nullptr; }
+
+FilterModule* createModuleFilter(BufferPool*) { return nullptr; }
+
+EffectModule* createEffectModule(int id, BufferPool*) {
+    switch (id) {
+    case kModFxShaper: return nullptr;
+    case kModFxPhaser: return nullptr;
+    case kModFxChorus: return nullptr;
+    case kModFxDelay: return nullptr;
+    case kModFxRever: return nullptr;
+    case kModFxCompressor: return nullptr;
+    case kModFxEqualizer: return nullptr;
+    default: return nullptr;
+    }
+}
+
+StepperModule* createModuleStepper(BufferPool*) { return nullptr; }
+
+ArpModule* createModuleArp(BufferPool*) { return nullptr; }
+
+} // namespace orvik

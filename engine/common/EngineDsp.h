@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+namespace orvik {
+
+// In place: each value x becomes the table value at clamp(x, 0, 1) x (tableSize - 1),
+// linearly interpolated. Works in groups of 4, so ceil(count / 4) x 4 values are
+// transformed: the buffer needs the pool's 4 floats of slack.
+void interpolateTable(float* buffer, const float* table, uint32_t tableSize, uint64_t count);
+
+// True when the sum of |x| over count samples is at most 0.01.
+bool isSilent(const float* buffer, uint64_t count);
+
+// Writes each of the count source values factor times in a row (zero-order hold).
+void repeatSamples(int count, int factor, const float* source, float* destination);
+
+// Removes element index of an array of count elements by moving the later ones down.
+void eraseAt(uint32_t* array, int index, int count);
+
+// Windows of designLowpassFir.
+enum FirWindow : int { kFirBlackman = 1, kFirHann = 2, kFirHamming = 3 };
+
+// Windowed-sinc low-pass: out[i] = sinc[i] x window[i]; cutoff is a fraction of the
+// sample rate (0.0625 = one sixteenth). Another window id leaves the sinc unwindowed.
+void designLowpassFir(float* out, int taps, int window, double cutoff);
+
+// Reads a table of bare numbers at x in 0..1: position x x (size - 1), linear
+// interpolation, the neighbour of the last entry being entry 0 (weight 0 at x = 1).
+inline float readWrapped(const float* table, int size, float x) {
+    const float p = x * static_cast<float>(size - 1);
+    int k = static_cast<int>(p);
+    if (k < 0)
+        k = 0;
+    if (k > size - 1)
+        k = size - 1;
+    const int next = k + 1 < size ? k + 1 : 0;
+    return table[k] + (table[next] - table[k]) * (p - static_cast<float>(k));
+}
+
+} // namespace orvik

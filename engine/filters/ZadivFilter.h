@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/filters/FilterModelArgs.h"
+#include "engine/filters/LadderFilter.h"
+
+namespace orvik {
+
+// The ladder with a low-pass tap after each pole: one to four poles.
+class ZadivFilter {
+public:
+    enum Mode { LP1 = 0, LP2 = 1, LP3 = 2, LP4 = 3 };
+
+    void process(const FilterModelArgs& a);
+    void reset();
+
+    LadderState records[2]; // left, right
+};
+
+} // namespace orvik

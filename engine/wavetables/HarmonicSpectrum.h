@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <functional>
+
+namespace orvik {
+
+// The harmonic content of one periodic wave: amplitude and phase (in cycles, 0
+// = sine phase) of harmonics 1 .. maxHarmonics. Entry 0 is harmonic 1.
+struct HarmonicSpectrum {
+    static constexpr int maxHarmonics = 2047;
+    std::array<double, maxHarmonics> amplitude{};
+    std::array<double, maxHarmonics> phase{};
+    int count = 0; // harmonics in use (1 .. count)
+};
+
+// Sums harmonics 1 .. min(limit, spectrum.count), each scaled by `gain`, into
+// 4096 points of one cycle: point i = sum_k a_k * gain * sin(2 pi (k i / 4096 + phase_k)).
+void synthesizeCycle(const HarmonicSpectrum& spectrum, int limit, double gain, double* points);
+
+// The spectrum of one cycle of `shape` (phase 0..1), harmonics 1 .. harmonics,
+// measured from 4096 samples; the DC term is dropped.
+HarmonicSpectrum analyzeShape(const std::function<double(double)>& shape, int harmonics);
+
+} // namespace orvik

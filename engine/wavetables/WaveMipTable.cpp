@@ -1,0 +1,48 @@
+#include "engine/wavetables/WaveMipTable.h"
+
+#include <algorithm>
+
+namespace orvik {
+
+namespace {
+
+// Weight of the lower level across the twelve notes of each crossfade octave.
+constexpr float crossfadeWeights[12] = {1.0f,    0.9167f, 0.8333f, 0.75f,   0.6667f, 0.5833f,
+                                        0.5f,    0.4167f, 0.3333f, 0.25f,   0.1667f, 0.0833f};
+
+constexpr std::array<WaveMipRow, WaveMipTable::rows> buildTable() {
+    std::array<WaveMipRow, WaveMipTable::rows> t{};
+    for (int n = 0; n < WaveMipTable::rows; ++n) {
+        if (n < 48) {
+            t[n] = {0, 0, 0.0f};
+        } else if (n < 120) {
+            const int a = 1 + (n - 48) / 12;
+            t[n] = {a, a - 1, crossfadeWeights[(n - 48) % 12]};
+        } else {
+            t[n] = {7, 0, 0.0f};
+        }
+    }
+    return t;
+}
+
+} // namespace
+
+const std::array<WaveMipRow, WaveMipTable::rows> WaveMipTable::table = buildTable();
+
+const WaveMipRow& WaveMipTable::row(int note) {
+    return table[static_cast<std::size_t>(std::clamp(note, 0, rows - 1))];
+}
+
+double WaveMipTable::highestPitchServed(int level) {
+    // A row n serves pitches n <= p < n + 1; pitches never exceed 127.
+    double highest = 0.0;
+    for (int n = 0; n < rows; ++n) {
+        const WaveMipRow& r = table[static_cast<std::size_t>(n)];
+        const bool heard = (r.levelA == level && r.weight < 1.0f) || (r.levelB == level && r.weight > 0.0f);
+        if (heard)
+            highest = std::min(static_cast<double>(n + 1), 127.0);
+    }
+    return highest;
+}
+
+} // namespace orvik

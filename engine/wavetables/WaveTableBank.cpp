@@ -1,0 +1,121 @@
+#include "engine/wavetables/WaveTableBank.h"
+
+#include "engine/wavetables/HarmonicSpectrum.h"
+#include "engine/wavetables/WaveMipTable.h"
+#include "engine/wavetables/WaveRecipes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace orvik {
+
+namespace {
+
+// The tables live in static storage: zero pages until built, never freed.
+alignas(64) float bankStorage[WaveTableBank::floatCount];
+alignas(64) float sawStorage[AuxWaveTable::floatCount];
+
+constexpr double designRate = 44100.0;
+constexpr double nyquist = designRate / 2.0;
+
+double noteHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+
+void buildBank() {
+    std::vector<double> points(static_cast<std::size_t>(WaveTableBank::levels) * cyclePoints);
+    for (int w = 0; w < WaveTableBank::waves; ++w) {
+        const WaveRecipe& recipe = waveRecipe(w);
+        const auto spectrum = std::make_unique<HarmonicSpectrum>(waveSpectrum(recipe));
+        double peak = 0.0;
+        for (int m = 0; m < WaveTableBank::levels; ++m) {
+            double* p = points.data() + static_cast<std::size_t>(m) * cyclePoints;
+            synthesizeCycle(*spectrum, WaveTableBank::harmonicsInLevel(m), 1.0, p);
+            for (int i = 0; i < cyclePoints; ++i)
+                peak = std::max(peak, std::abs(p[i]));
+        }
+        // One gain for all eight levels keeps every harmonic at the same level in
+        // each; no level may exceed full scale.
+        const double gain = (recipe.fixedAmplitudes || peak <= 0.0) ? 1.0 : 1.0 / peak;
+        for (int m = 0; m < WaveTableBank::levels; ++m) {
+            double* p = points.data() + static_cast<std::size_t>(m) * cyclePoints;
+            for (int i = 0; i < cyclePoints; ++i)
+                p[i] *= gain;
+            storeCycle(p, bankStorage + (static_cast<std::size_t>(w) * WaveTableBank::levels + m) * cycleFloats);
+        }
+    }
+}
+
+// Gain of a sawtooth harmonic at frequency hz (at the top of the cycle's
+// semitone) and harmonic number k: flat to 17 kHz, a raised-cosine taper to
+// nothing at half of 44.1 kHz, and a second taper from harmonic 1200 to 1600 so
+// that the lowest notes stay well inside what 4096 points can hold.
+double sawHarmonicGain(double hz, int k) {
+    auto taper = [](double x, double start, double end) {
+        if (x <= start)
+            return 1.0;
+        if (x >= end)
+            return 0.0;
+        return 0.5 * (1.0 + std::cos(3.141592653589793 * (x - start) / (end - start)));
+    };
+    return taper(hz, 17000.0, nyquist) * taper(static_cast<double>(k), 1200.0, 1600.0);
+}
+
+void buildSawCycles() {
+    auto spectrum = std::make_unique<HarmonicSpectrum>();
+    std::vector<double> points(cyclePoints);
+    for (int n = 0; n < AuxWaveTable::cycles; ++n) {
+        const double topHz = noteHz(std::min(n + 1, 127));
+        // Over the top octave the fundamental grows so that note 127 (a lone
+        // sine) keeps the loudness of the saw: amplitude 0.5.
+        const double rise = std::clamp((n - 115) / 12.0, 0.0, 1.0);
+        const double fundamental = 0.4175 + (0.5 - 0.4175) * rise;
+        spectrum->count = 1600;
+        for (int k = 1; k <= spectrum->count; ++k) {
+            const double a = (k == 1 ? fundamental : 0.4175 / k) * sawHarmonicGain(k * topHz, k);
+            spectrum->amplitude[static_cast<std::size_t>(k - 1)] = a;
+            spectrum->phase[static_cast<std::size_t>(k - 1)] = 0.5; // -sin: the rising ramp
+        }
+        synthesizeCycle(*spectrum, spectrum->count, 1.0, points.data());
+        storeCycle(points.data(), sawStorage + static_cast<std::size_t>(n) * cycleFloats);
+    }
+}
+
+} // namespace
+
+int WaveTableBank::harmonicsInLevel(int m) {
+    m = std::clamp(m, 0, levels - 1);
+    int count = 1 << (7 - m);
+    const double topHz = noteHz(WaveMipTable::highestPitchServed(m));
+    while (count > 1 && count * topHz >= nyquist)
+        --count;
+    return count;
+}
+
+WaveTableBank::WaveTableBank() : data_(bankStorage) { buildBank(); }
+
+const WaveTableBank& WaveTableBank::get() {
+    static const WaveTableBank bank; // built once; C++ guarantees thread-safe initialisation
+    return bank;
+}
+
+const float* WaveTableBank::level(int w, int m) const {
+    w = std::clamp(w, 0, waves - 1);
+    m = std::clamp(m, 0, levels - 1);
+    return data_ + (static_cast<std::size_t>(w) * levels + m) * cycleFloats;
+}
+
+const float* WaveTableBank::wave(int w) const { return level(w, 0); }
+
+AuxWaveTable::AuxWaveTable() : data_(sawStorage) { buildSawCycles(); }
+
+const AuxWaveTable& AuxWaveTable::get() {
+    static const AuxWaveTable table;
+    return table;
+}
+
+const float* AuxWaveTable::cycle(int note) const {
+    return data_ + static_cast<std::size_t>(std::clamp(note, 0, cycles - 1)) * cycleFloats;
+}
+
+} // namespace orvik

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/wavetables/CycleFormat.h"
+
+#include <cstddef>
+
+namespace orvik {
+
+// The 49 selectable waves, each in eight band-limited levels of one cycle.
+// Level m keeps harmonics 1 .. 2^(7 - m) of the wave's spectrum, and of those
+// only the ones that stay below half of 44.1 kHz at the highest pitch the level
+// is played at (see WaveMipTable). Built once per process on first use (thread
+// safe), read-only afterwards and shared by every instance.
+class WaveTableBank {
+public:
+    static constexpr int waves = 49;
+    static constexpr int levels = 8;
+    static constexpr std::size_t floatCount = static_cast<std::size_t>(waves) * levels * cycleFloats;
+    static constexpr std::size_t byteSize = floatCount * sizeof(float); // 12,845,056
+
+    // Builds the tables on the first call.
+    static const WaveTableBank& get();
+
+    // Wave w (clamped to 0..48): its level 0; level m follows at m x cycleFloats.
+    const float* wave(int w) const;
+    const float* level(int w, int m) const;
+
+    // Harmonics kept in level m (0..7).
+    static int harmonicsInLevel(int m);
+
+    const float* data() const { return data_; }
+
+private:
+    WaveTableBank();
+    const float* data_;
+};
+
+// One band-limited rising sawtooth cycle per MIDI note 0..127, built once per
+// process like the bank. Harmonic k has amplitude 0.4175 / k (a ramp of about
+// +-0.656), tapered smoothly to nothing before half of 44.1 kHz at the top of the
+// note's semitone; the lowest notes are limited by the cycle's own resolution
+// (about 13 kHz at note 0) and the top octave approaches a sine of amplitude 0.5.
+class AuxWaveTable {
+public:
+    static constexpr int cycles = 128;
+    static constexpr std::size_t floatCount = static_cast<std::size_t>(cycles) * cycleFloats;
+    static constexpr std::size_t byteSize = floatCount * sizeof(float); // 4,194,304
+
+    static const AuxWaveTable& get();
+
+    // The cycle for note n (clamped to 0..127).
+    const float* cycle(int note) const;
+
+    const float* data() const { return data_; }
+
+private:
+    AuxWaveTable();
+    const float* data_;
+};
+
+} // namespace orvik

@@ -1,0 +1,183 @@
+#include "engine/wavetables/WaveMipTable.h"
+#include "engine/wavetables/WaveRecipes.h"
+#include "engine/wavetables/WaveTableBank.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <vector>
+
+namespace orvik {
+namespace {
+
+double hzOf(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+
+std::vector<double> valuesOf(const float* cycle) {
+    std::vector<double> v(cyclePoints);
+    for (int i = 0; i < cyclePoints; ++i)
+        v[i] = cycle[2 * i];
+    return v;
+}
+
+// Energy (mean square) of harmonics 1..k of a cycle, by direct DFT.
+double energyUpTo(const std::vector<double>& v, int k) {
+    double e = 0.0;
+    for (int h = 1; h <= k; ++h) {
+        std::complex<double> sum = 0.0;
+        for (int i = 0; i < cyclePoints; ++i)
+            sum += v[i] * std::polar(1.0, -2.0 * std::numbers::pi * h * i / cyclePoints);
+        const double a = 2.0 * std::abs(sum) / cyclePoints;
+        e += 0.5 * a * a;
+    }
+    return e;
+}
+
+double meanSquare(const std::vector<double>& v) {
+    double mean = 0.0, e = 0.0;
+    for (double x : v)
+        mean += x;
+    mean /= static_cast<double>(v.size());
+    for (double x : v)
+        e += (x - mean) * (x - mean);
+    return e / static_cast<double>(v.size());
+}
+
+double harmonicAmplitude(const std::vector<double>& v, int h) {
+    std::complex<double> sum = 0.0;
+    for (int i = 0; i < cyclePoints; ++i)
+        sum += v[i] * std::polar(1.0, -2.0 * std::numbers::pi * h * i / cyclePoints);
+    return 2.0 * std::abs(sum) / cyclePoints;
+}
+
+TEST(WaveMipTable, SelectsLevelsByOctave) {
+    struct Case {
+        double pitch;
+        int levelA, levelB;
+        float weight;
+    };
+    // weight is the share of level B.
+    const Case cases[] = {
+        {0.0, 0, 0, 0.0f},    {47.9, 0, 0, 0.0f},   {48.9, 1, 0, 1.0f}, // pure level 0
+        {59.2, 1, 0, 0.0833f}, // 0.0833 of level 0, 0.9167 of level 1
+        {60.0, 2, 1, 1.0f},    {66.0, 2, 1, 0.5f},   {108.0, 6, 5, 1.0f}, {119.5, 6, 5, 0.0833f},
+        {120.0, 7, 0, 0.0f},   {127.0, 7, 0, 0.0f}, // level 7 only
+    };
+    for (const Case& c : cases) {
+        const WaveMipRow& r = WaveMipTable::row(static_cast<int>(c.pitch));
+        EXPECT_EQ(r.levelA, c.levelA) << c.pitch;
+        EXPECT_EQ(r.levelB, c.levelB) << c.pitch;
+        EXPECT_FLOAT_EQ(r.weight, c.weight) << c.pitch;
+    }
+}
+
+TEST(WaveTableBank, CyclesStoreValueAndSlopeWithWrapAround) {
+    const auto& bank = WaveTableBank::get();
+    for (int w : {0, 7, 30, 48}) {
+        for (int m : {0, 7}) {
+            const float* c = bank.level(w, m);
+            for (int i = 0; i < cyclePoints; ++i) {
+                const int next = (i + 1) % cyclePoints;
+                ASSERT_NEAR(c[2 * i + 1], c[2 * next] - c[2 * i], 1e-6f) << w << " " << m << " " << i;
+            }
+        }
+    }
+    EXPECT_EQ(bank.level(3, 2), bank.data() + (3 * 8 + 2) * 8192);
+    EXPECT_EQ(WaveTableBank::byteSize, 12845056u);
+    EXPECT_EQ(AuxWaveTable::byteSize, 4194304u);
+}
+
+TEST(WaveTableBank, SinAndTriAreTheFixedShapes) {
+    const auto& bank = WaveTableBank::get();
+    for (int m = 0; m < 8; ++m) {
+        const float* sine = bank.level(0, m);
+        for (int i = 0; i < cyclePoints; i += 7)
+            ASSERT_NEAR(sine[2 * i], std::sin(2.0 * std::numbers::pi * i / cyclePoints), 1e-5) << m << " " << i;
+    }
+    const float* tri = bank.level(1, 0);
+    EXPECT_NEAR(tri[0], 0.0f, 1e-5f);
+    EXPECT_NEAR(tri[2 * 1024], 1.0f, 0.005f);
+    EXPECT_NEAR(tri[2 * 3072], -1.0f, 0.005f);
+    EXPECT_NEAR(tri[2 * 512], 0.5f, 0.005f);
+}
+
+TEST(WaveTableBank, EveryLevelStaysBelowNyquistAtTheHighestNoteItServes) {
+    const auto& bank = WaveTableBank::get();
+    for (int m = 0; m < 8; ++m) {
+        const int limit = WaveTableBank::harmonicsInLevel(m);
+        EXPECT_LE(limit, 1 << (7 - m));
+        EXPECT_LT(limit * hzOf(WaveMipTable::highestPitchServed(m)), 22050.0) << m;
+    }
+    for (int w = 0; w < WaveTableBank::waves; ++w) {
+        for (int m = 0; m < 8; ++m) {
+            const auto v = valuesOf(bank.level(w, m));
+            const double total = meanSquare(v);
+            const double inBand = energyUpTo(v, WaveTableBank::harmonicsInLevel(m));
+            EXPECT_NEAR(inBand, total, 1e-7 + 1e-6 * total) << waveRecipe(w).name << " level " << m;
+        }
+    }
+}
+
+TEST(WaveTableBank, WavesAreAudibleWithinFullScaleAndKeepTheirHarmonicsAcrossLevels) {
+    const auto& bank = WaveTableBank::get();
+    for (int w = 0; w < WaveTableBank::waves; ++w) {
+        double topPeak = 0.0;
+        for (int m = 0; m < 8; ++m) {
+            const auto v = valuesOf(bank.level(w, m));
+            double peak = 0.0;
+            for (double x : v)
+                peak = std::max(peak, std::abs(x));
+            EXPECT_LE(peak, 1.0 + 1e-5) << waveRecipe(w).name << " level " << m;
+            topPeak = std::max(topPeak, peak);
+            if (m == 0) {
+                EXPECT_GT(std::sqrt(meanSquare(v)), 0.2) << waveRecipe(w).name;
+            }
+        }
+        EXPECT_GT(topPeak, 0.8) << waveRecipe(w).name;
+        // The second harmonic keeps its amplitude in every level that holds it.
+        const double h2 = harmonicAmplitude(valuesOf(bank.level(w, 0)), 2);
+        for (int m = 1; m < 7; ++m)
+            EXPECT_NEAR(harmonicAmplitude(valuesOf(bank.level(w, m)), 2), h2, 1e-5) << waveRecipe(w).name;
+    }
+}
+
+TEST(WaveTableBank, NamesFollowTheWaveList) {
+    const char* expected[] = {"Sin",      "Tri",      "TriSine",  "Para_1",   "Para_2",   "Para_3",  "Para_4",
+                              "Bass_1",   "Bass_2",   "Bass_3",   "Bass_4",   "Piano_A1", "Piano_A2", "Piano_A3",
+                              "Piano_A4", "Violin_1", "Violin_2", "Violin_3", "Oboe",     "Sitar",   "Bayan_1",
+                              "Bayan_2",  "Guitar_1", "Guitar_2", "Guitar_3", "Organ_1",  "Organ_2", "Organ_3",
+                              "Brass_1",  "Brass_2",  "Vocal_1",  "Vocal_2",  "Vocal_3",  "Vocal_4", "Vocal_5",
+                              "Vocal_6",  "Robo_1",   "Robo_2",   "Robo_3",   "Synth_1",  "Synth_2", "Synth_3",
+                              "Inter_1",  "Inter_2",  "FM_1",     "FM_2",     "FM_3",     "Alarm_1", "Alarm_2"};
+    for (int w = 0; w < waveCount; ++w)
+        EXPECT_STREQ(waveRecipe(w).name, expected[w]);
+}
+
+TEST(AuxWaveTable, SawtoothRisesAndTheTopNoteIsASine) {
+    const auto& saws = AuxWaveTable::get();
+    const auto mid = valuesOf(saws.cycle(60));
+    EXPECT_NEAR(mid[1024], -0.328, 0.01);
+    EXPECT_NEAR(mid[2048], 0.0, 0.01);
+    EXPECT_NEAR(mid[3072], 0.328, 0.01);
+    EXPECT_NEAR(harmonicAmplitude(mid, 1), 0.4175, 1e-4);
+    EXPECT_NEAR(harmonicAmplitude(mid, 10), 0.04175, 1e-4);
+
+    const auto top = valuesOf(saws.cycle(127));
+    EXPECT_NEAR(harmonicAmplitude(top, 1), 0.5, 1e-4);
+    EXPECT_NEAR(std::sqrt(meanSquare(top)), 0.5 / std::sqrt(2.0), 1e-4); // nothing but the fundamental
+}
+
+TEST(AuxWaveTable, HarmonicsEndBeforeNyquistAtTheTopOfEachSemitone) {
+    const auto& saws = AuxWaveTable::get();
+    for (int n : {70, 90, 100, 110, 115, 120, 124, 126}) {
+        const auto v = valuesOf(saws.cycle(n));
+        const int below = static_cast<int>(std::ceil(22050.0 / hzOf(n + 1))) - 1;
+        const double total = meanSquare(v);
+        EXPECT_NEAR(energyUpTo(v, below), total, 1e-9 + 1e-7 * total) << n;
+    }
+}
+
+} // namespace
+} // namespace orvik
