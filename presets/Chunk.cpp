@@ -248,8 +248,10 @@ bool Chunk::applyDocument(kit::CkJsonObject& doc) {
     if (sameWorkspace)
         if (auto reference = doc.ObjectOf("preset_path"))
             restoreReference(*reference, true);
-    const int expanded = doc.IntOf("factory_expanded");
-    factoryExpanded = (expanded == 0 || expanded == 1) ? expanded : -1;
+    if (doc.HasMember("factory_expanded")) {
+        const int expanded = doc.IntOf("factory_expanded");
+        factoryExpanded = (expanded == 0 || expanded == 1) ? expanded : -1;
+    }
     if (sameWorkspace)
         if (auto reference = doc.ObjectOf("preset_path_obj"))
             restoreReference(*reference, false);
