@@ -1,13 +1,17 @@
 #include "engine/ModuleFactory.h"
 
+#include "effects/ModuleFxDelay.h"
+#include "effects/ModuleFxEqualizer.h"
+#include "effects/ModuleFxRever.h"
 #include "engine/common/ModuleIds.h"
+#include "engine/notes/ModuleMidi.h"
 
 // The one place where module classes meet the engine: include the module's header
 // here and return a new instance from its create function.
 
 namespace orvik {
 
-NoteModule* createModuleMidi(BufferPool*) { return nullptr; }
+NoteModule* createModuleMidi(BufferPool*) { return new ModuleMidi(); }
 
 EnvelopeModule* createModuleEnvelope(BufferPool*) { return nullptr; }
 
@@ -24,10 +28,10 @@ EffectModule* createEffectModule(int id, BufferPool*) {
     case kModFxShaper: return nullptr;
     case kModFxPhaser: return nullptr;
     case kModFxChorus: return nullptr;
-    case kModFxDelay: return nullptr;
-    case kModFxRever: return nullptr;
+    case kModFxDelay: return new ModuleFxDelay();
+    case kModFxRever: return new ModuleFxRever();
     case kModFxCompressor: return nullptr;
-    case kModFxEqualizer: return nullptr;
+    case kModFxEqualizer: return new ModuleFxEqualizer();
     default: return nullptr;
     }
 }

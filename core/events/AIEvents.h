@@ -11,30 +11,33 @@
 namespace orvik {
 
 struct AIParams;
+struct AITaskState;
 struct AITokenInfo;
 struct WorkspacePath;
 
-// Show the preset-generation dialog. Carries its own copy of the request parameters;
-// the copy is made where AIParams is complete (the constructor is a template for that).
+// Show the preset-generation dialog: dialog id, the request parameters to start from,
+// the output folder's absolute path (ending in "/") and its path relative to the user
+// library. Carries its own copy of the parameters, made where AIParams is complete (the
+// constructor is a template for that).
 class ShowNNGeneratePresetDialogEvent : public NoParamEvent<20> {
 public:
   template <class Params>
-  ShowNNGeneratePresetDialogEvent(int32_t value, const Params& params, std::string first,
-                                  std::string second)
-      : value_(value), params_(std::make_shared<const Params>(params)), first_(std::move(first)),
-        second_(std::move(second)) {
+  ShowNNGeneratePresetDialogEvent(int32_t dialogId, const Params& params, std::string outputFolder,
+                                  std::string relativeFolder)
+      : dialogId_(dialogId), params_(std::make_shared<const Params>(params)),
+        outputFolder_(std::move(outputFolder)), relativeFolder_(std::move(relativeFolder)) {
     static_assert(std::is_same_v<Params, AIParams>, "the dialog takes AIParams");
   }
-  int32_t value() const { return value_; }
+  int32_t dialogId() const { return dialogId_; }
   const AIParams& params() const { return *params_; }
-  const std::string& first() const { return first_; }
-  const std::string& second() const { return second_; }
+  const std::string& outputFolder() const { return outputFolder_; }
+  const std::string& relativeFolder() const { return relativeFolder_; }
 
 private:
-  int32_t value_;
+  int32_t dialogId_;
   std::shared_ptr<const AIParams> params_;
-  std::string first_;
-  std::string second_;
+  std::string outputFolder_;
+  std::string relativeFolder_;
 };
 
 class StartAIRequestEvent : public SingleParamEvent<AIParams, 37> {
@@ -64,27 +67,29 @@ public:
       : PairParamsEvent<std::string, WorkspacePath, 40>(taskId, folder) {}
 };
 
+// Poll a pending generation job after startDelay ticks of 100 ms.
 class GetAITaskStatusEvent : public NoParamEvent<41> {
 public:
-  GetAITaskStatusEvent(void* pointer, int32_t value) : pointer_(pointer), value_(value) {}
-  void* pointer() const { return pointer_; }
-  int32_t value() const { return value_; }
+  GetAITaskStatusEvent(AITaskState* taskState, int32_t startDelay)
+      : taskState_(taskState), startDelay_(startDelay) {}
+  AITaskState* taskState() const { return taskState_; }
+  int32_t startDelay() const { return startDelay_; }
 
 private:
-  void* pointer_;
-  int32_t value_;
+  AITaskState* taskState_;
+  int32_t startDelay_;
 };
 
-// Result of submitting a generation request: an empty text is success.
+// Result of submitting a generation request: code 0 and an empty text is success.
 class AIDialogSubmitResultEvent : public SingleParamEvent<std::string, 42> {
 public:
-  AIDialogSubmitResultEvent(std::string* param, int32_t value, std::string text)
-      : SingleParamEvent<std::string, 42>(param), value_(value), text_(std::move(text)) {}
-  int32_t value() const { return value_; }
+  AIDialogSubmitResultEvent(std::string* param, int32_t resultCode, std::string text)
+      : SingleParamEvent<std::string, 42>(param), resultCode_(resultCode), text_(std::move(text)) {}
+  int32_t resultCode() const { return resultCode_; }
   const std::string& text() const { return text_; }
 
 private:
-  int32_t value_;
+  int32_t resultCode_;
   std::string text_;
 };
 
@@ -117,25 +122,28 @@ public:
       : TriParamsEvent<int, std::string, std::string, 45>(status, text, title) {}
 };
 
+// Ask the service for the subscription information of a service ID; showDialog: show
+// the answer as a dialog instead of posting it.
 class GetAISubscriptionInfoEvent : public SingleParamEvent<std::string, 46> {
 public:
-  GetAISubscriptionInfoEvent(std::string* param, bool flag)
-      : SingleParamEvent<std::string, 46>(param), flag_(flag) {}
-  bool flag() const { return flag_; }
+  GetAISubscriptionInfoEvent(std::string* serviceId, bool showDialog)
+      : SingleParamEvent<std::string, 46>(serviceId), showDialog_(showDialog) {}
+  std::string* serviceId() const { return param(); }
+  bool showDialog() const { return showDialog_; }
 
 private:
-  bool flag_;
+  bool showDialog_;
 };
 
-// The subscription information arrived: status, information.
+// The subscription information arrived: HTTP status, information.
 class GetAISubscriptionInfoResponse : public PairParamsEvent<int, AITokenInfo, 47> {
 public:
-  GetAISubscriptionInfoResponse(int* status, AITokenInfo* info, bool flag)
-      : PairParamsEvent<int, AITokenInfo, 47>(status, info), flag_(flag) {}
-  bool flag() const { return flag_; }
+  GetAISubscriptionInfoResponse(int* status, AITokenInfo* info, bool silent)
+      : PairParamsEvent<int, AITokenInfo, 47>(status, info), silent_(silent) {}
+  bool silent() const { return silent_; }
 
 private:
-  bool flag_;
+  bool silent_;
 };
 
 }  // namespace orvik

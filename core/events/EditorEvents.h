@@ -66,11 +66,11 @@ private:
 // folder changed).
 class ConfigChangedEvent : public NoParamEvent<19> {
 public:
-  explicit ConfigChangedEvent(int64_t changes = 0) : changes_(changes) {}
-  int64_t changes() const { return changes_; }
+  explicit ConfigChangedEvent(int32_t changes = 0) : changes_(changes) {}
+  int32_t changes() const { return changes_; }
 
 private:
-  int64_t changes_;
+  int32_t changes_;
 };
 
 class CheckForUpdateEvent : public NoParamEvent<35> {};

@@ -11,25 +11,29 @@ namespace orvik {
 class Preset;
 struct PresetMetadata;
 struct TableItem;
+struct MetadataFolderItem;
+struct MetadataValueItem;
 
-// A folder, tag or author was selected in the browser's left column.
+// A folder, tag or author was selected in the browser's left column. source: 0 folder
+// tree, 1 authors, 2 tags, 3 favourite folders. The two parts of a tag or author
+// selection are borrowed for the post (null for a folder).
 class LeftRowSelectedEvent : public NoParamEvent<14> {
 public:
-  LeftRowSelectedEvent(int32_t folderId, int32_t source, int64_t folderPart = 0,
-                       int64_t valuePart = 0, bool scroll = true)
+  LeftRowSelectedEvent(int32_t folderId, int32_t source, const MetadataFolderItem* folderPart = nullptr,
+                       const MetadataValueItem* valuePart = nullptr, bool scroll = true)
       : folderId_(folderId), source_(source), folderPart_(folderPart), valuePart_(valuePart),
         scroll_(scroll) {}
   int32_t folderId() const { return folderId_; }
   int32_t source() const { return source_; }
-  int64_t folderPart() const { return folderPart_; }
-  int64_t valuePart() const { return valuePart_; }
+  const MetadataFolderItem* folderPart() const { return folderPart_; }
+  const MetadataValueItem* valuePart() const { return valuePart_; }
   bool scroll() const { return scroll_; }
 
 private:
   int32_t folderId_;
   int32_t source_;
-  int64_t folderPart_;
-  int64_t valuePart_;
+  const MetadataFolderItem* folderPart_;
+  const MetadataValueItem* valuePart_;
   bool scroll_;
 };
 

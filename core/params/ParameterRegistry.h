@@ -1,15 +1,16 @@
 #pragma once
 
 #include "core/params/ParameterInfo.h"
+#include "engine/common/EngineLimits.h"  // kParameterCount, shared with the engine
 
 #include <array>
 #include <string_view>
 
 namespace orvik {
 
-// The 725 parameters, index 0..724: one index space for the whole system (VST 3 id,
-// VST 2 number, position in the value cache and in a preset's value array).
-constexpr int kParameterCount = 725;
+// The 725 parameters (kParameterCount), index 0..724: one index space for the whole
+// system (VST 3 id, VST 2 number, position in the value cache and in a preset's values).
+static_assert(kParameterCount == 725);
 
 enum class ParameterKind : int32_t {
   Continuous,  // no list, value in [0, 1]

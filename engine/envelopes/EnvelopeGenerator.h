@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/notes/VoiceSampleRecord.h"
+#include "engine/common/VoiceTables.h"
 
 #include <cstdint>
 

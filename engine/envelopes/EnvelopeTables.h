@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/common/EngineDsp.h"
+
 #include <cstddef>
 
 namespace orvik {
@@ -27,15 +29,7 @@ extern const float kReleaseExp1Curve[kEnvelopeTablePoints];
 // (weight 0 at x = 1).
 inline float readEnvelopeCurve(const float* table, float x)
 {
-    const float pos = x * static_cast<float>(kEnvelopeTablePoints - 1);
-    int k = static_cast<int>(pos);
-    if (k < 0) {
-        k = 0;
-    } else if (k > static_cast<int>(kEnvelopeTablePoints - 1)) {
-        k = kEnvelopeTablePoints - 1;
-    }
-    const int next = (k + 1 < static_cast<int>(kEnvelopeTablePoints)) ? k + 1 : 0;
-    return table[k] + (table[next] - table[k]) * (pos - static_cast<float>(k));
+    return readWrapped(table, static_cast<int>(kEnvelopeTablePoints), x);
 }
 
 // Stage time in seconds for a time control v (clamped to 0..1).

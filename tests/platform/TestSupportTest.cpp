@@ -42,8 +42,9 @@ TEST(TestFolders, KnownFoldersPointIntoATemporaryRootAndComeBack) {
     }
     const char* after = std::getenv("APPDATA");
     EXPECT_EQ(after != nullptr, before != nullptr);
-    if (after)
+    if (after) {
         EXPECT_EQ(saved, after);
+    }
 }
 
 } // namespace
