@@ -123,6 +123,10 @@ void ComponentRever::process(int n, float sampleRate, float engineRate, float te
         notch_[e].design(sampleRate, Biquad::Peaking, R.notch[e][0], wrappedRead(eqQTable, R.notch[e][1]),
                          R.notch[e][2], 0);
 
+    // Controls usually hold still over a block: their curve reads are redone
+    // only when a value changes.
+    float lastDecay = -1.0f, sizeTap = 0.0f, sizeDiff = 0.0f, decTail = 0.0f;
+    float lastDamp = -1.0f;
     for (int i = 0; i < n; ++i) {
         for (ReverbRandomLfo& lfo : lfo_)
             lfo.step();
@@ -144,10 +148,13 @@ void ComponentRever::process(int n, float sampleRate, float engineRate, float te
             pre.writePosition = advanceWriteIndex(pre.writePosition, pre.length);
         }
 
-        const float J = wrappedRead(reverbSizeCurve, c.decay[i]);
-        const float sizeTap = R.rngSizeMt[0] + J * R.rngSizeMt[1];
-        const float sizeDiff = R.rngSizeDiff[0] + J * R.rngSizeDiff[1];
-        const float decTail = R.rngDecTail[0] + J * R.rngDecTail[1];
+        if (c.decay[i] != lastDecay) {
+            lastDecay = c.decay[i];
+            const float J = wrappedRead(reverbSizeCurve, lastDecay);
+            sizeTap = R.rngSizeMt[0] + J * R.rngSizeMt[1];
+            sizeDiff = R.rngSizeDiff[0] + J * R.rngSizeDiff[1];
+            decTail = R.rngDecTail[0] + J * R.rngDecTail[1];
+        }
 
         float v = x;
         if (earlyTaps) {
@@ -163,8 +170,11 @@ void ComponentRever::process(int n, float sampleRate, float engineRate, float te
                 v = allpass(kDiffuser0 + k, static_cast<int>(scale * R.dlyDF[k][0] * sizeDiff), R.dlyDF[k][1], v);
         }
 
-        const float t = wrappedRead(reverbDampCurve, c.damp[i]);
-        dampCoef_ = onePoleCoefficient(noteFrequencyAt((1.0f - t) * 119.0f), I);
+        if (c.damp[i] != lastDamp) {
+            lastDamp = c.damp[i];
+            const float t = wrappedRead(reverbDampCurve, lastDamp);
+            dampCoef_ = onePoleCoefficient(noteFrequencyAt((1.0f - t) * 119.0f), I);
+        }
 
         // Left branch, fed by the right branch's end of the previous sample.
         float a = decTail * rightEnd_ + v;

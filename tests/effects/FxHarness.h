@@ -20,6 +20,8 @@ struct FxHarness {
     ModuleMatrix matrix;
     float rate;
     int blockSize;
+    std::vector<float> constant;
+    const float* constantTable[17] = {};
 
     explicit FxHarness(float sampleRate = 44100.0f, int maxBlock = 256) : rate(sampleRate), blockSize(maxBlock) {
         context.sampleRate = sampleRate;
@@ -39,6 +41,20 @@ struct FxHarness {
             m.bindParam(local++, g);
         m.setSampleRate(rate);
         m.setBlockSize(blockSize);
+    }
+
+    // Routes the constant 50 % source at full amount to a matrix destination
+    // (its code) through user slot 1.
+    void routeConstantTo(int destinationCode) {
+        ASSERT_TRUE(matrix.prepare(pool, blockSize));
+        constant.assign(static_cast<std::size_t>(blockSize) + 4, 0.5f);
+        for (auto& p : constantTable)
+            p = constant.data();
+        matrix.setSource(32, constantTable);
+        matrix.setUserSlotField(0, 0, 32 * 0.001001001f);              // source 1: Constant_50%
+        matrix.setUserSlotField(0, 3, destinationCode * 0.001001001f); // target 1
+        matrix.setUserSlotField(0, 2, 1.0f);                           // amount 1: full
+        matrix.rebuild();
     }
 
     // Runs the module's process over the whole signal in blocks of blockSize.

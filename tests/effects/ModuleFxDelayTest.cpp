@@ -183,6 +183,19 @@ TEST_F(DelayTest, ZeroWetWithoutModulationLeavesTheSignalUntouched) {
     EXPECT_EQ(r, r0);
 }
 
+TEST_F(DelayTest, ZeroWetWithAMatrixRouteStillRuns) {
+    set({{D::kWet, 0.0f}});
+    h.routeConstantTo(137); // Del_DryWet
+    ASSERT_TRUE(h.matrix.isRouted(278));
+    settle(4096);
+    const int n = 1000;
+    auto l = test::impulse(n), r = test::impulse(n);
+    process(l, r, n);
+    // Wet 0 plus half the full amount: wet 0.5, dry at full level, echo 0.715.
+    EXPECT_NEAR(l[0], 1.0f, 1e-4f);
+    EXPECT_GT(std::fabs(l[441]), 0.5f);
+}
+
 TEST_F(DelayTest, MuteFreezesTheLines) {
     set({{D::kTimeL, 0.09f}});
     settle();

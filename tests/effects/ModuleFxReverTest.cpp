@@ -173,6 +173,14 @@ TEST_F(ReverTest, ZeroWetAndMuteLeaveTheSignalUntouched) {
     }
 }
 
+TEST_F(ReverTest, ZeroWetWithAMatrixRouteStillRuns) {
+    set({{R::kWet, 0.0f}});
+    h->routeConstantTo(143); // Rev_DryWet
+    auto [l, r] = impulseResponse(0.3f);
+    EXPECT_NEAR(l[0], 1.0f, 0.05f);
+    EXPECT_GT(windowRms(l, 44100, 0.05, 0.3), 1e-4);
+}
+
 TEST_F(ReverTest, SoundResetEmptiesTheTank) {
     const auto tailAfter = [&](bool reset) {
         SetUp();
