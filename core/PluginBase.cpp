@@ -174,7 +174,7 @@ bool PluginBase::setActive(bool on) {
     if (engine == nullptr)
         engine = createEngine();
     if (engine == nullptr)
-        return true;
+        return false; // no memory for an engine: the host sees the activation fail
     engineSetBlockSize(engine, blockSize);
     engineSetSampleRate(engine, sampleRate);
     engineSetTempo(engine, tempo);
