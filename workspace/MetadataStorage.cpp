@@ -1,33 +1,611 @@
 #include "workspace/MetadataStorage.h"
 
+#include "core/Constants.h"
+#include "core/PathUtils.h"
+#include "core/StringUtils.h"
+#include "platform/kit/CkCrypt2.h"
+#include "platform/kit/FileSystem.h"
 #include "presets/PresetReference.h"
+#include "workspace/NewFileIndexer.h"
+#include "workspace/PresetFileReader.h"
+#include "workspace/ReindexerFileListItemOp.h"
+#include "workspace/SqliteConnection.h"
+#include "workspace/WorkspaceSchema.h"
+#include "workspace/WorkspaceSql.h"
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace orvik {
 
-StorageResult StorageResult::fromCode(int32_t code) {
-    StorageResult r;
-    r.code = code;
-    if (r.isOk())
-        return r;
-    if (code == 5 || code == 6)
-        r.message = "Workspace is locked by another Orvik. Please try later.";
-    else
-        r.message = "Workspace index file error (" + std::to_string(code) + "). Please rescan workspace.";
-    return r;
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+// A transaction begun by `beginTransaction`, with the connection it runs on. Lives
+// until `commit` or `rollback`, which may come from another thread than the begin.
+struct MetadataStorage::Transaction {
+    SqliteConnection connection;
+    std::unique_ptr<SqliteTransaction> transaction;
+};
+
+// Counts a read-write connection as open for `isOpen` while it lives.
+class MetadataStorage::WriterMark {
+public:
+    explicit WriterMark(std::atomic<int>& counter) : counter_(counter) { ++counter_; }
+    ~WriterMark() { --counter_; }
+    WriterMark(const WriterMark&) = delete;
+    WriterMark& operator=(const WriterMark&) = delete;
+
+private:
+    std::atomic<int>& counter_;
+};
+
+namespace {
+
+// Opens a read-write connection on the database in the journal mode every instance
+// uses (the rollback journal kept in memory, no file beside the database).
+int32_t openWritable(SqliteConnection& db, const std::string& path, bool create) {
+    if (path.empty())
+        return MetadataStorage::kCannotOpen;
+    const int32_t code =
+        db.open(path, create ? SqliteConnection::Mode::ReadWriteCreate : SqliteConnection::Mode::ReadWrite);
+    if (code == SQLITE_OK)
+        db.exec("PRAGMA journal_mode = MEMORY;");
+    return code;
 }
 
-MetadataStorage::~MetadataStorage() = default;
+int32_t openReadable(SqliteConnection& db, const std::string& path) {
+    if (path.empty())
+        return MetadataStorage::kCannotOpen;
+    return db.open(path, SqliteConnection::Mode::ReadOnly);
+}
+
+// The folder's level in the tree: 0 for a library root, else the number of "/" in
+// its path plus one; -1 for an unnamed row that is no root.
+int32_t folderDepth(int64_t parentId, const std::string& name, const std::string& path) {
+    if (parentId == -1)
+        return 0;
+    if (name.empty())
+        return -1;
+    int32_t depth = 1;
+    for (char c : path)
+        depth += c == '/' ? 1 : 0;
+    return depth;
+}
+
+// The six columns both single-folder queries begin with: name, type, path, preset
+// count, parent id (for the depth) and library.
+FolderRow folderColumns(const SqliteStatement& s) {
+    FolderRow row;
+    row.name = s.columnText(0);
+    row.type = static_cast<int32_t>(s.columnInt(1));
+    row.path = s.columnText(2);
+    row.presetCount = static_cast<int32_t>(s.columnInt(3));
+    row.depth = folderDepth(s.columnInt(4), row.name, row.path);
+    row.isFactory = s.columnInt(5) > 0;
+    return row;
+}
+
+std::string factoryClause() {
+    return " AND (d.`is_factory` = 0 OR d.`is_factory` = " + std::to_string(kFactoryRowsVisible) + ");";
+}
+
+} // namespace
+
+MetadataStorage::MetadataStorage() : reader(&PresetFileReader::standard()) {}
+
+MetadataStorage::~MetadataStorage() {
+    Lock lock(mutex_);
+    if (transaction_)
+        rollback();
+    close();
+}
+
+void MetadataStorage::setPresetFileReader(PresetFileReader* fileReader) {
+    Lock lock(mutex_);
+    reader = fileReader != nullptr ? fileReader : &PresetFileReader::standard();
+}
+
+// --- connections --------------------------------------------------------------------
+
+StorageResult MetadataStorage::open(bool create) {
+    Lock lock(mutex_);
+    close();
+    auto db = std::make_unique<SqliteConnection>();
+    const int32_t code = openWritable(*db, databasePath, create);
+    if (code != SQLITE_OK)
+        return StorageResult::fromCode(code);
+    session_ = std::move(db);
+    sessionWritable_ = true;
+    ++openWriters_;
+    return StorageResult::fromCode(code);
+}
+
+StorageResult MetadataStorage::openReadOnly() {
+    Lock lock(mutex_);
+    close();
+    auto db = std::make_unique<SqliteConnection>();
+    const int32_t code = openReadable(*db, databasePath);
+    if (code != SQLITE_OK)
+        return StorageResult::fromCode(code);
+    session_ = std::move(db);
+    return {};
+}
+
+void MetadataStorage::close() {
+    Lock lock(mutex_);
+    if (session_) {
+        session_.reset();
+        if (sessionWritable_)
+            --openWriters_;
+        sessionWritable_ = false;
+    }
+}
+
+StorageResult MetadataStorage::probeOpen() {
+    Lock lock(mutex_);
+    SqliteConnection db;
+    return StorageResult::fromCode(openWritable(db, databasePath, false));
+}
+
+bool MetadataStorage::isOpen() const { return openWriters_.load() > 0; }
+
+std::string MetadataStorage::getWorkspaceUuid() const {
+    std::lock_guard<std::mutex> lock(uuidMutex_);
+    return workspaceUuid;
+}
+
+bool MetadataStorage::isIndexOutdated() const { return indexOutdated.load(); }
+
+void MetadataStorage::cancelReindex() { cancelRequested = true; }
+
+bool MetadataStorage::isReindexCancelled() const { return cancelRequested.load(); }
+
+SqliteConnection* MetadataStorage::currentWriteConnection() {
+    if (transaction_)
+        return &transaction_->connection;
+    if (session_ && sessionWritable_)
+        return session_.get();
+    return nullptr;
+}
+
+StorageResult MetadataStorage::withReadConnection(const Work& work) {
+    Lock lock(mutex_);
+    SqliteConnection db;
+    const int32_t code = openReadable(db, databasePath);
+    if (code != SQLITE_OK)
+        return StorageResult::fromCode(code);
+    return work(db);
+}
+
+StorageResult MetadataStorage::withWriteConnection(const Work& work) {
+    Lock lock(mutex_);
+    SqliteConnection db;
+    const int32_t code = openWritable(db, databasePath, false);
+    if (code != SQLITE_OK)
+        return StorageResult::fromCode(code);
+    WriterMark mark(openWriters_);
+    return work(db);
+}
+
+StorageResult MetadataStorage::withOwnTransaction(bool create, const Work& work) {
+    Lock lock(mutex_);
+    SqliteConnection db;
+    const int32_t code = openWritable(db, databasePath, create);
+    if (code != SQLITE_OK)
+        return StorageResult::fromCode(code);
+    WriterMark mark(openWriters_);
+    SqliteTransaction transaction(db);
+    if (!transaction.isActive())
+        return StorageResult::fromCode(transaction.beginCode());
+    StorageResult result = work(db);
+    if (result.isError())
+        return result; // the guard rolls back
+    const int32_t commitCode = transaction.commit();
+    return commitCode == SQLITE_OK ? result : StorageResult::fromCode(commitCode);
+}
+
+StorageResult MetadataStorage::withCallerTransaction(const Work& work) {
+    Lock lock(mutex_);
+    if (!transaction_)
+        return StorageResult::fromCode(SQLITE_MISUSE);
+    StorageResult result = work(transaction_->connection);
+    if (result.isError())
+        rollback();
+    return result;
+}
+
+// --- transactions -------------------------------------------------------------------
+
+StorageResult MetadataStorage::beginTransaction(bool create) {
+    Lock lock(mutex_);
+    // A transaction still open here was abandoned by its owner: it is rolled back.
+    if (transaction_)
+        rollback();
+    auto t = std::make_unique<Transaction>();
+    const int32_t code = openWritable(t->connection, databasePath, create);
+    if (code != SQLITE_OK)
+        return StorageResult::fromCode(code);
+    t->transaction = std::make_unique<SqliteTransaction>(t->connection);
+    if (!t->transaction->isActive())
+        return StorageResult::fromCode(t->transaction->beginCode());
+    transaction_ = std::move(t);
+    ++openWriters_;
+    return {};
+}
+
+void MetadataStorage::endTransaction(bool commitIt, StorageResult& result) {
+    if (!transaction_)
+        return;
+    const int32_t code = commitIt ? transaction_->transaction->commit() : transaction_->transaction->rollback();
+    result = StorageResult::fromCode(code);
+    // A failed commit leaves the transaction open; dropping it rolls it back.
+    transaction_.reset();
+    --openWriters_;
+}
+
+StorageResult MetadataStorage::commit() {
+    Lock lock(mutex_);
+    StorageResult result;
+    endTransaction(true, result);
+    return result;
+}
+
+StorageResult MetadataStorage::rollback() {
+    Lock lock(mutex_);
+    StorageResult result;
+    endTransaction(false, result);
+    return result;
+}
+
+// --- binding to a workspace ---------------------------------------------------------
 
 bool MetadataStorage::setWorkspace(Bank* workspaceBank, const std::string& user, const std::string& factory) {
+    Lock lock(mutex_);
     bank = workspaceBank;
-    userFolder = user;
-    factoryFolder = factory;
-    databasePath = userFolder + "/" + "workspace.db";
-    return false;
+    // The settings keep the folder with a closing separator, and the factory folder
+    // may be written Windows-style: both are kept in one form.
+    userFolder = normalizePath(user);
+    factoryFolder = normalizePath(factory);
+    databasePath = normalizePath(userFolder + "/" + kDatabaseFileName);
+
+    if (userFolder.empty() || !kit::createFolders(userFolder))
+        return false;
+    const int fd = ::open(databasePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+
+    initDatabase();
+    if (needReindex)
+        reindex(false, true, "");
+    return true;
 }
 
-StorageResult MetadataStorage::getPreset(int32_t /*id*/, PresetReference& /*out*/) {
-    return StorageResult::fromCode(kCannotOpen);
+StorageResult MetadataStorage::initDatabase() {
+    Lock lock(mutex_);
+    needReindex = false;
+    indexOutdated = false;
+    SqliteConnection db;
+    const int32_t code = openWritable(db, databasePath, true);
+    if (code != SQLITE_OK)
+        return StorageResult::fromCode(code);
+    WriterMark mark(openWriters_);
+    StorageResult result = initDatabase(db);
+    if (result.code == SQLITE_NOTADB) {
+        // Not a database at all: no statement could ever repair it, and every later
+        // rescan would fail the same way. It is kept beside the new one, not deleted.
+        db.close();
+        const std::string aside = databasePath + ".damaged";
+        kit::removeFile(aside);
+        if (!kit::renamePath(databasePath, aside))
+            return result;
+        if (const int32_t reopened = openWritable(db, databasePath, true); reopened != SQLITE_OK)
+            return StorageResult::fromCode(reopened);
+        result = initDatabase(db);
+    }
+    return result;
+}
+
+StorageResult MetadataStorage::initDatabase(SqliteConnection& db) {
+    SqliteTransaction transaction(db);
+    if (!transaction.isActive())
+        return StorageResult::fromCode(transaction.beginCode());
+
+    if (!WorkspaceSchema::passesIntegrityCheck(db)) {
+        const StorageResult repaired = WorkspaceSchema::dropLibraryTables(db);
+        if (repaired.isError())
+            return repaired;
+        needReindex = true;
+    }
+    if (const StorageResult created = WorkspaceSchema::createTables(db); created.isError())
+        return created;
+    if (const StorageResult added = WorkspaceSchema::addMissingColumns(db); added.isError())
+        return added;
+
+    if (!needReindex)
+        needReindex = WorkspaceSchema::indexNeedsRebuild(db);
+    WorkspaceSchema::migrateOlderTables(db);
+    indexOutdated = WorkspaceSchema::indexIsOutdated(db);
+    WorkspaceSchema::registerPlatform(db);
+    const std::string uuid = WorkspaceSchema::readOrCreateUuid(db);
+    {
+        std::lock_guard<std::mutex> lock(uuidMutex_);
+        workspaceUuid = uuid;
+    }
+
+    return StorageResult::fromCode(transaction.commit());
+}
+
+// --- scanning -----------------------------------------------------------------------
+
+StorageResult MetadataStorage::reindex(bool force, bool ownTransaction, const std::string& subPath) {
+    Lock lock(mutex_);
+    if (!needReindex && !force)
+        return {};
+    bool failed = false;
+    if (!ownTransaction) {
+        if (!transaction_)
+            return StorageResult::fromCode(SQLITE_MISUSE);
+        StorageResult result = reindexOn(transaction_->connection, force, subPath, failed);
+        if (failed)
+            rollback();
+        return result;
+    }
+    SqliteConnection db;
+    const int32_t code = openWritable(db, databasePath, false);
+    if (code != SQLITE_OK)
+        return StorageResult::fromCode(code);
+    WriterMark mark(openWriters_);
+    SqliteTransaction transaction(db);
+    if (!transaction.isActive())
+        return StorageResult::fromCode(transaction.beginCode());
+    StorageResult result = reindexOn(db, force, subPath, failed);
+    if (failed || cancelRequested)
+        transaction.rollback();
+    else
+        transaction.commit();
+    return result;
+}
+
+StorageResult MetadataStorage::reindexOn(SqliteConnection& db, bool /*force*/, const std::string& subPath,
+                                         bool& failed) {
+    failed = false;
+    IdSets allIds;
+    IdSets seenIds;
+    cancelRequested = false;
+    ReindexerFileListItemOp userOp(db, bank, userFolder, 0, &seenIds, *reader);
+
+    if (subPath.empty())
+        allIds = WorkspaceSchema::libraryRowIds(db);
+    walkDirectory(userFolder, userOp, true, subPath);
+
+    if (!subPath.empty()) {
+        WorkspaceSchema::markOtherPlatformsForReindex(db);
+        WorkspaceSchema::updateExpandableFlags(db);
+        return {};
+    }
+
+    ReindexerFileListItemOp factoryOp(db, bank, factoryFolder, 1, &seenIds, *reader);
+    walkDirectory(factoryFolder, factoryOp, true, "");
+
+    if (!cancelRequested) {
+        WorkspaceSchema::deleteUnseenRows(db, allIds, seenIds);
+        // The older tables' favourites and history can be matched only now that the
+        // presets are indexed; before the recount, so the favourites count.
+        WorkspaceSchema::migrateOlderTables(db);
+        factoryOp.updateCounts(true);
+        WorkspaceSchema::updateExpandableFlags(db);
+        if (const StorageResult cleaned = WorkspaceSchema::deleteOrphanHistory(db); cleaned.isError()) {
+            failed = true;
+            return cleaned;
+        }
+        WorkspaceSchema::markIndexCurrent(db);
+        indexOutdated = false;
+    }
+    return {};
+}
+
+bool MetadataStorage::walkDirectory(const std::string& rootFolder, FileItemOp& op, bool recursive,
+                                    const std::string& subPath) {
+    op.process("", true);
+    std::string base = rootFolder;
+    if (!subPath.empty()) {
+        const auto joined = joinLibraryPath(rootFolder, subPath);
+        if (!joined) {
+            op.abort();
+            return false;
+        }
+        base = *joined;
+    }
+    const auto entries = kit::listDirectory(base, recursive);
+    if (entries) {
+        const std::string prefix = subPath.empty() ? std::string() : normalizePath(subPath + "/");
+        for (const kit::DirectoryEntry& entry : *entries) {
+            if (cancelRequested)
+                break;
+            if (!entry.isFolder || recursive)
+                op.process(prefix + entry.relativePath, entry.isFolder);
+        }
+    }
+    if (cancelRequested)
+        op.cancel();
+    else
+        op.finish();
+    return true;
+}
+
+void MetadataStorage::markOtherPlatformsForReindex() {
+    Lock lock(mutex_);
+    if (SqliteConnection* db = currentWriteConnection()) {
+        WorkspaceSchema::markOtherPlatformsForReindex(*db);
+        return;
+    }
+    withWriteConnection([](SqliteConnection& db) {
+        WorkspaceSchema::markOtherPlatformsForReindex(db);
+        return StorageResult{};
+    });
+}
+
+void MetadataStorage::updateExpandableFlags() {
+    Lock lock(mutex_);
+    if (SqliteConnection* db = currentWriteConnection()) {
+        WorkspaceSchema::updateExpandableFlags(*db);
+        return;
+    }
+    withWriteConnection([](SqliteConnection& db) {
+        WorkspaceSchema::updateExpandableFlags(db);
+        return StorageResult{};
+    });
+}
+
+NewFileIndexer* MetadataStorage::createFileIndexer(const std::string& libraryFolder, int32_t isFactory) {
+    Lock lock(mutex_);
+    return new NewFileIndexerImpl(*this, libraryFolder, isFactory);
+}
+
+// --- folder tree queries ------------------------------------------------------------
+
+StorageResult MetadataStorage::readRows(const std::string& sql, std::initializer_list<int64_t> keys,
+                                        const std::function<bool(SqliteStatement&)>& onRow,
+                                        const std::function<void()>& afterBind) {
+    return withReadConnection([&](SqliteConnection& db) {
+        SqliteStatement s(db, sql);
+        if (!s.isReady())
+            return StorageResult::fromCode(s.prepareCode());
+        int index = 1;
+        for (int64_t key : keys)
+            if (const int32_t code = s.bind(index++, key); code != SQLITE_OK)
+                return StorageResult::fromCode(code);
+        if (afterBind)
+            afterBind();
+        int32_t code;
+        while ((code = s.step()) == SQLITE_ROW)
+            if (!onRow(s))
+                break;
+        return StorageResult::fromCode(code);
+    });
+}
+
+StorageResult MetadataStorage::getChildFolders(std::list<FolderRow>& out, bool isFactory, int32_t parentId) {
+    // Siblings share one depth: known for the roots, else taken from the first named row.
+    int32_t depth = parentId == -1 ? 0 : -1;
+    return readRows(workspaceSql("SELECT `id`, `name`, `type`, `path`, `preset_count`, `fav_preset_count`, "
+                                 "`is_expandable` FROM `{p}dir_tree` WHERE `parent_id` = ? AND `is_factory`= ? "
+                                 "ORDER BY `type` DESC, LOWER(`name`) ASC;"),
+                    {parentId, isFactory ? 1 : 0}, [&](SqliteStatement& s) {
+                        FolderRow row;
+                        row.id = static_cast<int32_t>(s.columnInt(0));
+                        row.name = s.columnText(1);
+                        row.type = static_cast<int32_t>(s.columnInt(2));
+                        row.path = s.columnText(3);
+                        row.presetCount = static_cast<int32_t>(s.columnInt(4));
+                        row.favPresetCount = static_cast<int32_t>(s.columnInt(5));
+                        row.isExpandable = s.columnInt(6) != 0;
+                        row.isFactory = isFactory;
+                        if (depth == -1)
+                            depth = folderDepth(parentId, row.name, row.path);
+                        if (depth != -1) {
+                            row.depth = depth;
+                            out.push_back(std::move(row));
+                        }
+                        return true;
+                    });
+}
+
+StorageResult MetadataStorage::getFolder(int32_t id, FolderRow& out) {
+    out.id = -1;
+    return readRows(workspaceSql("SELECT `name`, `type`, `path`, `preset_count`, `parent_id`, `is_factory`, "
+                                 "`fav_preset_count`, `is_expandable` FROM `{p}dir_tree` d WHERE d.`id` = ?") +
+                        factoryClause(),
+                    {id}, [&](SqliteStatement& s) {
+                        FolderRow row = folderColumns(s);
+                        row.id = id;
+                        row.parentId = static_cast<int32_t>(s.columnInt(4));
+                        row.favPresetCount = static_cast<int32_t>(s.columnInt(6));
+                        row.isExpandable = s.columnInt(7) != 0;
+                        out = std::move(row);
+                        return false;
+                    });
+}
+
+StorageResult MetadataStorage::getPresetFolder(int32_t presetId, FolderRow& out) {
+    out.id = -1;
+    return readRows(workspaceSql("SELECT d.`name`, d.`type`, d.`path`, d.`preset_count`, d.`parent_id`, "
+                                 "d.`is_factory`, d.`id`, d.`fav_preset_count` FROM `{p}dir_tree` d "
+                                 " INNER JOIN `{p}preset` p ON d.`id` = p.`dir_id` WHERE p.`id`=?") +
+                        factoryClause(),
+                    {presetId}, [&](SqliteStatement& s) {
+                        FolderRow row = folderColumns(s);
+                        row.id = static_cast<int32_t>(s.columnInt(6));
+                        out = std::move(row);
+                        return false;
+                    });
+}
+
+StorageResult MetadataStorage::getPreset(int32_t id, PresetReference& out) {
+    out.id = -1;
+    return readRows(workspaceSql("SELECT p.`name`, p.`filename`, p.`is_favorite`, p.`type`, p.`index`, d.`path`, "
+                                 "d.`is_factory`, p.`dir_id` FROM `{p}preset` p INNER JOIN `{p}dir_tree` d "
+                                 "ON d.`id` = p.`dir_id` WHERE p.`id`=?") +
+                        factoryClause(),
+                    {id}, [&](SqliteStatement& s) {
+                        out.id = id;
+                        out.name = s.columnText(0);
+                        out.filename = s.columnText(1);
+                        out.favourite = s.columnInt(2) != 0;
+                        out.type = static_cast<int32_t>(s.columnInt(3));
+                        out.index = static_cast<int32_t>(s.columnInt(4));
+                        out.relPath = s.columnText(5);
+                        out.factory = s.columnInt(6) > 0;
+                        out.dirId = static_cast<int32_t>(s.columnInt(7));
+                        return false;
+                    });
+}
+
+StorageResult MetadataStorage::getMetadataValues(int32_t type, std::vector<MetadataValueItem>& out) {
+    return readRows(
+        workspaceSql("SELECT `id`, `value`, `preset_count` FROM `{p}metadata` WHERE `type` = ?;"), {type},
+        [&](SqliteStatement& s) {
+            MetadataValueItem item;
+            item.value = s.columnText(1);
+            item.id = static_cast<int32_t>(s.columnInt(0));
+            item.type = type;
+            item.count = static_cast<int32_t>(s.columnInt(2));
+            item.label = item.value + MetadataValueItem::countText(item.count);
+            out.push_back(std::move(item));
+            return true;
+        },
+        [&] { out.clear(); });
+}
+
+StorageResult MetadataStorage::getMetadataFolders(std::list<MetadataFolderItem>& out, int32_t metadataId,
+                                                  int32_t parentId, bool factoryOnly) {
+    std::string sql = "SELECT d.`id`, d.`name`, d.`path`, d.`parent_id`, d.`is_factory`, d.`type`, m.`preset_count`, "
+                      "d.`is_expandable` FROM `{p}dir_tree` d JOIN `{p}metadata_dir` m ON m.`dir_id`=d.`id` AND "
+                      "m.`metadata_id`=? AND ";
+    sql += parentId == -1 ? "d.`parent_id` IN (SELECT `id` FROM `{p}dir_tree` WHERE `parent_id`=-1) "
+                          : "d.`parent_id`=? ";
+    sql = workspaceSql(sql);
+    sql += factoryOnly ? " AND `is_factory`= " + std::to_string(kFactoryRowsVisible) + ";" : factoryClause();
+    const auto onRow = [&](SqliteStatement& s) {
+        MetadataFolderItem item;
+        item.dirId = static_cast<int32_t>(s.columnInt(0));
+        item.path = s.columnText(2);
+        item.parentId = static_cast<int32_t>(s.columnInt(3));
+        item.isFactory = s.columnInt(4) > 0;
+        item.type = static_cast<int32_t>(s.columnInt(5));
+        item.count = static_cast<int32_t>(s.columnInt(6));
+        item.isExpandable = s.columnInt(7) != 0;
+        item.metadataId = metadataId;
+        item.setName(s.columnText(1));
+        out.push_back(std::move(item));
+        return true;
+    };
+    if (parentId == -1)
+        return readRows(sql, {metadataId}, onRow);
+    return readRows(sql, {metadataId, parentId}, onRow);
 }
 
 } // namespace orvik

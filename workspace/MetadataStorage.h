@@ -1,57 +1,173 @@
 #pragma once
 
+#include "workspace/StorageResult.h"
+#include "workspace/WorkspaceRecords.h"
+
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace orvik {
 
 class Bank;
+class NewFileIndexer;
+class PresetFileReader;
+class SqliteConnection;
+class SqliteStatement;
 struct PresetReference;
 
-// Result of every operation that touches the workspace database: an SQLite result
-// code and the message shown to the user. 0, 100 and 101 (OK, ROW, DONE) succeed.
-struct StorageResult {
-    int32_t code = 0;
-    std::string message;
-
-    bool isOk() const { return code == 0 || code == 100 || code == 101; }
-    bool isError() const { return !isOk(); }
-    static StorageResult fromCode(int32_t code);
-};
-
-// The workspace database of one instance.
+// The workspace database of one plug-in instance: "workspace.db" in the user library
+// folder, indexing the user library and the read-only factory library. Every instance
+// of either deliverable that uses the same folder opens the same file; exclusive
+// SQLite transactions are the only serialisation between them.
 //
-// This build keeps the storage closed: setWorkspace remembers the folders and the
-// bank but opens no database, every query reports that the index cannot be opened,
-// and the workspace has no identity. The core and the host state run unchanged
-// against it.
+// No connection handle is shared between threads: each operation opens its own and
+// closes it before it returns; a transaction keeps its own from `beginTransaction` to
+// `commit` or `rollback` (which may run on another thread, as the browser's rescan
+// does); the incremental indexer owns its own. The object's operations are
+// serialised by its mutex; only `cancelReindex` and `isOpen` run without it.
 class MetadataStorage {
 public:
-    // SQLite's "cannot open" code, reported while the storage is closed.
+    // SQLite's "cannot open" code.
     static constexpr int32_t kCannotOpen = 14;
+    static constexpr char kDatabaseFileName[] = "workspace.db";
+    // Older preset files larger than this are not indexed.
+    static constexpr int64_t kMaxLegacyPresetBytes = 4194304;
 
-    MetadataStorage() = default;
+    // Table name (without prefix) -> row ids; what a full scan met, and what was there.
+    using IdSets = std::map<std::string, std::set<int32_t>>;
+
+    // One entry operation of a folder walk.
+    class FileItemOp {
+    public:
+        virtual ~FileItemOp() = default;
+        // path is relative to the walked library root; "" is the root itself.
+        virtual int32_t process(const std::string& path, bool isDirectory) = 0;
+        virtual void finish() = 0; // the walk ended normally
+        virtual void cancel() = 0; // the walk stopped for a cancel request
+        virtual void abort() = 0;  // the folder could not be walked
+    };
+
+    MetadataStorage();
     MetadataStorage(const MetadataStorage&) = delete;
     MetadataStorage& operator=(const MetadataStorage&) = delete;
-    virtual ~MetadataStorage();
 
-    virtual std::string getWorkspaceUuid() const { return workspaceUuid; }
-    virtual bool isOpen() const { return open; }
-    // Binds the object to a workspace; false while no database can be prepared.
+    // Creates, repairs and migrates the schema, sets the reindex flags and reads or
+    // creates the workspace uuid, in one exclusive transaction.
+    virtual StorageResult initDatabase();
+    // The object's session connection (for callers that run several statements of
+    // their own between these and `close`).
+    virtual StorageResult openReadOnly();
+    virtual StorageResult open(bool create);
+    virtual void close();
+    virtual bool walkDirectory(const std::string& rootFolder, FileItemOp& op, bool recursive,
+                               const std::string& subPath);
+    virtual void markOtherPlatformsForReindex();
+    virtual void updateExpandableFlags();
+    // Opens without creating and closes again: whether the database can be opened.
+    virtual StorageResult probeOpen();
+    virtual std::string getWorkspaceUuid() const;
+    // True while a read-write connection of this object is open (a transaction, a scan).
+    virtual bool isOpen() const;
+    // Binds the object to a workspace and prepares its database (scanning it when the
+    // index is new or marked for a rescan); false when the database file cannot be
+    // created or opened.
     virtual bool setWorkspace(Bank* bank, const std::string& userFolder, const std::string& factoryFolder);
-    // One preset by id, as a reference.
+    virtual ~MetadataStorage();
+    // Scans the whole workspace (subPath "") or adds what is below one user folder.
+    // Without ownTransaction it runs in the transaction the caller began.
+    virtual StorageResult reindex(bool force, bool ownTransaction, const std::string& subPath);
+    virtual void cancelReindex();
+    virtual bool isIndexOutdated() const;
+    virtual bool isReindexCancelled() const;
+
+    // Folder tree queries. Each runs on a read-only connection of its own.
+    virtual StorageResult getChildFolders(std::list<FolderRow>& out, bool isFactory, int32_t parentId);
+    virtual StorageResult getFolder(int32_t id, FolderRow& out);
+    virtual StorageResult getPresetFolder(int32_t presetId, FolderRow& out);
+    // One preset by id, as a reference; the output id stays -1 when there is none.
     virtual StorageResult getPreset(int32_t id, PresetReference& out);
+
+    virtual StorageResult beginTransaction(bool create);
+    virtual StorageResult commit();
+    virtual StorageResult rollback();
+
+    // A new incremental indexer for the library rooted at libraryFolder, holding one
+    // reference (release it with `forget`).
+    virtual NewFileIndexer* createFileIndexer(const std::string& libraryFolder, int32_t isFactory);
+
+    virtual StorageResult getMetadataValues(int32_t type, std::vector<MetadataValueItem>& out);
+    virtual StorageResult getMetadataFolders(std::list<MetadataFolderItem>& out, int32_t metadataId,
+                                             int32_t parentId, bool factoryOnly);
 
     const std::string& getUserFolder() const { return userFolder; }
     const std::string& getFactoryFolder() const { return factoryFolder; }
+    const std::string& getDatabasePath() const { return databasePath; }
+    Bank* getBank() const { return bank; }
+    bool needsReindex() const { return needReindex; }
+
+    // How preset files are read by the scans and indexers of this object.
+    void setPresetFileReader(PresetFileReader* reader);
+    PresetFileReader& presetFileReader() const { return *reader; }
+
+protected:
+    using Work = std::function<StorageResult(SqliteConnection&)>;
+    // The connection patterns of the storage's operations. Each takes the mutex.
+    // A read-only connection of its own, closed before returning.
+    StorageResult withReadConnection(const Work& work);
+    // A read-write connection of its own in autocommit mode.
+    StorageResult withWriteConnection(const Work& work);
+    // An exclusive transaction of its own: committed when work succeeds, else rolled back.
+    StorageResult withOwnTransaction(bool create, const Work& work);
+    // The transaction the caller began; a failing work rolls it back (and ends it).
+    StorageResult withCallerTransaction(const Work& work);
+    // A query on a read-only connection of its own: binds the integer keys in order,
+    // runs afterBind once they are bound, and hands rows to onRow until it answers
+    // false. The result is that of the last step (100 when onRow stopped at a row).
+    StorageResult readRows(const std::string& sql, std::initializer_list<int64_t> keys,
+                           const std::function<bool(SqliteStatement&)>& onRow,
+                           const std::function<void()>& afterBind = {});
 
 private:
+    struct Transaction;
+    class WriterMark;
+
+    StorageResult initDatabase(SqliteConnection& db);
+    StorageResult reindexOn(SqliteConnection& db, bool force, const std::string& subPath, bool& failed);
+    // The connection of the running transaction, else of the session, else none.
+    SqliteConnection* currentWriteConnection();
+    void endTransaction(bool commitIt, StorageResult& result);
+
+    mutable std::recursive_mutex mutex_;
+    // Written under mutex_ by beginTransaction/commit/rollback (GUI or rescan thread).
+    std::unique_ptr<Transaction> transaction_;
+    std::unique_ptr<SqliteConnection> session_;
+    bool sessionWritable_ = false;
     std::string userFolder;
     std::string factoryFolder;
-    bool open = false;
+    // Read-write connections open now; written by whichever thread opens one, read
+    // by any thread (atomic).
+    std::atomic<int> openWriters_{0};
+    // Written by initDatabase, read by the host state on any thread: under uuidMutex_
+    // (the scan may hold mutex_ for seconds).
+    mutable std::mutex uuidMutex_;
     std::string workspaceUuid;
+    // Raised by cancelReindex from any thread, read by the scanning thread (atomic).
+    std::atomic<bool> cancelRequested{false};
     std::string databasePath;
+    bool needReindex = false;
+    // Written by initDatabase and full scans, read by the browser on the GUI thread (atomic).
+    std::atomic<bool> indexOutdated{false};
     Bank* bank = nullptr;
+    PresetFileReader* reader;
 };
 
 } // namespace orvik

@@ -5,6 +5,8 @@
 #include "core/PathUtils.h"
 #include "presets/Preset.h"
 
+#include <cstring>
+
 namespace orvik {
 
 WorkspacePath::WorkspacePath(const std::string& text, int32_t pathKind) : kind(pathKind) {
@@ -16,9 +18,20 @@ std::string WorkspacePath::toText() const {
     return std::string(isFactory() ? factoryPathPrefix : userPathPrefix) + path;
 }
 
+bool WorkspacePath::fromText(const std::string& text) {
+    const std::size_t prefixLength = std::strlen(userPathPrefix);
+    if (text.compare(0, prefixLength, userPathPrefix) == 0)
+        *this = WorkspacePath(text.substr(prefixLength), 0);
+    else if (text.compare(0, std::strlen(factoryPathPrefix), factoryPathPrefix) == 0)
+        *this = WorkspacePath(text.substr(std::strlen(factoryPathPrefix)), 1);
+    else
+        return false;
+    return true;
+}
+
 std::string WorkspacePath::absolutePath(const Config& config) const {
-    const std::string root = isFactory() ? getFactoryPresetsFolder() : config.workspaceDir;
-    return normalizePath(root + "/" + path);
+    const std::string root = normalizePath(isFactory() ? getFactoryPresetsFolder() : config.workspaceDir);
+    return joinLibraryPath(root, path).value_or(std::string());
 }
 
 } // namespace orvik

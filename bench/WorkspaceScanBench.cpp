@@ -1,0 +1,84 @@
+#include "workspace/MetadataStorage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace orvik {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A library of 10,000 JSON presets in 200 folders (four groups of 50), each file the
+// size of a real preset (722 parameters), generated once per run in a temporary folder.
+class GeneratedLibrary {
+public:
+    static constexpr int kFolders = 200;
+    static constexpr int kPresetsPerFolder = 50;
+
+    GeneratedLibrary() {
+        std::string pattern = (fs::temp_directory_path() / "orvik-scan-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        root_ = pattern;
+        const char* tags[] = {"Bass", "Lead", "Pad", "Keys", "FX", "Pluck", "Synth"};
+        for (int f = 0; f < kFolders; ++f) {
+            const fs::path folder = user() / ("Group " + std::to_string(f % 4)) / ("Folder " + std::to_string(f));
+            fs::create_directories(folder);
+            for (int p = 0; p < kPresetsPerFolder; ++p) {
+                std::ofstream out(folder / ("Preset " + std::to_string(p) + ".opf2"));
+                out << "{\n  \"author\": \"Author " << (p % 13) << "\",\n  \"vendor\": \"\",\n  \"bank\": \"\",\n"
+                    << "  \"notes\": \"\",\n  \"icon\": \"\",\n  \"favorite\": \"" << (p % 10 == 0 ? "yes" : "no")
+                    << "\",\n  \"tags\": [\"" << tags[p % 7] << "\", \"" << tags[(p + f) % 7] << "\"],\n"
+                    << "  \"parameters\": {\n";
+                for (int i = 0; i < 722; ++i)
+                    out << "    \"param_" << i << "\": 0." << ((i * 7919 + p) % 1000) << (i < 721 ? ",\n" : "\n");
+                out << "  }\n}\n";
+            }
+        }
+        fs::create_directories(factory());
+    }
+    ~GeneratedLibrary() { fs::remove_all(root_); }
+
+    fs::path user() const { return root_ / "user"; }
+    fs::path factory() const { return root_ / "factory"; }
+
+private:
+    fs::path root_;
+};
+
+GeneratedLibrary& library() {
+    static GeneratedLibrary generated;
+    return generated;
+}
+
+// A fresh workspace: the database is created and the whole library scanned into it.
+void BM_WorkspaceFullScanFromScratch(benchmark::State& state) {
+    GeneratedLibrary& lib = library();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(lib.user() / MetadataStorage::kDatabaseFileName);
+        state.ResumeTiming();
+        MetadataStorage storage;
+        benchmark::DoNotOptimize(storage.setWorkspace(nullptr, lib.user().string(), lib.factory().string()));
+    }
+    state.SetItemsProcessed(state.iterations() * GeneratedLibrary::kFolders * GeneratedLibrary::kPresetsPerFolder);
+}
+BENCHMARK(BM_WorkspaceFullScanFromScratch)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A rescan of an unchanged library: every row is found again, nothing inserted.
+void BM_WorkspaceRescanUnchanged(benchmark::State& state) {
+    GeneratedLibrary& lib = library();
+    MetadataStorage storage;
+    storage.setWorkspace(nullptr, lib.user().string(), lib.factory().string());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(storage.reindex(true, true, "").code);
+    state.SetItemsProcessed(state.iterations() * GeneratedLibrary::kFolders * GeneratedLibrary::kPresetsPerFolder);
+}
+BENCHMARK(BM_WorkspaceRescanUnchanged)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+} // namespace orvik

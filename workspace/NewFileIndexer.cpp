@@ -1,0 +1,45 @@
+#include "workspace/NewFileIndexer.h"
+
+#include "workspace/MetadataStorage.h"
+#include "workspace/ReindexerFileListItemOp.h"
+#include "workspace/SqliteConnection.h"
+#include "workspace/TagGuesser.h"
+
+#include <sqlite3.h>
+
+namespace orvik {
+
+NewFileIndexerImpl::NewFileIndexerImpl(MetadataStorage& owner, const std::string& libraryFolder, int32_t isFactory)
+    : storage(owner), connection(std::make_unique<SqliteConnection>()) {
+    if (storage.getDatabasePath().empty())
+        return;
+    if (connection->open(storage.getDatabasePath(), SqliteConnection::Mode::ReadWrite) != SQLITE_OK)
+        return;
+    connection->exec("PRAGMA journal_mode = MEMORY;");
+    op = std::make_unique<ReindexerFileListItemOp>(*connection, storage.getBank(), libraryFolder, isFactory, nullptr,
+                                                   storage.presetFileReader());
+}
+
+NewFileIndexerImpl::~NewFileIndexerImpl() {
+    // The operation's statements go before the connection they run on.
+    op.reset();
+    connection.reset();
+}
+
+int32_t NewFileIndexerImpl::indexFile(const std::string& path, bool isDirectory) {
+    if (!op)
+        return -1;
+    const std::size_t first = path.find_first_not_of('/');
+    return op->process(first == std::string::npos ? std::string() : path.substr(first), isDirectory);
+}
+
+std::string NewFileIndexerImpl::guessTag(const std::string& name) { return op ? op->guessTag(name) : std::string(); }
+
+void NewFileIndexerImpl::updateCounts(bool withMetadata) {
+    if (op)
+        op->updateCounts(withMetadata);
+}
+
+void NewFileIndexerImpl::updateAllCounts() { updateCounts(true); }
+
+} // namespace orvik

@@ -1,0 +1,383 @@
+#include "workspace/ReindexerFileListItemOp.h"
+
+#include "core/Constants.h"
+#include "core/PathUtils.h"
+#include "core/StringUtils.h"
+#include "platform/kit/FileSystem.h"
+#include "presets/Preset.h"
+#include "workspace/PresetFileReader.h"
+#include "workspace/TagGuesser.h"
+#include "workspace/WorkspaceSql.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace orvik {
+
+namespace {
+
+constexpr int32_t kTagType = 0;
+constexpr int32_t kAuthorType = 1;
+constexpr int32_t kJsonPreset = 0;
+constexpr int32_t kLegacyPreset = 1;
+constexpr int32_t kBankEntry = 2;
+
+const char* querySql(int query) {
+    switch (query) {
+    case 0:
+        // The unary "+" keeps the planner on the folder index: the type and entry
+        // columns match nearly every row, and without statistics SQLite may pick them.
+        return "SELECT `id` FROM `{p}preset` WHERE +`name`=? AND +`filename`=? AND `dir_id`=? AND +`type`=? "
+               "AND +`index`=?;";
+    case 1:
+        return "INSERT INTO `{p}preset` (`name`, `filename`, `dir_id`, `is_favorite`, `type`, `index`) "
+               "VALUES (?, ?, ?, ?, ?, ?);";
+    case 2:
+        return "SELECT `id` FROM `{p}dir_tree` WHERE `path`=? AND +`is_factory`=?;";
+    case 3:
+        return "INSERT INTO `{p}dir_tree` (`path`, `name`, `is_factory`, `type`, `parent_id`) VALUES (?, ?, ?, ?, ?);";
+    case 4:
+        return "SELECT `id` FROM `{p}metadata` WHERE `value` = ? COLLATE NOCASE AND `type` = ?;";
+    case 5:
+        return "INSERT INTO `{p}metadata` (`value`, `type`) VALUES(?, ?);";
+    case 6:
+        return "SELECT `id` FROM `{p}preset_metadata` WHERE `preset_id`=? AND +`metadata_id`=?;";
+    default:
+        return "INSERT INTO `{p}preset_metadata` (`preset_id`, `metadata_id`) VALUES (?, ?);";
+    }
+}
+
+std::string withoutTrailingSlash(std::string path) {
+    if (!path.empty() && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+} // namespace
+
+ReindexerFileListItemOp::ReindexerFileListItemOp(SqliteConnection& db, Bank* instanceBank, std::string root,
+                                                 int32_t factory, MetadataStorage::IdSets* seen,
+                                                 PresetFileReader& fileReader)
+    : connection(db), libraryRoot(std::move(root)), isFactory(factory), bank(instanceBank), reader(fileReader),
+      seenIds(seen) {
+    if (seenIds != nullptr)
+        for (const char* table : {"dir_tree", "metadata", "metadata_dir", "preset", "preset_metadata"})
+            (*seenIds)[table];
+}
+
+ReindexerFileListItemOp::~ReindexerFileListItemOp() = default;
+
+SqliteStatement& ReindexerFileListItemOp::statement(Query query) {
+    SqliteStatement& s = statements[query];
+    if (!s.isReady())
+        s = SqliteStatement(connection, workspaceSql(querySql(query)));
+    else
+        s.reset();
+    return s;
+}
+
+void ReindexerFileListItemOp::markSeen(const char* table, int32_t id) {
+    if (seenIds != nullptr && id != -1)
+        (*seenIds)[table].insert(id);
+}
+
+std::string ReindexerFileListItemOp::guessTag(const std::string& name) const { return TagGuesser::guessTag(name); }
+
+int32_t ReindexerFileListItemOp::process(const std::string& rawPath, bool isDirectory) {
+    const std::string path = normalizePath(rawPath);
+    if (isDirectory)
+        return folderId(path, 0);
+    // The path comes from a folder walk or a caller: it must stay inside the library.
+    const auto absolute = joinLibraryPath(libraryRoot, path);
+    if (!absolute)
+        return -1;
+    const std::string extension = kit::extensionOf(path);
+    if (extension == bankFileExtension) {
+        const bool loaded = reader.readBank(*absolute, bank, [&](int i, Preset& entry) {
+            entry.setName(std::to_string(i + 1) + ". " + entry.name());
+            indexPreset(entry, path, true, kBankEntry, i);
+        });
+        if (loaded)
+            folderId(path, 1);
+        return -1;
+    }
+    if (extension == legacyPresetFileExtension) {
+        const int64_t size = kit::fileSize(*absolute);
+        if (size < 0 || size > MetadataStorage::kMaxLegacyPresetBytes)
+            return -1;
+        const auto bytes = kit::readFile(*absolute, static_cast<std::size_t>(MetadataStorage::kMaxLegacyPresetBytes));
+        if (!bytes)
+            return -1;
+        auto preset = reader.readLegacyPreset(bytes->data(), static_cast<int>(bytes->size()), bank);
+        return preset ? indexPreset(*preset, path, true, kLegacyPreset, 0) : -1;
+    }
+    if (extension == presetFileExtension) {
+        auto preset = reader.readJsonPreset(*absolute, bank);
+        return preset ? indexPreset(*preset, path, false, kJsonPreset, 0) : -1;
+    }
+    return -1;
+}
+
+int32_t ReindexerFileListItemOp::indexPreset(Preset& preset, const std::string& path, bool legacy, int32_t type,
+                                             int32_t index) {
+    const std::string author = trim(preset.getAuthor());
+    const int32_t id = presetId(preset, path, type, index);
+    if (id == -1)
+        return -1;
+    if (!author.empty())
+        linkMetadata(id, getOrInsertMetadata(author, kAuthorType));
+    if (legacy) {
+        const std::string tag = guessTag(preset.name());
+        if (!tag.empty())
+            linkMetadata(id, getOrInsertMetadata(tag, kTagType));
+    } else {
+        for (const std::string& raw : preset.getTags()) {
+            const std::string tag = trim(raw);
+            if (!tag.empty())
+                linkMetadata(id, getOrInsertMetadata(tag, kTagType));
+        }
+    }
+    return id;
+}
+
+int32_t ReindexerFileListItemOp::presetId(const Preset& preset, const std::string& path, int32_t type,
+                                          int32_t index) {
+    int32_t dirId;
+    if (type == kBankEntry) {
+        folderId(kit::directoryNameOf(path), 0);
+        dirId = folderId(path, 1);
+    } else {
+        dirId = folderId(kit::directoryNameOf(path), 0);
+    }
+    if (dirId == -1)
+        return -1;
+    const std::string filename = kit::fileNameOf(path);
+    const std::string name = preset.name();
+    const int32_t storedIndex = type == kBankEntry ? index : -1;
+
+    // A row that already matches keeps its id and its favourite flag.
+    const int32_t id = findOrInsert(
+        kFindPreset,
+        [&](SqliteStatement& s) {
+            s.bind(1, name);
+            s.bind(2, filename);
+            s.bind(3, dirId);
+            s.bind(4, type);
+            s.bind(5, storedIndex);
+        },
+        kInsertPreset,
+        [&](SqliteStatement& s) {
+            s.bind(1, name);
+            s.bind(2, filename);
+            s.bind(3, dirId);
+            s.bind(4, preset.isFavorite() != 0 ? 1 : 0);
+            s.bind(5, type);
+            s.bind(6, storedIndex);
+        });
+    markSeen("preset", id);
+    return id;
+}
+
+int32_t ReindexerFileListItemOp::findFolderId(const std::string& path) {
+    SqliteStatement& find = statement(kFindFolder);
+    find.bind(1, path);
+    find.bind(2, isFactory);
+    if (find.step() != SQLITE_ROW)
+        return -1;
+    const auto id = static_cast<int32_t>(find.columnInt(0));
+    find.reset();
+    folderIds[path] = id;
+    markSeen("dir_tree", id);
+    return id;
+}
+
+int32_t ReindexerFileListItemOp::folderId(const std::string& rawPath, int32_t type) {
+    const std::string path = withoutTrailingSlash(rawPath);
+    if (const auto known = folderIds.find(path); known != folderIds.end())
+        return known->second;
+    if (const int32_t found = findFolderId(path); found != -1)
+        return found;
+
+    std::string name;
+    int32_t parentId = -1;
+    const std::size_t slash = path.rfind('/');
+    if (path.empty()) {
+        parentId = -1;
+    } else if (slash == std::string::npos) {
+        name = path;
+        parentId = folderId("", 0);
+    } else {
+        name = path.substr(slash + 1);
+        parentId = folderId(path.substr(0, slash), 0);
+    }
+    if (!path.empty() && parentId == -1)
+        return -1;
+
+    SqliteStatement& insert = statement(kInsertFolder);
+    insert.bind(1, path);
+    insert.bind(2, name);
+    insert.bind(3, isFactory);
+    insert.bind(4, type);
+    insert.bind(5, parentId);
+    if (insert.step() != SQLITE_DONE)
+        return -1;
+    const auto id = static_cast<int32_t>(connection.lastInsertRowId());
+    insert.reset();
+    folderIds[path] = id;
+    markSeen("dir_tree", id);
+    return id;
+}
+
+int32_t ReindexerFileListItemOp::getOrInsertMetadata(const std::string& value, int32_t type) {
+    std::string key = std::to_string(type) + ".";
+    for (char c : value)
+        key.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    if (const auto known = metadataIds.find(key); known != metadataIds.end())
+        return known->second;
+
+    const auto bindValue = [&](SqliteStatement& s) {
+        s.bind(1, value);
+        s.bind(2, type);
+    };
+    const int32_t id = findOrInsert(kFindMetadata, bindValue, kInsertMetadata, bindValue);
+    if (id == -1)
+        return -1;
+    metadataIds[key] = id;
+    markSeen("metadata", id);
+    return id;
+}
+
+void ReindexerFileListItemOp::linkMetadata(int32_t presetIdValue, int32_t metadataId) {
+    if (presetIdValue == -1 || metadataId == -1)
+        return;
+    const auto bindPair = [&](SqliteStatement& s) {
+        s.bind(1, presetIdValue);
+        s.bind(2, metadataId);
+    };
+    markSeen("preset_metadata", findOrInsert(kFindLink, bindPair, kInsertLink, bindPair));
+}
+
+int32_t ReindexerFileListItemOp::findOrInsert(Query findQuery, const Binder& bindFind, Query insertQuery,
+                                              const Binder& bindInsert) {
+    int32_t id = -1;
+    SqliteStatement& find = statement(findQuery);
+    bindFind(find);
+    if (find.step() == SQLITE_ROW)
+        id = static_cast<int32_t>(find.columnInt(0));
+    find.reset();
+    if (id != -1)
+        return id;
+    SqliteStatement& insert = statement(insertQuery);
+    bindInsert(insert);
+    if (insert.step() == SQLITE_DONE)
+        id = static_cast<int32_t>(connection.lastInsertRowId());
+    insert.reset();
+    return id;
+}
+
+bool ReindexerFileListItemOp::updateCounts(bool withMetadata) {
+    // A savepoint inside a scan's transaction, an exclusive transaction of its own
+    // otherwise: never ends a caller's transaction early, never half-writes counts.
+    SqliteSavepoint guard(connection, "update_counts");
+    if (!guard.isActive())
+        return false;
+
+    std::unordered_map<int32_t, int32_t> parents;
+    {
+        SqliteStatement folders(connection, workspaceSql("SELECT `id`, `parent_id` FROM `{p}dir_tree`;"));
+        while (folders.step() == SQLITE_ROW)
+            parents[static_cast<int32_t>(folders.columnInt(0))] = static_cast<int32_t>(folders.columnInt(1));
+    }
+    // Calls add for the folder and each ancestor; a damaged parent chain that loops
+    // ends after as many steps as there are folders.
+    const auto forChain = [&](int32_t folder, const auto& add) {
+        std::size_t steps = 0;
+        for (auto at = parents.find(folder); at != parents.end() && steps <= parents.size(); ++steps) {
+            add(at->first);
+            at = parents.find(at->second);
+        }
+    };
+
+    std::map<int32_t, int32_t> valueTotals;
+    std::map<std::pair<int32_t, int32_t>, int32_t> valueFolderCounts;
+    if (withMetadata) {
+        SqliteStatement links(connection,
+                              workspaceSql("SELECT m.`id`, p.`dir_id`, COUNT(*) FROM `{p}metadata` m "
+                                           "JOIN `{p}preset_metadata` pm ON pm.`metadata_id` = m.`id` "
+                                           "JOIN `{p}preset` p ON pm.`preset_id` = p.`id` "
+                                           "GROUP BY m.`id`, m.`value`, p.`dir_id`;"));
+        while (links.step() == SQLITE_ROW) {
+            const auto metadataId = static_cast<int32_t>(links.columnInt(0));
+            const auto dirId = static_cast<int32_t>(links.columnInt(1));
+            const auto count = static_cast<int32_t>(links.columnInt(2));
+            valueTotals[metadataId] += count;
+            forChain(dirId, [&](int32_t folder) { valueFolderCounts[{metadataId, folder}] += count; });
+        }
+    }
+
+    std::map<int32_t, std::pair<int32_t, int32_t>> folderCounts;
+    {
+        SqliteStatement presets(connection,
+                                workspaceSql("SELECT d.`id`, COUNT(*), "
+                                             "SUM(CASE WHEN p.`is_favorite` = '0' THEN 0 ELSE 1 END), d.`parent_id` "
+                                             "FROM `{p}dir_tree` d JOIN `{p}preset` p ON p.`dir_id` = d.`id` "
+                                             "GROUP BY d.`id`, d.`parent_id`;"));
+        while (presets.step() == SQLITE_ROW) {
+            const auto dirId = static_cast<int32_t>(presets.columnInt(0));
+            const auto count = static_cast<int32_t>(presets.columnInt(1));
+            const auto favourites = static_cast<int32_t>(presets.columnInt(2));
+            forChain(dirId, [&](int32_t folder) {
+                folderCounts[folder].first += count;
+                folderCounts[folder].second += favourites;
+            });
+        }
+    }
+
+    bool ok = true;
+    const auto run = [&](SqliteStatement& s) {
+        const int32_t code = s.step();
+        if (code != SQLITE_DONE)
+            ok = false;
+        s.reset();
+    };
+    if (withMetadata) {
+        SqliteStatement clear(connection, workspaceSql("DELETE FROM `{p}metadata_dir`;"));
+        run(clear);
+        SqliteStatement insert(connection, workspaceSql("INSERT INTO `{p}metadata_dir` (`metadata_id`, `dir_id`, "
+                                                        "`preset_count`) VALUES (?, ?, ?);"));
+        for (const auto& [key, count] : valueFolderCounts) {
+            insert.bind(1, key.first);
+            insert.bind(2, key.second);
+            insert.bind(3, count);
+            run(insert);
+        }
+        SqliteStatement zero(connection, workspaceSql("UPDATE `{p}metadata` SET `preset_count` = 0;"));
+        run(zero);
+        SqliteStatement set(connection, workspaceSql("UPDATE `{p}metadata` SET `preset_count` = ? WHERE `id` = ?;"));
+        for (const auto& [metadataId, count] : valueTotals) {
+            set.bind(1, count);
+            set.bind(2, metadataId);
+            run(set);
+        }
+    }
+    SqliteStatement zero(connection,
+                         workspaceSql("UPDATE `{p}dir_tree` SET `preset_count` = 0, `fav_preset_count` = 0;"));
+    run(zero);
+    SqliteStatement set(connection, workspaceSql("UPDATE `{p}dir_tree` SET `preset_count` = ?, `fav_preset_count` = ? "
+                                                 "WHERE `id` = ?;"));
+    for (const auto& [folder, counts] : folderCounts) {
+        set.bind(1, counts.first);
+        set.bind(2, counts.second);
+        set.bind(3, folder);
+        run(set);
+    }
+    if (!ok)
+        return false; // the guard rolls the half-written counts back
+    return guard.release() == SQLITE_OK;
+}
+
+} // namespace orvik

@@ -1,0 +1,270 @@
+#include "workspace/WorkspaceSchema.h"
+
+#include "core/Constants.h"
+#include "core/StringUtils.h"
+#include "platform/kit/CkCrypt2.h"
+#include "workspace/SqliteConnection.h"
+#include "workspace/WorkspaceSql.h"
+
+#include <sqlite3.h>
+
+namespace orvik::WorkspaceSchema {
+
+namespace {
+
+const char* const kCreateStatements[] = {
+    "CREATE TABLE IF NOT EXISTS `{p}dir_tree` ("
+    "`id` INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, `parent_id` INTEGER NOT NULL DEFAULT -1, "
+    "`name` TEXT NOT NULL, `path` TEXT NOT NULL, `is_factory` INTEGER DEFAULT 0, `type` INTEGER DEFAULT 0, "
+    "`preset_count` INTEGER NOT NULL DEFAULT 0, `fav_preset_count` INTEGER NOT NULL DEFAULT 0, "
+    "`is_expandable` INTEGER NOT NULL DEFAULT 0, UNIQUE(`path`, `is_factory`) ON CONFLICT REPLACE);",
+    "CREATE TABLE IF NOT EXISTS `{p}metadata` ("
+    "`id` INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, `type` INTEGER NOT NULL, `value` TEXT NOT NULL, "
+    "`preset_count` INTEGER NOT NULL DEFAULT 0);",
+    "CREATE TABLE IF NOT EXISTS `{p}metadata_dir` ("
+    "`id` INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, `metadata_id` INTEGER NOT NULL, `dir_id` INTEGER NOT NULL, "
+    "`preset_count` INTEGER NOT NULL DEFAULT 0, "
+    "FOREIGN KEY(`metadata_id`) REFERENCES `{p}metadata`(`id`) ON DELETE CASCADE, "
+    "FOREIGN KEY(`dir_id`) REFERENCES `{p}dir_tree`(`id`) ON DELETE CASCADE, "
+    "UNIQUE(`metadata_id`, `dir_id`) ON CONFLICT REPLACE);",
+    "CREATE TABLE IF NOT EXISTS `{p}preset` ("
+    "`id` INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, `name` TEXT NOT NULL, `filename` TEXT NOT NULL, "
+    "`dir_id` INTEGER NOT NULL, `is_favorite` INTEGER NOT NULL DEFAULT 0, `type` INTEGER NOT NULL, "
+    "`index` INTEGER NOT NULL DEFAULT 0, "
+    "FOREIGN KEY(`dir_id`) REFERENCES `{p}dir_tree`(`id`) ON DELETE CASCADE);",
+    "CREATE TABLE IF NOT EXISTS `{p}preset_metadata` ("
+    "`id` INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, `preset_id` INTEGER NOT NULL, "
+    "`metadata_id` INTEGER NOT NULL, "
+    "FOREIGN KEY(`metadata_id`) REFERENCES `{p}metadata`(`id`) ON DELETE CASCADE, "
+    "FOREIGN KEY(`preset_id`) REFERENCES `{p}preset`(`id`) ON DELETE CASCADE);",
+    "CREATE TABLE IF NOT EXISTS `{p}preset_history` ("
+    "`hid` INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, `preset_id` INTEGER NOT NULL, "
+    "`timestamp` DATE DEFAULT (datetime('now','localtime')));",
+    "CREATE TABLE IF NOT EXISTS `reindex_state` ("
+    "`platform` TEXT NOT NULL PRIMARY KEY, `need_reindex` INTEGER NOT NULL, "
+    "`plug_version` char(32) NOT NULL DEFAULT '');",
+    "CREATE TABLE IF NOT EXISTS `workspace_uuid` ("
+    "`id` INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, `uuid` char(36) NOT NULL);",
+    "CREATE INDEX IF NOT EXISTS `{p}dir_tree_path_idx` ON `{p}dir_tree` (`path`);",
+    "CREATE INDEX IF NOT EXISTS `{p}dir_tree_is_factory_idx` ON `{p}dir_tree` (`is_factory`);",
+    "CREATE INDEX IF NOT EXISTS `{p}dir_tree_parent_id_idx` ON `{p}dir_tree` (`parent_id`);",
+    "CREATE INDEX IF NOT EXISTS `{p}preset_name_idx` ON `{p}preset` (`name`);",
+    "CREATE INDEX IF NOT EXISTS `{p}preset_filename_idx` ON `{p}preset` (`filename`);",
+    "CREATE INDEX IF NOT EXISTS `{p}preset_dir_id_idx` ON `{p}preset` (`dir_id`);",
+    "CREATE INDEX IF NOT EXISTS `{p}preset_type_idx` ON `{p}preset` (`type`);",
+    "CREATE INDEX IF NOT EXISTS `{p}preset_index_idx` ON `{p}preset` (`index`);",
+    "CREATE INDEX IF NOT EXISTS `{p}preset_is_favorite_idx` ON `{p}preset` (`is_favorite`);",
+    "CREATE INDEX IF NOT EXISTS `{p}preset_metadata_preset_id_idx` ON `{p}preset_metadata` (`preset_id`);",
+    "CREATE INDEX IF NOT EXISTS `{p}preset_metadata_metadata_id_idx` ON `{p}preset_metadata` (`metadata_id`);",
+    "CREATE INDEX IF NOT EXISTS `{p}metadata_value_idx` ON `{p}metadata` (`value`);",
+    "CREATE INDEX IF NOT EXISTS `{p}metadata_type_idx` ON `{p}metadata` (`type`);",
+    "CREATE TABLE IF NOT EXISTS `ai_task_state` ("
+    "`task_uuid` char(36) NOT NULL PRIMARY KEY, `payload` TEXT NOT NULL NULL, `plug_uuid` char(36) NOT NULL);",
+};
+
+// The library tables a full scan keeps, in the order its deletions run.
+const char* const kScannedTables[] = {"dir_tree", "metadata", "metadata_dir", "preset", "preset_metadata"};
+
+int32_t execSql(SqliteConnection& db, std::string_view text) { return db.exec(workspaceSql(text).c_str()); }
+
+// The first column of the first row as a number; fallback when there is no row.
+int64_t queryNumber(SqliteConnection& db, const std::string& sql, int64_t fallback) {
+    SqliteStatement s(db, sql);
+    return s.step() == SQLITE_ROW ? s.columnInt(0) : fallback;
+}
+
+} // namespace
+
+bool passesIntegrityCheck(SqliteConnection& db) {
+    SqliteStatement check(db, "PRAGMA integrity_check;");
+    if (!check.isReady())
+        return false;
+    while (check.step() == SQLITE_ROW)
+        if (check.columnText(0) == "ok")
+            return true;
+    return false;
+}
+
+StorageResult dropLibraryTables(SqliteConnection& db) {
+    for (const char* table : {"preset_metadata", "preset", "metadata_dir", "metadata", "dir_tree"}) {
+        const int32_t code = execSql(db, "DROP TABLE IF EXISTS `{p}" + std::string(table) + "`;");
+        if (code != SQLITE_OK)
+            return StorageResult::fromCode(code);
+    }
+    // The history may not exist yet in a file damaged before its first full open.
+    SqliteStatement exists(db, "SELECT count(1) FROM sqlite_master WHERE type='table' AND name=?;");
+    exists.bind(1, workspaceSql("{p}preset_history"));
+    if (exists.step() == SQLITE_ROW && exists.columnInt(0) > 0) {
+        exists.finalize();
+        const int32_t code = execSql(db, "DELETE FROM `{p}preset_history`;");
+        if (code != SQLITE_OK)
+            return StorageResult::fromCode(code);
+    }
+    return {};
+}
+
+StorageResult createTables(SqliteConnection& db) {
+    for (const char* statement : kCreateStatements) {
+        const int32_t code = execSql(db, statement);
+        if (code != SQLITE_OK)
+            return StorageResult::fromCode(code);
+    }
+    return {};
+}
+
+StorageResult addMissingColumns(SqliteConnection& db) {
+    SqliteStatement probe(db, "SELECT EXISTS(SELECT * FROM sqlite_master WHERE tbl_name = 'reindex_state' AND sql "
+                              "LIKE '%plug_version%');");
+    if (!probe.isReady())
+        return StorageResult::fromCode(probe.prepareCode());
+    if (probe.step() == SQLITE_ROW && probe.columnInt(0) == 0) {
+        probe.finalize();
+        const int32_t code =
+            db.exec("ALTER TABLE `reindex_state` ADD COLUMN `plug_version` char(32) NOT NULL DEFAULT '';");
+        if (code != SQLITE_OK)
+            return StorageResult::fromCode(code);
+    }
+    return {};
+}
+
+bool indexNeedsRebuild(SqliteConnection& db) {
+    if (queryNumber(db, workspaceSql("SELECT COUNT(*) FROM `{p}dir_tree`;"), 0) < 2)
+        return true;
+    SqliteStatement s(db, "SELECT COUNT(1) FROM `reindex_state` WHERE `need_reindex`=1 AND `platform`=?;");
+    s.bind(1, workspacePlatformName);
+    return s.step() == SQLITE_ROW && s.columnInt(0) > 0;
+}
+
+bool migrateOlderTables(SqliteConnection& db) {
+    // Both programs once wrote the older tables; only this platform's name carries them.
+    if (std::string_view(workspacePlatformName) != "vst")
+        return false;
+    if (queryNumber(db,
+                    "SELECT count(1) FROM sqlite_master WHERE type='table' AND name in ('vst3_dir_tree', "
+                    "'vst3_preset', 'vst3_preset_history');",
+                    0) != 3)
+        return false;
+
+    const int64_t olderPresets = queryNumber(db, "SELECT COUNT(1) FROM `vst3_preset`;", -1);
+    const int64_t matched = queryNumber(
+        db,
+        workspaceSql("SELECT COUNT(1) FROM `vst3_preset` op JOIN `vst3_dir_tree` od ON od.`id` = op.`dir_id` "
+                     "WHERE EXISTS (SELECT 1 FROM `{p}preset` p JOIN `{p}dir_tree` d ON d.`id` = p.`dir_id` "
+                     "WHERE d.`path` = od.`path` AND p.`name` = op.`name`);"),
+        -1);
+    // Nothing to match against yet (the index is still empty, or another library):
+    // keep the older tables so a later full scan can carry them over.
+    if (olderPresets != 0 && matched <= 0)
+        return false;
+
+    SqliteSavepoint guard(db, "migrate_older");
+    if (!guard.isActive())
+        return false;
+    const int32_t favourites = execSql(
+        db, "UPDATE `{p}preset` SET `is_favorite`=1 WHERE `id` IN (SELECT p.`id` FROM `{p}preset` p "
+            "JOIN `{p}dir_tree` d ON d.`id` = p.`dir_id` JOIN `vst3_dir_tree` od ON od.`path` = d.`path` "
+            "JOIN `vst3_preset` op ON op.`dir_id` = od.`id` AND op.`name` = p.`name` WHERE op.`is_favorite`=1);");
+    if (favourites != SQLITE_OK)
+        return false;
+    const int32_t history = execSql(
+        db, "INSERT INTO `{p}preset_history` (`preset_id`, `timestamp`) SELECT p.`id`, oh.`timestamp` "
+            "FROM `vst3_preset_history` oh JOIN `vst3_preset` op ON op.`id` = oh.`preset_id` "
+            "JOIN `vst3_dir_tree` od ON od.`id` = op.`dir_id` JOIN `{p}dir_tree` d ON d.`path` = od.`path` "
+            "JOIN `{p}preset` p ON p.`dir_id` = d.`id` AND p.`name` = op.`name` "
+            "WHERE p.`id` NOT IN (SELECT `preset_id` FROM `{p}preset_history`) ORDER BY oh.`hid`;");
+    if (history != SQLITE_OK)
+        return false;
+    if (guard.release() != SQLITE_OK)
+        return false;
+    for (const char* table : {"vst3_dir_tree", "vst3_metadata", "vst3_metadata_dir", "vst3_preset",
+                              "vst3_preset_history", "vst3_preset_metadata"})
+        db.exec(("DROP TABLE IF EXISTS `" + std::string(table) + "`;").c_str());
+    return true;
+}
+
+bool indexIsOutdated(SqliteConnection& db) {
+    SqliteStatement s(db, "SELECT `plug_version` FROM `reindex_state` WHERE `platform`=? LIMIT 1;");
+    s.bind(1, workspacePlatformName);
+    if (s.step() != SQLITE_ROW)
+        return false;
+    const std::string version = s.columnText(0);
+    return version.empty() || isVersionLower(version, workspaceIndexMinVersion);
+}
+
+void registerPlatform(SqliteConnection& db) {
+    SqliteStatement s(db, "INSERT OR IGNORE INTO `reindex_state`(`platform`, `need_reindex`, `plug_version`) "
+                          "VALUES (?,'0',?);");
+    s.bind(1, workspacePlatformName);
+    s.bind(2, pluginVersion);
+    s.step();
+}
+
+std::string readOrCreateUuid(SqliteConnection& db) {
+    {
+        SqliteStatement s(db, "SELECT `uuid` FROM `workspace_uuid` ORDER BY id ASC;");
+        if (s.step() == SQLITE_ROW)
+            return s.columnText(0);
+    }
+    const std::string uuid = kit::CkCrypt2().GenerateUuid();
+    SqliteStatement insert(db, "INSERT INTO `workspace_uuid`(`uuid`) VALUES (?);");
+    insert.bind(1, uuid);
+    insert.step();
+    return uuid;
+}
+
+MetadataStorage::IdSets libraryRowIds(SqliteConnection& db) {
+    MetadataStorage::IdSets ids;
+    for (const char* table : kScannedTables) {
+        auto& set = ids[table];
+        SqliteStatement s(db, workspaceSql("SELECT `id` FROM `{p}" + std::string(table) + "`;"));
+        while (s.step() == SQLITE_ROW)
+            set.insert(static_cast<int32_t>(s.columnInt(0)));
+    }
+    return ids;
+}
+
+void deleteUnseenRows(SqliteConnection& db, const MetadataStorage::IdSets& all, const MetadataStorage::IdSets& seen) {
+    static const std::set<int32_t> none;
+    for (const auto& [table, ids] : all) {
+        const auto seenAt = seen.find(table);
+        const std::set<int32_t>& met = seenAt != seen.end() ? seenAt->second : none;
+        SqliteStatement remove(db, workspaceSql("DELETE FROM `{p}" + table + "` WHERE `id`=?;"));
+        for (int32_t id : ids) {
+            if (met.count(id) != 0)
+                continue;
+            remove.bind(1, id);
+            remove.step();
+            remove.reset();
+        }
+    }
+}
+
+void updateExpandableFlags(SqliteConnection& db) {
+    execSql(db, "UPDATE `{p}dir_tree` SET `is_expandable` = 0;");
+    execSql(db, "UPDATE `{p}dir_tree` SET `is_expandable` = 1 WHERE EXISTS (SELECT 1 FROM `{p}dir_tree` d "
+                "WHERE d.`parent_id` = `{p}dir_tree`.`id` LIMIT 1);");
+}
+
+StorageResult deleteOrphanHistory(SqliteConnection& db) {
+    SqliteStatement s(db, workspaceSql("DELETE FROM `{p}preset_history` WHERE `preset_id` NOT IN "
+                                       "(SELECT `id` FROM `{p}preset`);"));
+    if (!s.isReady())
+        return StorageResult::fromCode(s.prepareCode());
+    const int32_t code = s.step();
+    return code == SQLITE_DONE ? StorageResult{} : StorageResult::fromCode(code);
+}
+
+void markIndexCurrent(SqliteConnection& db) {
+    SqliteStatement s(db, "UPDATE `reindex_state` SET `need_reindex`=0, `plug_version`=? WHERE `platform`=?;");
+    s.bind(1, pluginVersion);
+    s.bind(2, workspacePlatformName);
+    s.step();
+}
+
+void markOtherPlatformsForReindex(SqliteConnection& db) {
+    SqliteStatement s(db, "UPDATE `reindex_state` SET `need_reindex`=1 WHERE `platform`!=?;");
+    s.bind(1, workspacePlatformName);
+    s.step();
+}
+
+} // namespace orvik::WorkspaceSchema

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "workspace/MetadataStorage.h"
+#include "workspace/StorageResult.h"
+
+#include <string>
+
+namespace orvik {
+
+class SqliteConnection;
+
+// The schema of the workspace database and the statements that keep it: creation,
+// repair, migration of older files and the bookkeeping of a full scan. Each function
+// runs on the connection it is given, inside whatever transaction is open there.
+namespace WorkspaceSchema {
+
+// "PRAGMA integrity_check" answers "ok".
+bool passesIntegrityCheck(SqliteConnection& db);
+// Drops the five library tables of a damaged index and empties the history (new
+// preset ids restart, so kept history rows would name unrelated presets).
+StorageResult dropLibraryTables(SqliteConnection& db);
+// Every table and index, where missing.
+StorageResult createTables(SqliteConnection& db);
+// Columns added since the first release (`reindex_state`.`plug_version`).
+StorageResult addMissingColumns(SqliteConnection& db);
+// Fewer than two folder rows, or this platform's row asks for a rescan.
+bool indexNeedsRebuild(SqliteConnection& db);
+// Carries favourites and history over from the older "vst3_" tables and drops them,
+// once some older preset matches an indexed one (or the older index holds none);
+// otherwise the older tables stay for the next try. True when they were dropped.
+bool migrateOlderTables(SqliteConnection& db);
+// This platform's index was written by a release older than the minimum version.
+bool indexIsOutdated(SqliteConnection& db);
+// Adds this platform's row with the program version when missing.
+void registerPlatform(SqliteConnection& db);
+// The workspace's identity, created on first use.
+std::string readOrCreateUuid(SqliteConnection& db);
+
+// Every row id of the five library tables the scan keeps.
+MetadataStorage::IdSets libraryRowIds(SqliteConnection& db);
+// Deletes every id of `all` that is not in `seen`, table by table.
+void deleteUnseenRows(SqliteConnection& db, const MetadataStorage::IdSets& all, const MetadataStorage::IdSets& seen);
+void updateExpandableFlags(SqliteConnection& db);
+StorageResult deleteOrphanHistory(SqliteConnection& db);
+// This platform's index is current: no rescan needed, written by this release.
+void markIndexCurrent(SqliteConnection& db);
+void markOtherPlatformsForReindex(SqliteConnection& db);
+
+} // namespace WorkspaceSchema
+
+} // namespace orvik
