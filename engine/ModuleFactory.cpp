@@ -1,7 +1,14 @@
 #include "engine/ModuleFactory.h"
 
+#include "effects/ModuleFxDelay.h"
+#include "effects/ModuleFxEqualizer.h"
+#include "effects/ModuleFxRever.h"
 #include "engine/common/ModuleIds.h"
+#include "engine/envelopes/ModuleEnvelope.h"
+#include "engine/filters/ModuleFilter.h"
+#include "engine/mixer/ModuleMixer.h"
 #include "engine/notes/ModuleMidi.h"
+#include "engine/oscillators/ModuleOscillator.h"
 
 // The one place where module classes meet the engine: include the module's header
 // here and return a new instance from its create function.
@@ -10,25 +17,25 @@ namespace orvik {
 
 NoteModule* createModuleMidi(BufferPool*) { return new ModuleMidi(); }
 
-EnvelopeModule* createModuleEnvelope(BufferPool*) { return nullptr; }
+EnvelopeModule* createModuleEnvelope(BufferPool*) { return new ModuleEnvelope(); }
 
 ModulePoly* createModuleLfo(BufferPool*) { return nullptr; }
 
-ModulePoly* createModuleOscillator(BufferPool*) { return nullptr; }
+ModulePoly* createModuleOscillator(BufferPool*) { return new ModuleOscillator(); }
 
-MixerModule* createModuleMixer(BufferPool*) { return nullptr; }
+MixerModule* createModuleMixer(BufferPool*) { return new ModuleMixer(); }
 
-FilterModule* createModuleFilter(BufferPool*) { return nullptr; }
+FilterModule* createModuleFilter(BufferPool*) { return new ModuleFilter(); }
 
 EffectModule* createEffectModule(int id, BufferPool*) {
     switch (id) {
     case kModFxShaper: return nullptr;
     case kModFxPhaser: return nullptr;
     case kModFxChorus: return nullptr;
-    case kModFxDelay: return nullptr;
-    case kModFxRever: return nullptr;
+    case kModFxDelay: return new ModuleFxDelay();
+    case kModFxRever: return new ModuleFxRever();
     case kModFxCompressor: return nullptr;
-    case kModFxEqualizer: return nullptr;
+    case kModFxEqualizer: return new ModuleFxEqualizer();
     default: return nullptr;
     }
 }

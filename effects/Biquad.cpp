@@ -1,0 +1,156 @@
+#include "effects/Biquad.h"
+
+#include "effects/EffectTables.h"
+#include "engine/common/EngineTables.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace orvik {
+
+Biquad::Biquad() {
+    computeCoefficients(keySampleRate_, keyType_, keyFrequency_, keyQ_, keyGain_, keyBandwidth_);
+}
+
+bool Biquad::sameKey(float sampleRate, int type, float frequency, float q, float gainDb, int bandwidthFlag) const {
+    return sampleRate == keySampleRate_ && type == keyType_ && static_cast<double>(frequency) == keyFrequency_ &&
+           static_cast<double>(q) == keyQ_ && static_cast<double>(gainDb) == keyGain_ &&
+           bandwidthFlag == keyBandwidth_;
+}
+
+void Biquad::storeKey(float sampleRate, int type, float frequency, float q, float gainDb, int bandwidthFlag) {
+    keySampleRate_ = sampleRate;
+    keyType_ = type;
+    keyFrequency_ = frequency;
+    keyQ_ = q;
+    keyGain_ = gainDb;
+    keyBandwidth_ = bandwidthFlag;
+}
+
+void Biquad::design(float sampleRate, int type, float frequency, float q, float gainDb, int bandwidthFlag) {
+    if (sameKey(sampleRate, type, frequency, q, gainDb, bandwidthFlag))
+        return;
+    storeKey(sampleRate, type, frequency, q, gainDb, bandwidthFlag);
+    computeCoefficients(sampleRate, type, frequency, q, gainDb, bandwidthFlag);
+}
+
+void Biquad::designFromControls(float sampleRate, int type, float frequencyControl, float qControl,
+                                float gainControl, int bandwidthFlag) {
+    if (sameKey(sampleRate, type, frequencyControl, qControl, gainControl, bandwidthFlag))
+        return;
+    storeKey(sampleRate, type, frequencyControl, qControl, gainControl, bandwidthFlag);
+    const float hz = wrappedRead(noteFrequencyTable, frequencyControl);
+    const float q = wrappedRead(eqQTable, qControl);
+    const float gain = wrappedRead(eqGainTable, gainControl);
+    computeCoefficients(sampleRate, type, hz, q, gain, bandwidthFlag);
+}
+
+void Biquad::computeCoefficients(double sampleRate, int type, double frequency, double q, double gainDb,
+                                 int bandwidthFlag) {
+    const double w0 = 2.0 * std::numbers::pi * frequency / sampleRate;
+    const double sn = std::sin(w0);
+    const double cs = std::cos(w0);
+    if (bandwidthFlag == 0)
+        alpha_ = sn / (2.0 * q);
+    else
+        alpha_ = sn * std::sinh(std::numbers::ln2 / 2.0 * q * w0 / sn);
+    const double alpha = alpha_;
+
+    switch (type) {
+    case LowPass:
+        b0_ = b2_ = (1.0 - cs) / 2.0;
+        b1_ = 1.0 - cs;
+        break;
+    case HighPass:
+        b0_ = b2_ = (1.0 + cs) / 2.0;
+        b1_ = -(1.0 + cs);
+        break;
+    case BandPassSkirt:
+        b0_ = sn / 2.0;
+        b1_ = 0.0;
+        b2_ = -sn / 2.0;
+        break;
+    case BandPassPeak:
+        b0_ = alpha;
+        b1_ = 0.0;
+        b2_ = -alpha;
+        break;
+    case Notch:
+        b0_ = b2_ = 1.0;
+        b1_ = -2.0 * cs;
+        break;
+    case AllPass:
+        b0_ = 1.0 - alpha;
+        b1_ = -2.0 * cs;
+        b2_ = 1.0 + alpha;
+        break;
+    default:
+        break;
+    }
+    if (type >= LowPass && type <= AllPass) {
+        a0_ = 1.0 + alpha;
+        a1_ = -2.0 * cs;
+        a2_ = 1.0 - alpha;
+    } else if (type >= Peaking && type <= HighShelf) {
+        const double A = std::pow(10.0, gainDb / 40.0);
+        // The shelves always take their slope from the Q form.
+        const double beta = std::sqrt(A) * sn / q;
+        double b0, b1, b2, a0, a1, a2;
+        if (type == Peaking) {
+            b0 = 1.0 + alpha * A;
+            b1 = -2.0 * cs;
+            b2 = 1.0 - alpha * A;
+            a0 = 1.0 + alpha / A;
+            a1 = -2.0 * cs;
+            a2 = 1.0 - alpha / A;
+        } else if (type == LowShelf) {
+            b0 = A * ((A + 1.0) - (A - 1.0) * cs + beta);
+            b1 = 2.0 * A * ((A - 1.0) - (A + 1.0) * cs);
+            b2 = A * ((A + 1.0) - (A - 1.0) * cs - beta);
+            a0 = (A + 1.0) + (A - 1.0) * cs + beta;
+            a1 = -2.0 * ((A - 1.0) + (A + 1.0) * cs);
+            a2 = (A + 1.0) + (A - 1.0) * cs - beta;
+        } else {
+            b0 = A * ((A + 1.0) + (A - 1.0) * cs + beta);
+            b1 = -2.0 * A * ((A - 1.0) + (A + 1.0) * cs);
+            b2 = A * ((A + 1.0) + (A - 1.0) * cs - beta);
+            a0 = (A + 1.0) - (A - 1.0) * cs + beta;
+            a1 = 2.0 * ((A - 1.0) - (A + 1.0) * cs);
+            a2 = (A + 1.0) - (A - 1.0) * cs - beta;
+        }
+        b0_ = static_cast<float>(b0);
+        b1_ = static_cast<float>(b1);
+        b2_ = static_cast<float>(b2);
+        a0_ = static_cast<float>(a0);
+        a1_ = static_cast<float>(a1);
+        a2_ = static_cast<float>(a2);
+    }
+    // Unknown types keep the previous raw coefficients.
+
+    nb0_ = static_cast<float>(b0_ / a0_);
+    nb1_ = static_cast<float>(b1_ / a0_);
+    nb2_ = static_cast<float>(b2_ / a0_);
+    na1_ = static_cast<float>(a1_ / a0_);
+    na2_ = static_cast<float>(a2_ / a0_);
+}
+
+void Biquad::process(int n, float sampleRate, int type, float frequency, float q, float gainDb,
+                     int bandwidthFlag, float* left, float* right) {
+    design(sampleRate, type, frequency, q, gainDb, bandwidthFlag);
+    for (int i = 0; i < n; ++i)
+        left[i] = step(left[i], history_[0]);
+    for (int i = 0; i < n; ++i)
+        right[i] = step(right[i], history_[1]);
+}
+
+void Biquad::processControls(int n, float sampleRate, int type, const float* frequencyControls,
+                             const float* qControls, const float* gainControls, int bandwidthFlag, float* left,
+                             float* right) {
+    for (int i = 0; i < n; ++i) {
+        designFromControls(sampleRate, type, frequencyControls[i], qControls[i], gainControls[i], bandwidthFlag);
+        left[i] = step(left[i], history_[0]);
+        right[i] = step(right[i], history_[1]);
+    }
+}
+
+} // namespace orvik

@@ -1,0 +1,45 @@
+#pragma once
+
+namespace orvik {
+
+// Helpers for circular delay lines written at a write index that advances one
+// sample at a time. Every read distance is clamped to the line's length minus 2,
+// so neither a long synced time at a slow tempo nor a modulated distance can
+// reach outside the line.
+
+inline float clampDelayDistance(float distance, int length) {
+    const float longest = static_cast<float>(length - 2);
+    if (!(distance > 0.0f)) // also catches NaN
+        return 0.0f;
+    return distance < longest ? distance : longest;
+}
+
+// A write index left beyond a line that became shorter wraps back into it.
+inline int wrapWriteIndex(int index, int length) {
+    if (length <= 0)
+        return 0;
+    if (index < 0 || index >= length)
+        index %= length;
+    return index < 0 ? index + length : index;
+}
+
+inline int advanceWriteIndex(int index, int length) {
+    return ++index >= length ? 0 : index;
+}
+
+// Linear read `distance` samples behind the write index, blending towards the
+// sample one further back.
+inline float readLinear(const float* line, int length, int write, float distance) {
+    distance = clampDelayDistance(distance, length);
+    const int k = static_cast<int>(distance);
+    const float frac = distance - static_cast<float>(k);
+    int p = write - k;
+    if (p < 0)
+        p += length;
+    int q = p - 1;
+    if (q < 0)
+        q += length;
+    return (1.0f - frac) * line[p] + frac * line[q];
+}
+
+} // namespace orvik

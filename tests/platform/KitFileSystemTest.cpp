@@ -1,0 +1,102 @@
+#include "platform/kit/CkJsonObject.h"
+#include "platform/kit/FileSystem.h"
+#include "support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace orvik::kit {
+namespace {
+
+TEST(KitFiles, WholeFileWriteReadAndFolderCreation) {
+    test::TempFolder root;
+    // Windows-style separators work unchanged.
+    const std::string path = root.path().string() + "\\Tolvar\\Banks\\a.json";
+    ASSERT_TRUE(writeFileAtomic(path, std::string_view("first")));
+    EXPECT_TRUE(fileExists(path));
+    EXPECT_TRUE(folderExists(root.path().string() + "/Tolvar/Banks"));
+    EXPECT_FALSE(fileExists(root.path().string() + "/Tolvar"));
+    struct stat info {};
+    ASSERT_EQ(stat((root.path() / "Tolvar").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    EXPECT_EQ(readTextFile(path).value_or(""), "first");
+    EXPECT_EQ(fileSize(path), 5);
+    EXPECT_GT(fileModifiedUnixTime(path), 0);
+    chmod(toSlashes(path).c_str(), 0640);
+    ASSERT_TRUE(writeFileAtomic(path, std::string_view("second, longer")));
+    EXPECT_EQ(readTextFile(path).value_or(""), "second, longer");
+    ASSERT_EQ(stat(toSlashes(path).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u); // a replaced file keeps its mode
+    // No temporary file is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.path() / "Tolvar" / "Banks"),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_FALSE(readFile(path, 3).has_value()); // above the caller's limit
+    EXPECT_FALSE(readFile(root.path().string() + "/missing").has_value());
+    EXPECT_FALSE(readFile(root.path().string()).has_value()); // a folder is not a file
+    EXPECT_EQ(fileSize(root.path().string() + "/missing"), -1);
+
+    ASSERT_TRUE(copyFile(path, root.path().string() + "/copy.json", false));
+    EXPECT_FALSE(copyFile(path, root.path().string() + "/copy.json", false));
+    EXPECT_TRUE(renamePath(root.path().string() + "/copy.json", root.path().string() + "/moved.json"));
+    EXPECT_TRUE(removeFile(root.path().string() + "/moved.json"));
+    EXPECT_FALSE(pathExists(root.path().string() + "/moved.json"));
+
+    CkJsonObject json;
+    ASSERT_TRUE(writeFileAtomic(path, std::string_view(R"({"a":[1,2]})")));
+    ASSERT_TRUE(json.LoadFile(path));
+    EXPECT_EQ(json.SizeOfArray("a"), 2);
+}
+
+TEST(KitFiles, DirectoryWalkGivesRelativeSlashPaths) {
+    test::TempFolder root;
+    ASSERT_TRUE(writeFileAtomic(root.path().string() + "/Bass/Sub.opf2", std::string_view("x")));
+    ASSERT_TRUE(writeFileAtomic(root.path().string() + "/Bass/Deep/Low.opf2", std::string_view("x")));
+    ASSERT_TRUE(writeFileAtomic(root.path().string() + "/top.obf", std::string_view("x")));
+    std::filesystem::create_directory_symlink(root.path() / "Bass", root.path() / "loop");
+
+    auto all = listDirectory(root.path().string(), true);
+    ASSERT_TRUE(all.has_value());
+    std::vector<std::pair<std::string, bool>> seen;
+    for (const DirectoryEntry& e : *all)
+        seen.emplace_back(e.relativePath, e.isFolder);
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"Bass", true}, {"Bass/Deep", true}, {"Bass/Deep/Low.opf2", false},
+        {"Bass/Sub.opf2", false}, {"loop", false}, {"top.obf", false}};
+    EXPECT_EQ(seen, expected);
+
+    auto top = listDirectory(root.path().string(), false);
+    ASSERT_TRUE(top.has_value());
+    EXPECT_EQ(top->size(), 3u);
+    EXPECT_FALSE(listDirectory(root.path().string() + "/missing", true).has_value());
+}
+
+TEST(KitFiles, PathParts) {
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* extension;
+        const char* stem;
+        const char* directory;
+    };
+    const Case cases[] = {
+        {"a/b/name.tar.gz", "name.tar.gz", ".gz", "name.tar", "a/b/"},
+        {"Bass\\Sub.opf2", "Sub.opf2", ".opf2", "Sub", "Bass\\"},
+        {"plain", "plain", "", "plain", ""},
+        {"dir/", "", "", "", "dir/"},
+        {"/abs/x.voredav.zip", "x.voredav.zip", ".zip", "x.voredav", "/abs/"},
+        {"dotted.dir/file", "file", "", "file", "dotted.dir/"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fileNameOf(c.path), c.name) << c.path;
+        EXPECT_EQ(extensionOf(c.path), c.extension) << c.path;
+        EXPECT_EQ(fileNameWithoutExtensionOf(c.path), c.stem) << c.path;
+        EXPECT_EQ(directoryNameOf(c.path), c.directory) << c.path;
+    }
+}
+
+} // namespace
+} // namespace orvik::kit
