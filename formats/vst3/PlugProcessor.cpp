@@ -211,15 +211,17 @@ int PlugProcessor::process(IEvent* event)
     if (event->getType() == OnResetMidiMapEvent::kId) {
         if (vst3::IComponentHandler* handler = getComponentHandler())
             handler->restartComponent(vst3::kMidiCCAssignmentChanged);
-    } else if (event->getType() == PresetsToBrowseListChangedEvent::kId && programList) {
-        const auto* list = static_cast<PresetsToBrowseListChangedEvent*>(event)->param();
-        for (int i = 0; i < kProgramCount; ++i) {
-            const bool named = list && static_cast<int>(list->size()) > i;
-            programList->setProgramName(i, named ? browsedEntryName((*list)[static_cast<std::size_t>(i)])
-                                                 : std::string(kEmptyProgramName));
-        }
     }
     return core.process(event);
+}
+
+void PlugProcessor::setProgramNames(const std::vector<std::string>& names)
+{
+    if (!programList)
+        return;
+    for (int i = 0; i < kProgramCount; ++i)
+        programList->setProgramName(i, static_cast<int>(names.size()) > i ? names[static_cast<std::size_t>(i)]
+                                                                          : std::string(kEmptyProgramName));
 }
 
 void PlugProcessor::reportPendingRestart()

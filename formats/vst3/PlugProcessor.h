@@ -11,6 +11,8 @@
 
 #include <array>
 #include <atomic>
+#include <string>
+#include <vector>
 
 namespace orvik {
 
@@ -59,6 +61,10 @@ public:
     vst3::tresult setActive(vst3::TBool state) override;
     vst3::tresult setProcessing(vst3::TBool state) override;
     vst3::tresult process(vst3::ProcessData& data) override;
+
+    // Names the 127 programs of the list "Bank" after the browsed presets, the
+    // rest "<empty>"; the host is not told.
+    void setProgramNames(const std::vector<std::string>& names);
 
     // Reports to the host what processing noted for it (a parameter reload asks the
     // host to re-read every value). Any thread but the processing thread: the
