@@ -1,0 +1,90 @@
+// The engine's cost per sample at 44.1 kHz in 128-sample blocks, from the default
+// sound: idle, with a chord held, and with modulation sources routed.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "core/params/ParameterRegistry.h"
+#include "engine/APlugin.h"
+#include "engine/matrix/ModuleMatrix.h"
+
+namespace {
+
+constexpr int kBlock = 128;
+
+void activate(orvik::APlugin& engine) {
+    engine.setBlockSize(kBlock);
+    engine.setSampleRate(44100.0f);
+    engine.setTempo(120.0f);
+    static const std::vector<float> defaults = [] {
+        std::vector<orvik::ParameterInfo> records(orvik::kParameterCount);
+        orvik::buildParameterRegistry(records.data());
+        std::vector<float> values;
+        for (const orvik::ParameterInfo& r : records)
+            values.push_back(r.value);
+        return values;
+    }();
+    for (int i = 0; i < orvik::kParameterCount; ++i)
+        engine.setParameter(i, defaults[static_cast<size_t>(i)]);
+    engine.setParameter(0, 4 * 0.001001001f); // poly
+    engine.setParameter(1, 15 * 0.001001001f); // 16 voices
+    engine.matrix().rebuild();
+    engine.clearArpBuffer();
+    engine.resetVoiceEventQueues();
+    std::vector<float> left(kBlock), right(kBlock);
+    float* out[2] = {left.data(), right.data()};
+    engine.processBlock(out, kBlock); // warm-up
+    engine.resetVoiceEventQueues();
+}
+
+void run(benchmark::State& state, orvik::APlugin& engine) {
+    std::vector<float> left(kBlock), right(kBlock);
+    float* out[2] = {left.data(), right.data()};
+    engine.processBlock(out, kBlock);
+    double energy = 0.0;
+    for (auto _ : state) {
+        engine.processBlock(out, kBlock);
+        for (float x : left)
+            energy += static_cast<double>(x) * x / kBlock;
+        benchmark::ClobberMemory();
+    }
+    state.counters["mean_square"] = energy / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kBlock);
+    state.counters["ns_per_sample"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * kBlock), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_EngineIdle(benchmark::State& state) {
+    orvik::APlugin engine;
+    activate(engine);
+    run(state, engine);
+}
+BENCHMARK(BM_EngineIdle);
+
+void BM_EngineChord(benchmark::State& state) {
+    orvik::APlugin engine;
+    activate(engine);
+    for (int note : {48, 55, 60, 64, 67, 71, 74, 79})
+        engine.noteOn(0, note, 100);
+    run(state, engine);
+}
+BENCHMARK(BM_EngineChord);
+
+void BM_EngineChordModulated(benchmark::State& state) {
+    orvik::APlugin engine;
+    activate(engine);
+    engine.setParameter(288, 9 * 0.001001001f);       // LFO1 ...
+    engine.setParameter(288 + 3, 45 * 0.001001001f);  // ... to Cutoff_1
+    engine.setParameter(298, 17 * 0.001001001f);      // ModWheel ...
+    engine.setParameter(298 + 3, 5 * 0.001001001f);   // ... to Osc1_Pitch
+    engine.setParameter(308, 26 * 0.001001001f);      // Mod1 ...
+    engine.setParameter(308 + 3, 6 * 0.001001001f);   // ... to Osc1_CtrlA
+    engine.matrix().rebuild();
+    for (int note : {48, 55, 60, 64, 67, 71, 74, 79})
+        engine.noteOn(0, note, 100);
+    run(state, engine);
+}
+BENCHMARK(BM_EngineChordModulated);
+
+} // namespace
