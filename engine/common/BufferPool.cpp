@@ -72,9 +72,11 @@ void* BufferPool::allocate(uint64_t bytes, uint64_t alignment) {
 float* BufferPool::allocateNamed(uint32_t count, const char* name) {
     std::lock_guard<std::mutex> guard(mutex_);
     const uint64_t bytes = (static_cast<uint64_t>(count) * 4 + 16 + 15) & ~uint64_t(15);
-    void* memory = allocate(bytes, 16);
-    if (!memory)
+    void* memory = block ? allocate(bytes, 16) : nullptr;
+    if (!memory) {
+        ++allocationFailures;
         return nullptr;
+    }
     std::memset(memory, 0, bytes);
     try {
         registry_[reinterpret_cast<uintptr_t>(memory)] = Entry{bytes, name ? name : "", true};
@@ -85,6 +87,7 @@ float* BufferPool::allocateNamed(uint32_t count, const char* name) {
 }
 
 void BufferPool::reset() {
+    allocationFailures = 0;
     bytesInUse = 0;
     peakBytes = 0;
     freeList = nullptr;

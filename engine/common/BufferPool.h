@@ -59,6 +59,7 @@ public:
     uint64_t peakBytes = 0;
     uint64_t bytesInUse = 0;
     FreeNode* freeList = nullptr;
+    uint32_t allocationFailures = 0; // named requests refused since the last reset
 
     // Engine-wide values; written by the engine or the MIDI module on the
     // processing thread, read by modules in the same thread.

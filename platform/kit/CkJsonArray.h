@@ -14,6 +14,11 @@ class CkJsonObject;
 class CkJsonArray {
 public:
     CkJsonArray();
+    // One object per place: copies would silently share the document.
+    CkJsonArray(const CkJsonArray&) = delete;
+    CkJsonArray& operator=(const CkJsonArray&) = delete;
+    CkJsonArray(CkJsonArray&&) = default;
+    CkJsonArray& operator=(CkJsonArray&&) = default;
 
     // Replaces the content by the parsed text; false (content unchanged) when the text is
     // not a JSON array.

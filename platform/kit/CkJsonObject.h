@@ -19,6 +19,11 @@ class CkJsonArray;
 class CkJsonObject {
 public:
     CkJsonObject() = default;
+    // One object per place: copies would silently share the document.
+    CkJsonObject(const CkJsonObject&) = delete;
+    CkJsonObject& operator=(const CkJsonObject&) = delete;
+    CkJsonObject(CkJsonObject&&) = default;
+    CkJsonObject& operator=(CkJsonObject&&) = default;
 
     // Replaces the content by the parsed text; false (content unchanged) when the text is
     // not a JSON object.

@@ -37,20 +37,6 @@ private:
     int fd_;
 };
 
-bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 std::size_t lastSeparator(std::string_view path) { return path.find_last_of("/\\"); }
 
 } // namespace
@@ -95,25 +81,78 @@ std::optional<std::string> readTextFile(const std::string& path, std::size_t max
     return asText(*data);
 }
 
-bool writeFileAtomic(const std::string& path, std::span<const std::uint8_t> data) {
-    std::string native = toSlashes(path);
-    std::size_t slash = native.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash == 0 ? 1 : slash);
-    std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
-    if (name.empty() || !createFolders(folder))
+bool writeToDescriptor(int fd, const void* bytes, std::size_t size) {
+    auto data = static_cast<const std::uint8_t*>(bytes);
+    if (data == nullptr && size > 0)
         return false;
-    std::string temporary = (folder == "/" ? std::string() : folder) + "/." + name + ".XXXXXX";
-    FileDescriptor fd(mkostemp(temporary.data(), O_CLOEXEC));
-    if (!fd.valid())
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool AtomicFileWriter::open(const std::string& path) {
+    discard();
+    std::string native = toSlashes(path);
+    std::string name = fileNameOf(native);
+    std::string folder = directoryNameOf(native);
+    if (name.empty() || (!folder.empty() && !createFolders(folder)))
+        return false;
+    std::string temporary = folder + "." + name + ".XXXXXX";
+    int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
         return false;
     struct stat existing {};
     mode_t mode = stat(native.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-    bool ok = fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), data.data(), data.size()) && fsync(fd.get()) == 0;
-    ok = fd.close() && ok;
-    if (ok && ::rename(temporary.c_str(), native.c_str()) == 0)
-        return true;
-    ::unlink(temporary.c_str());
-    return false;
+    fd_ = fd;
+    target_ = native;
+    temporary_ = temporary;
+    failed_ = fchmod(fd, mode) != 0;
+    return true;
+}
+
+bool AtomicFileWriter::write(const void* data, std::size_t size) {
+    if (fd_ < 0)
+        return false;
+    if (!writeToDescriptor(fd_, data, size))
+        failed_ = true;
+    return !failed_;
+}
+
+bool AtomicFileWriter::commit() {
+    if (fd_ < 0)
+        return false;
+    bool ok = !failed_ && fsync(fd_) == 0;
+    ok = ::close(fd_) == 0 && ok;
+    fd_ = -1;
+    ok = ok && ::rename(temporary_.c_str(), target_.c_str()) == 0;
+    if (!ok)
+        ::unlink(temporary_.c_str());
+    target_.clear();
+    temporary_.clear();
+    return ok;
+}
+
+void AtomicFileWriter::discard() {
+    if (fd_ < 0)
+        return;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temporary_.c_str());
+    target_.clear();
+    temporary_.clear();
+}
+
+bool writeFileAtomic(const std::string& path, std::span<const std::uint8_t> data) {
+    AtomicFileWriter writer;
+    return writer.open(path) && writer.write(data.data(), data.size()) && writer.commit();
 }
 
 bool writeFileAtomic(const std::string& path, std::string_view text) { return writeFileAtomic(path, asBytes(text)); }

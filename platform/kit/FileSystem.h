@@ -27,6 +27,33 @@ std::optional<std::string> readTextFile(const std::string& path, std::size_t max
 // which then takes the file's place, so a reader sees the old or the new content, never
 // a torn one. Missing folders are created (owner-only). An existing file keeps its mode.
 bool writeFileAtomic(const std::string& path, std::span<const std::uint8_t> data);
+
+// Writes all bytes to an open descriptor, retrying short writes; false on an error.
+bool writeToDescriptor(int fd, const void* data, std::size_t size);
+
+// The writer behind writeFileAtomic, for data written in pieces: open, write, commit.
+// Without a successful commit (a failed write, or destruction first) the target stays as
+// it was and the temporary file is removed.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter() { discard(); }
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    bool open(const std::string& path);
+    bool write(const void* data, std::size_t size);
+    bool commit();
+    void discard();
+    bool isOpen() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+    std::string target_;
+    std::string temporary_;
+    bool failed_ = false;
+};
+
 bool writeFileAtomic(const std::string& path, std::string_view text);
 
 bool fileExists(const std::string& path);   // a regular file (links followed)

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace orvik::os {
+
+// Opens a web address in the user's browser through xdg-open, started with an argument
+// vector (never through a shell) and detached from the host. Only "https://" and
+// "http://" addresses (scheme in any case) without control characters or spaces are passed on; anything else
+// is refused, so a text from outside cannot open a local file or program.
+bool openWebAddress(const std::string& url);
+
+// The address check openWebAddress applies.
+bool isOpenableWebAddress(const std::string& url);
+
+} // namespace orvik::os
