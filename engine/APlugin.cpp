@@ -1,7 +1,6 @@
 #include "engine/APlugin.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "engine/common/EngineDsp.h"
@@ -9,6 +8,7 @@
 #include "engine/macros/ModuleExtControl.h"
 #include "engine/macros/ModulePerfomance.h"
 #include "engine/matrix/ModuleMatrix.h"
+#include "platform/os/System.h"
 
 namespace orvik {
 
@@ -29,11 +29,8 @@ constexpr float kAftertouch[120] = {
 constexpr int kMatrixRebuildBlocks = 10;
 constexpr int kHeldNoteLimit = NoteList::kCapacity;
 
-// Seconds since the process started, on a monotonic clock (note timing).
-float processSeconds() {
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
-}
+// The process clock in seconds (note timing).
+float processSeconds() { return static_cast<float>(os::processClockMs()) * 0.001f; }
 
 bool isMonoMode(int mode) { return mode >= 0 && mode <= 3; }
 

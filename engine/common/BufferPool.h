@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <string>
 
+#include "core/Mutex.h"
 #include "engine/common/VoiceTables.h"
 
 namespace orvik {
@@ -19,7 +19,7 @@ namespace orvik {
 // 16-byte header; the 64-bit total taken (gap + bytes) sits 16 bytes before it and
 // one byte holding gap - 16 sits 8 bytes before it. A free node lives inside the
 // free space it describes.
-class BufferPool {
+class BufferPool : public Mutex {
 public:
     struct FreeNode {
         uint64_t size;
@@ -32,7 +32,7 @@ public:
     };
 
     BufferPool() = default;
-    ~BufferPool();
+    ~BufferPool() override;
     BufferPool(const BufferPool&) = delete;
     BufferPool& operator=(const BufferPool&) = delete;
 
@@ -46,9 +46,6 @@ public:
     float* allocateNamed(uint32_t count, const char* name);
     void reset();
     void clear();
-
-    void lock() { mutex_.lock(); }
-    void unlock() { mutex_.unlock(); }
 
     bool prepared() const { return block != nullptr; }
     const std::map<uintptr_t, Entry>& registry() const { return registry_; }
@@ -80,7 +77,7 @@ public:
 private:
     void releaseBlock();
 
-    std::mutex mutex_; // guards named allocation
+    // Named allocation and the registry are guarded by the pool's own lock (Mutex).
     std::map<uintptr_t, Entry> registry_;
 };
 

@@ -52,6 +52,7 @@ struct OscillatorRig {
         pool.amp.active = activePtrs.data();
         pool.amp.startedFromSilence = silentPtrs.data();
         pool.voiceSampleRecords = recordPtrs.data();
+        matrix.prepare(pool, blockSize);
         osc.init(&context, &pool, &matrix, "osc1");
         osc.initVoices();
         for (int local = 0; local < 17; ++local)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -161,6 +162,31 @@ TEST(ModuleOscillator, UnisonDetuneFollowsShapeAndCurve) {
     EXPECT_NEAR(offsets[1], 8.0f, 1e-5f);
 }
 
+TEST(ModuleOscillator, WaveModulationAddsUpToTheLastWave) {
+    // User slot 1: Constant_50% onto Osc1_Wave at full amount.
+    std::vector<float> half(8192, 0.5f);
+    std::array<const float*, 17> table{};
+    table.fill(half.data());
+    for (int wave : {40, 10}) {
+        OscillatorRig rig;
+        rig.matrix.setUserSlotField(0, 0, 32 * 0.001001001f);  // source Constant_50%
+        rig.matrix.setUserSlotField(0, 3, 224 * 0.001001001f); // target Osc1_Wave
+        rig.matrix.setUserSlotField(0, 2, 1.0f);               // amount +1
+        rig.matrix.rebuild();
+        rig.matrix.setSource(32, table.data());
+        rig.osc.setParameter(kOscParamWave, wave * 0.001001001f);
+        rig.noteOn(0, 60.0f);
+        rig.renderLeft(0, 256);
+        const int effective = rig.osc.oscillatorVoice(0)->effectiveWave();
+        if (wave == 40) {
+            EXPECT_EQ(effective, 48); // 40 + 24, clamped
+        } else {
+            EXPECT_GT(effective, 10);
+            EXPECT_LE(effective, 34);
+        }
+    }
+}
+
 TEST(ModuleOscillator, OnlyActiveVoicesRunAndMonoModesUseTheMonoVoice) {
     OscillatorRig rig;
     rig.noteOn(2, 60.0f);
@@ -184,6 +210,36 @@ TEST(ModuleOscillator, ModeSwitchDuringANoteStaysFiniteAndSounding) {
     EXPECT_TRUE(test::allFinite(all));
     EXPECT_EQ(test::countDenormals(all), 0u);
     EXPECT_GT(test::rms(tail(all, all.size() - 1024)), 0.1);
+}
+
+// In a mono voice mode with the phase knob at 0 a new note does not restart the
+// oscillator (the waveform runs on), unless random phases spread two or more
+// unison voices.
+TEST(ModuleOscillator, MonoModesKeepThePhaseRunningAtANewNote) {
+    struct Case {
+        float analog;
+        float unisonCount;
+        bool restarts;
+    };
+    const Case cases[] = {{1.0f, 0.0f, false}, {0.0f, 0.0f, false}, {0.0f, 1 * 0.001001001f, true}};
+    for (const Case& c : cases) {
+        OscillatorRig rig;
+        rig.pool.voiceMode = 0;
+        rig.osc.setParameter(kOscParamAnalog, c.analog);
+        rig.osc.setParameter(kOscParamUnisonCount, c.unisonCount);
+        rig.osc.setParameter(kOscParamWave, 0.0f);
+        rig.osc.setParameter(kOscParamWtMix, 1.0f); // a sine: any restart is a visible jump
+        rig.noteOn(16, 48.0f);
+        rig.renderLeft(16, 4096);
+        bool jumped = false;
+        for (int note = 0; note < 4; ++note) {
+            const auto before = rig.renderLeft(16, 1000 + 37 * note);
+            rig.noteOn(16, 48.0f);
+            const auto after = rig.renderLeft(16, 128);
+            jumped = jumped || std::fabs(after[0] - before.back()) > 0.05f;
+        }
+        EXPECT_EQ(jumped, c.restarts) << c.analog << " " << c.unisonCount;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <memory>
 #include <vector>
 
@@ -230,6 +231,73 @@ TEST(WaveTableReader, TopNotesStayBandLimitedAt44100) {
         for (double alias : aliasesOf(f0))
             EXPECT_LT(test::magnitudeDbAt(y, kRate, alias), -80.0) << "note " << note << " at " << alias;
     }
+}
+
+// The kernels the FM, HardFM and AMSync modes read through.
+TEST(WaveTableReader, SineSyncMasterFlagsItsWrapsAndTheCarrierRestartsOnThem) {
+    ReaderRig rig(69.0f, false, 2048);
+    SineReader master;
+    master.refresh(kRate, 0, nullptr, 0);
+    std::vector<int32_t> sync(2048, 0);
+    std::vector<float> masterOut(2048);
+    SineSyncKernel mk;
+    mk.sync = sync.data();
+    ReaderBlock b = rig.block(2048, 0, kPhaseFixed, 0.0f);
+    rig.retrig[0] = 1;
+    runReader(master, b, mk, masterOut.data());
+    const float inc = master.increment;
+    float phase = 0.0f;
+    int wraps = 0;
+    for (int j = 0; j < 2048; ++j) {
+        EXPECT_NEAR(masterOut[j], -std::cos(2.0 * std::numbers::pi * phase / 4096.0), 2e-4) << j;
+        phase += inc;
+        const bool wrapped = phase >= 4096.0f;
+        if (wrapped)
+            phase -= 4096.0f;
+        ASSERT_EQ(sync[j], wrapped ? 1 : 0) << j;
+        wraps += wrapped;
+    }
+    EXPECT_EQ(wraps, 20); // 440 Hz over 2048 samples
+
+    // A carrier an octave and a bit lower, synced: its phase restarts at each flag.
+    ReaderRig carrierRig(62.0f, false, 2048);
+    std::vector<float> zeros(2048, 0.0f);
+    SyncedSquareWaveKernel ck;
+    ck.pulseDepth = zeros.data();
+    ck.waveMix = zeros.data();
+    ck.sync = sync.data();
+    ReaderBlock cb = carrierRig.block(2048, 0, kPhaseFixed, 0.0f);
+    runReader(carrierRig.reader, cb, ck, carrierRig.out.data());
+    const float* saw = AuxWaveTable::get().cycle(62);
+    for (int j = 1; j < 2048; ++j)
+        if (sync[j] == 1) {
+            ASSERT_NEAR(carrierRig.out[j], readCycle(saw, 0.0f), 1e-5) << j;
+        }
+}
+
+TEST(WaveTableReader, FmCarrierReadsAtTheOffsetPhaseAndScalesItsIncrement) {
+    ReaderRig rig(60.0f, false, 1024);
+    FmReader carrier;
+    carrier.refresh(kRate, 0, nullptr, 0);
+    std::vector<float> offset(1024, 1024.0f); // a quarter cycle ahead
+    PhaseOffsetWaveKernel k;
+    k.offset = offset.data();
+    k.scale = 0.5f; // twice oversampled
+    rig.retrig[0] = 1;
+    ReaderBlock b = rig.block(1024, 0, kPhaseFixed, 0.0f);
+    std::vector<float> y(1024);
+    runReader(carrier, b, k, y.data());
+    EXPECT_FLOAT_EQ(carrier.increment, 0.5f * finePitch()[60 * 1280]);
+    const float* sine = WaveTableBank::get().wave(0);
+    for (int j = 0; j < 1024; ++j)
+        ASSERT_NEAR(y[j], readCycle(sine, std::fmod(1024.0f + j * carrier.increment, 4096.0f)), 2e-4) << j;
+
+    // FM readers keep their phase in analog mode.
+    carrier.phase = 777.0f;
+    b.n = 1;
+    b.phaseMode = kPhaseAnalog;
+    runReader(carrier, b, k, y.data());
+    EXPECT_NEAR(carrier.phase - carrier.increment, 777.0f, 1e-3f);
 }
 
 } // namespace
