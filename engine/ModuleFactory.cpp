@@ -4,7 +4,11 @@
 #include "effects/ModuleFxEqualizer.h"
 #include "effects/ModuleFxRever.h"
 #include "engine/common/ModuleIds.h"
+#include "engine/envelopes/ModuleEnvelope.h"
+#include "engine/filters/ModuleFilter.h"
+#include "engine/mixer/ModuleMixer.h"
 #include "engine/notes/ModuleMidi.h"
+#include "engine/oscillators/ModuleOscillator.h"
 
 // The one place where module classes meet the engine: include the module's header
 // here and return a new instance from its create function.
@@ -13,15 +17,15 @@ namespace orvik {
 
 NoteModule* createModuleMidi(BufferPool*) { return new ModuleMidi(); }
 
-EnvelopeModule* createModuleEnvelope(BufferPool*) { return nullptr; }
+EnvelopeModule* createModuleEnvelope(BufferPool*) { return new ModuleEnvelope(); }
 
 ModulePoly* createModuleLfo(BufferPool*) { return nullptr; }
 
-ModulePoly* createModuleOscillator(BufferPool*) { return nullptr; }
+ModulePoly* createModuleOscillator(BufferPool*) { return new ModuleOscillator(); }
 
-MixerModule* createModuleMixer(BufferPool*) { return nullptr; }
+MixerModule* createModuleMixer(BufferPool*) { return new ModuleMixer(); }
 
-FilterModule* createModuleFilter(BufferPool*) { return nullptr; }
+FilterModule* createModuleFilter(BufferPool*) { return new ModuleFilter(); }
 
 EffectModule* createEffectModule(int id, BufferPool*) {
     switch (id) {

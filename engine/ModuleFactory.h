@@ -21,4 +21,17 @@ EffectModule* createEffectModule(int id, BufferPool* pool);
 StepperModule* createModuleStepper(BufferPool* pool);
 ArpModule* createModuleArp(BufferPool* pool);
 
+// The create functions an engine uses; tests substitute their own.
+struct ModuleCreators {
+    NoteModule* (*midi)(BufferPool*) = createModuleMidi;
+    EnvelopeModule* (*envelope)(BufferPool*) = createModuleEnvelope;
+    ModulePoly* (*lfo)(BufferPool*) = createModuleLfo;
+    ModulePoly* (*oscillator)(BufferPool*) = createModuleOscillator;
+    MixerModule* (*mixer)(BufferPool*) = createModuleMixer;
+    FilterModule* (*filter)(BufferPool*) = createModuleFilter;
+    EffectModule* (*effect)(int, BufferPool*) = createEffectModule;
+    StepperModule* (*stepper)(BufferPool*) = createModuleStepper;
+    ArpModule* (*arp)(BufferPool*) = createModuleArp;
+};
+
 } // namespace orvik

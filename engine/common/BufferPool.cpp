@@ -70,11 +70,13 @@ void* BufferPool::allocate(uint64_t bytes, uint64_t alignment) {
 }
 
 float* BufferPool::allocateNamed(uint32_t count, const char* name) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(*this);
     const uint64_t bytes = (static_cast<uint64_t>(count) * 4 + 16 + 15) & ~uint64_t(15);
-    void* memory = allocate(bytes, 16);
-    if (!memory)
+    void* memory = block ? allocate(bytes, 16) : nullptr;
+    if (!memory) {
+        ++allocationFailures;
         return nullptr;
+    }
     std::memset(memory, 0, bytes);
     try {
         registry_[reinterpret_cast<uintptr_t>(memory)] = Entry{bytes, name ? name : "", true};
@@ -85,6 +87,7 @@ float* BufferPool::allocateNamed(uint32_t count, const char* name) {
 }
 
 void BufferPool::reset() {
+    allocationFailures = 0;
     bytesInUse = 0;
     peakBytes = 0;
     freeList = nullptr;
@@ -93,14 +96,14 @@ void BufferPool::reset() {
         freeList->size = blockBytes;
         freeList->next = nullptr;
     }
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(*this);
     for (auto it = registry_.begin(); it != registry_.end();)
         it = it->second.inUse ? registry_.erase(it) : std::next(it);
 }
 
 void BufferPool::clear() {
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        MutexLock guard(*this);
         registry_.clear();
     }
     releaseBlock();

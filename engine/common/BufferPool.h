@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <string>
 
+#include "core/Mutex.h"
 #include "engine/common/VoiceTables.h"
 
 namespace orvik {
@@ -19,7 +19,7 @@ namespace orvik {
 // 16-byte header; the 64-bit total taken (gap + bytes) sits 16 bytes before it and
 // one byte holding gap - 16 sits 8 bytes before it. A free node lives inside the
 // free space it describes.
-class BufferPool {
+class BufferPool : public Mutex {
 public:
     struct FreeNode {
         uint64_t size;
@@ -32,7 +32,7 @@ public:
     };
 
     BufferPool() = default;
-    ~BufferPool();
+    ~BufferPool() override;
     BufferPool(const BufferPool&) = delete;
     BufferPool& operator=(const BufferPool&) = delete;
 
@@ -47,9 +47,6 @@ public:
     void reset();
     void clear();
 
-    void lock() { mutex_.lock(); }
-    void unlock() { mutex_.unlock(); }
-
     bool prepared() const { return block != nullptr; }
     const std::map<uintptr_t, Entry>& registry() const { return registry_; }
 
@@ -59,6 +56,7 @@ public:
     uint64_t peakBytes = 0;
     uint64_t bytesInUse = 0;
     FreeNode* freeList = nullptr;
+    uint32_t allocationFailures = 0; // named requests refused since the last reset
 
     // Engine-wide values; written by the engine or the MIDI module on the
     // processing thread, read by modules in the same thread.
@@ -79,7 +77,7 @@ public:
 private:
     void releaseBlock();
 
-    std::mutex mutex_; // guards named allocation
+    // Named allocation and the registry are guarded by the pool's own lock (Mutex).
     std::map<uintptr_t, Entry> registry_;
 };
 

@@ -97,19 +97,20 @@ const std::array<WaveRecipe, waveCount> recipes = {{
     {.name = "Brass_1", .base = WaveBase::Saw, .formants = {{{1200.0, 800.0, 8.0}, {2500.0, 1000.0, 4.0}}}},
     {.name = "Brass_2", .base = WaveBase::Saw, .tiltDbPerOctave = -3.0, .formants = {{{600.0, 400.0, 8.0}}}},
 
-    // Voices: a glottal source through the formants of a vowel (male voice):
+    // Voices: a glottal source (falling 9 dB per octave) through the formants of
+    // a vowel (male voice):
     // "a", "e", "i", "o", "u" and the open "ae".
-    {.name = "Vocal_1", .base = WaveBase::Saw, .tiltDbPerOctave = -6.0,
+    {.name = "Vocal_1", .base = WaveBase::Saw, .tiltDbPerOctave = -3.0,
      .formants = {{{730.0, 130.0, 24.0}, {1090.0, 150.0, 18.0}, {2440.0, 200.0, 14.0}}}, .phases = WavePhases::Spread},
-    {.name = "Vocal_2", .base = WaveBase::Saw, .tiltDbPerOctave = -6.0,
+    {.name = "Vocal_2", .base = WaveBase::Saw, .tiltDbPerOctave = -3.0,
      .formants = {{{530.0, 120.0, 24.0}, {1840.0, 160.0, 18.0}, {2480.0, 200.0, 14.0}}}, .phases = WavePhases::Spread},
-    {.name = "Vocal_3", .base = WaveBase::Saw, .tiltDbPerOctave = -6.0,
+    {.name = "Vocal_3", .base = WaveBase::Saw, .tiltDbPerOctave = -3.0,
      .formants = {{{270.0, 100.0, 22.0}, {2290.0, 180.0, 20.0}, {3010.0, 220.0, 16.0}}}, .phases = WavePhases::Spread},
-    {.name = "Vocal_4", .base = WaveBase::Saw, .tiltDbPerOctave = -6.0,
+    {.name = "Vocal_4", .base = WaveBase::Saw, .tiltDbPerOctave = -3.0,
      .formants = {{{570.0, 120.0, 24.0}, {840.0, 130.0, 18.0}, {2410.0, 200.0, 12.0}}}, .phases = WavePhases::Spread},
-    {.name = "Vocal_5", .base = WaveBase::Saw, .tiltDbPerOctave = -6.0,
+    {.name = "Vocal_5", .base = WaveBase::Saw, .tiltDbPerOctave = -3.0,
      .formants = {{{300.0, 100.0, 24.0}, {870.0, 130.0, 16.0}, {2240.0, 200.0, 10.0}}}, .phases = WavePhases::Spread},
-    {.name = "Vocal_6", .base = WaveBase::Saw, .tiltDbPerOctave = -6.0,
+    {.name = "Vocal_6", .base = WaveBase::Saw, .tiltDbPerOctave = -3.0,
      .formants = {{{660.0, 130.0, 24.0}, {1720.0, 160.0, 18.0}, {2410.0, 200.0, 14.0}}}, .phases = WavePhases::Spread},
 
     // Robots: metallic and synthetic; a ringing odd comb, a thin nasal pulse,

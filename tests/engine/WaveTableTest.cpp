@@ -1,6 +1,7 @@
 #include "engine/wavetables/WaveMipTable.h"
 #include "engine/wavetables/WaveRecipes.h"
 #include "engine/wavetables/WaveTableBank.h"
+#include "engine/wavetables/WaveTableResidency.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,30 @@ std::vector<double> valuesOf(const float* cycle) {
     return v;
 }
 
-// Energy (mean square) of harmonics 1..k of a cycle, by direct DFT.
+// One cycle's DFT bins by table lookup: e^{-2 pi i h n / N} is entry (h n) mod N.
+const std::vector<std::complex<double>>& twiddles() {
+    static const std::vector<std::complex<double>> t = [] {
+        std::vector<std::complex<double>> w(cyclePoints);
+        for (int i = 0; i < cyclePoints; ++i)
+            w[i] = std::polar(1.0, -2.0 * std::numbers::pi * i / cyclePoints);
+        return w;
+    }();
+    return t;
+}
+
+double harmonicAmplitude(const std::vector<double>& v, int h) {
+    const auto& w = twiddles();
+    std::complex<double> sum = 0.0;
+    for (int i = 0; i < cyclePoints; ++i)
+        sum += v[i] * w[(h * i) & (cyclePoints - 1)];
+    return 2.0 * std::abs(sum) / cyclePoints;
+}
+
+// Energy (mean square) of harmonics 1..k of a cycle.
 double energyUpTo(const std::vector<double>& v, int k) {
     double e = 0.0;
     for (int h = 1; h <= k; ++h) {
-        std::complex<double> sum = 0.0;
-        for (int i = 0; i < cyclePoints; ++i)
-            sum += v[i] * std::polar(1.0, -2.0 * std::numbers::pi * h * i / cyclePoints);
-        const double a = 2.0 * std::abs(sum) / cyclePoints;
+        const double a = harmonicAmplitude(v, h);
         e += 0.5 * a * a;
     }
     return e;
@@ -43,13 +60,6 @@ double meanSquare(const std::vector<double>& v) {
     for (double x : v)
         e += (x - mean) * (x - mean);
     return e / static_cast<double>(v.size());
-}
-
-double harmonicAmplitude(const std::vector<double>& v, int h) {
-    std::complex<double> sum = 0.0;
-    for (int i = 0; i < cyclePoints; ++i)
-        sum += v[i] * std::polar(1.0, -2.0 * std::numbers::pi * h * i / cyclePoints);
-    return 2.0 * std::abs(sum) / cyclePoints;
 }
 
 TEST(WaveMipTable, SelectsLevelsByOctave) {
@@ -177,6 +187,27 @@ TEST(AuxWaveTable, HarmonicsEndBeforeNyquistAtTheTopOfEachSemitone) {
         const double total = meanSquare(v);
         EXPECT_NEAR(energyUpTo(v, below), total, 1e-9 + 1e-7 * total) << n;
     }
+}
+
+} // namespace
+} // namespace orvik
+
+namespace orvik {
+namespace {
+
+TEST(WaveTableResidency, HoldsTheLockWhileAnyHolderLives) {
+    const int before = WaveTableResidency::holders();
+    {
+        WaveTableResidency a;
+        {
+            WaveTableResidency b;
+            EXPECT_EQ(WaveTableResidency::holders(), before + 2);
+        }
+        EXPECT_EQ(WaveTableResidency::holders(), before + 1);
+        // The tables stay readable whether or not the system granted the lock.
+        EXPECT_NEAR(WaveTableBank::get().wave(0)[2 * 1024], 1.0f, 1e-6f);
+    }
+    EXPECT_EQ(WaveTableResidency::holders(), before);
 }
 
 } // namespace

@@ -1,0 +1,465 @@
+#include "core/PluginBase.h"
+
+#include "core/events/PresetEvents.h"
+#include "core/params/ParameterRegistry.h"
+#include "core/params/ParameterSmoothing.h"
+#include "workspace/PresetManagerModel.h"
+
+#include <cmath>
+#include <memory>
+#include <new>
+
+namespace orvik {
+
+namespace {
+
+// How far a controller's travel reaches into a list parameter: the item lists are
+// stored as item / 999, so a controller at 127 reaches item 1000 * factor - 1.
+float controllerListFactor(int index) {
+    switch (index) {
+    case 25: case 44: case 63: case 82: // oscillator types
+        return 0.004f;
+    case 32: case 51: case 70: case 89: // oscillator waves
+        return 0.049f;
+    case 36: case 37: case 55: case 56: case 74: case 75: case 93: case 94: // unison count, octave
+        return 0.009f;
+    case 101: case 102: case 105: case 106: // filter types and modes
+        return 0.005f;
+    case 178: case 194: case 210: case 226: case 269: case 270: case 282: case 523: case 627: // synced times
+        return 0.021f;
+    case 241: // shaper mode
+        return 0.011f;
+    case 250: // phaser stages
+        return 0.009f;
+    case 279: // reverb mode
+        return 0.002f;
+    default:
+        return 1.0f;
+    }
+}
+
+constexpr int kOnPresetLoadedId = 21;
+constexpr int kMacro1Index = 714;
+
+} // namespace
+
+// --- engine hooks --------------------------------------------------------------
+// Every call into the engine goes through these; this build makes no engine yet,
+// so the core runs without one and the hooks have nothing to reach.
+
+namespace {
+
+APlugin* createEngine() { return nullptr; }
+void destroyEngine(APlugin*) {}
+void engineSetBlockSize(APlugin*, int) {}
+void engineSetSampleRate(APlugin*, float) {}
+void engineSetTempo(APlugin*, float) {}
+void engineSetParameter(APlugin*, int, float, bool) {}
+void engineRebuildMatrix(APlugin*) {}
+void engineClearArpBuffer(APlugin*) {}
+void engineResetVoiceEventQueues(APlugin*) {}
+void engineResetSound(APlugin*) {}
+void engineNoteOn(APlugin*, int, int, int) {}
+void engineNoteOff(APlugin*, int, int) {}
+void engineProcessBlock(APlugin*, float*, float*, int) {}
+void engineSetTuning(APlugin*, const MicrotuningState&) {}
+void engineClearTuning(APlugin*) {}
+void engineSetTuningRefNote(APlugin*, int) {}
+void engineSetTuningA4(APlugin*, int) {}
+void engineCaptureDisplay(APlugin*, DisplayBlock&, bool) {}
+
+} // namespace
+
+// --- construction, initialisation, destruction ----------------------------------
+
+PluginBase::PluginBase() = default;
+
+PluginBase::~PluginBase() {
+    eventBus.unsubscribeAll(this);
+    deleteEngine();
+    delete presetManagerModel;
+    presetManagerModel = nullptr;
+}
+
+void PluginBase::deleteEngine() {
+    if (engine != nullptr) {
+        destroyEngine(engine);
+        engine = nullptr;
+    }
+    // No engine can read a replaced tuning table any more.
+    microtuning.releaseRetiredTables();
+}
+
+void PluginBase::init() {
+    display.values = values;
+    blockSize = 128;
+    sampleRate = 44100.0f;
+    initParameters();
+    midiLearnTable.load();
+    bank.initPresets();
+    config.load(true);
+
+    if (config.defaultPresetName.empty()) {
+        config.setDefaultPresetValues(bank.getDefaultValues());
+        config.defaultPresetName = bank.presetName(0);
+    } else {
+        Preset* current = bank.currentPreset();
+        current->setName(config.defaultPresetName);
+        float defaults[kParameterCount];
+        config.getDefaultPresetValues(defaults);
+        current->setAllValues(defaults);
+        bank.recallCurrent();
+    }
+    for (int i = 0; i < kParameterCount; ++i)
+        values[i] = bank.parameterDescriptor(i)->value;
+
+    metadataStorage.setWorkspace(&bank, config.workspaceDir, getFactoryPresetsFolder());
+    chunk.setMetadataStorage(&metadataStorage);
+    chunk.setBank(&bank);
+    chunk.setConfig(&config);
+    chunk.setMicrotuning(&microtuning);
+    chunk.setMetadataStorage(&metadataStorage);
+    chunk.setControllerValues(nullptr, 0);
+    if constexpr (PresetManagerModel::kAvailable)
+        presetManagerModel = new PresetManagerModel(&eventBus, &bank, &config, &metadataStorage, &chunk);
+    chunk.setPresetManagerModel(presetManagerModel);
+    eventBus.subscribe(kOnPresetLoadedId, this);
+}
+
+void PluginBase::initParameters() { buildParameterRegistry(bank); }
+
+// --- activation -----------------------------------------------------------------
+
+bool PluginBase::setActive(bool on) {
+    if (!on) {
+        deleteEngine();
+        return true;
+    }
+    if (engine == nullptr)
+        engine = createEngine();
+    if (engine == nullptr)
+        return true;
+    engineSetBlockSize(engine, blockSize);
+    engineSetSampleRate(engine, sampleRate);
+    engineSetTempo(engine, tempo);
+    for (int i = 0; i < kParameterCount; ++i)
+        engineSetParameter(engine, i, values[i], false);
+    engineRebuildMatrix(engine);
+    engineClearArpBuffer(engine);
+    engineSetTuningRefNote(engine, microtuning.refNote);
+    engineSetTuningA4(engine, microtuning.a4Freq);
+    if (microtuning.stepCount() > 0)
+        engineSetTuning(engine, microtuning);
+    else
+        engineClearTuning(engine);
+    tuningPending = false;
+    tuningMode = 0;
+    engineResetVoiceEventQueues(engine);
+
+    std::unique_ptr<float[]> left(new (std::nothrow) float[blockSize]);
+    std::unique_ptr<float[]> right(new (std::nothrow) float[blockSize]);
+    if (!left || !right)
+        return false;
+    engineProcessBlock(engine, left.get(), right.get(), blockSize);
+    return true;
+}
+
+// --- parameters -----------------------------------------------------------------
+
+void PluginBase::setParameter(int index, float value, bool notifyEditor, bool smooth) {
+    if (index < 0 || index >= kParameterCount)
+        return;
+    if (std::isnan(value))
+        value = 0.0f;
+    const float n = bank.parameterDescriptor(index)->setNormalized(value);
+    values[index] = n;
+    if (engine != nullptr) {
+        if (onProcessingThread())
+            engineSetParameter(engine, index, n, smooth);
+        else
+            fromUI.post(FromUI{FromUI::SetParameter, index, n});
+    }
+    if (notifyEditor && editorAttached)
+        toUI.post(ToUI{ToUI::ParameterChanged, index, n});
+}
+
+float PluginBase::getParameter(int index) { return values[index]; }
+
+float* PluginBase::getParameterValues() { return values; }
+
+void PluginBase::getParameterName(int index, char* out) {
+    parameterNameText(bank.parameterDescriptor(0), index, out);
+}
+
+void PluginBase::getParameterDisplay(int index, float value, char* out, int length, const ItemRemap* remap) {
+    parameterDisplayText(bank.parameterDescriptor(0), index, value, out, length, remap);
+}
+
+void PluginBase::getParameterKey(int index, char* out, int length) {
+    parameterKeyText(bank.parameterDescriptor(0), index, out, length);
+}
+
+bool PluginBase::isParameterAutomatable(int i) {
+    if (i < 0 || i > 705)
+        return true;
+    return (i >= 4 && i <= 441) || i == 522 || (i >= 527 && i <= 545) || i == 626 || (i >= 631 && i <= 651) ||
+           i == 653;
+}
+
+// --- block size, rate, tempo ------------------------------------------------------
+
+void PluginBase::setBlockSize(int samples) {
+    if (samples <= 0)
+        return;
+    const int n = ((samples - 1) & ~15) + 16;
+    blockSizeTooLarge = n > kMaxBlockSize;
+    blockSizeChanged = blockSizeChanged || n != blockSize;
+    blockSize = n;
+    if (!blockSizeTooLarge && engine != nullptr)
+        engineSetBlockSize(engine, n);
+}
+
+void PluginBase::setSampleRate(float rate) {
+    if (!(rate > 0.0f))
+        return;
+    sampleRate = rate;
+    parameterSmoothing::setSampleRate(rate);
+    if (engine != nullptr)
+        engineSetSampleRate(engine, rate);
+}
+
+float PluginBase::getSampleRate() { return sampleRate; }
+void PluginBase::setTempo(float bpm) { tempo = bpm; }
+float PluginBase::getTempo() { return tempo; }
+bool PluginBase::isBlockSizeTooLarge() { return blockSizeTooLarge; }
+
+// --- getters --------------------------------------------------------------------
+
+MidiLearnTable* PluginBase::getMidiLearnTable() { return &midiLearnTable; }
+Bank* PluginBase::getBank() { return &bank; }
+Chunk* PluginBase::getChunk() { return &chunk; }
+MicrotuningState* PluginBase::getMicrotuning() { return &microtuning; }
+IEventBus* PluginBase::getEventBus() { return &eventBus; }
+
+Config* PluginBase::getConfig() {
+    config.load(false);
+    return &config;
+}
+
+APlugin* PluginBase::getEngine() { return engine; }
+MetadataStorage* PluginBase::getMetadataStorage() { return &metadataStorage; }
+PresetManagerModel* PluginBase::getPresetManagerModel() { return presetManagerModel; }
+bool PluginBase::updateHostDisplay() { return true; }
+bool PluginBase::isEditorAttached() { return editorAttached; }
+
+// --- microtuning ------------------------------------------------------------------
+
+void PluginBase::applyMicrotuning() {
+    if (engine == nullptr) {
+        microtuning.releaseRetiredTables();
+        return;
+    }
+    // The processing thread hands the table over at its next drain; replaced tables
+    // stay alive until the engine is gone.
+    tuningMode = 1;
+    tuningPending = true;
+}
+
+void PluginBase::clearMicrotuning() {
+    microtuning.selectedFile.clear();
+    if (engine == nullptr) {
+        microtuning.releaseRetiredTables();
+        return;
+    }
+    tuningMode = 2;
+    tuningPending = true;
+}
+
+void PluginBase::setTuningRefNote(int note) {
+    microtuning.refNote = note;
+    if (engine != nullptr)
+        tuningPending = true;
+}
+
+void PluginBase::setTuningA4Freq(int selection) {
+    microtuning.a4Freq = selection;
+    if (engine != nullptr)
+        tuningPending = true;
+}
+
+// --- queues -----------------------------------------------------------------------
+
+bool PluginBase::requestEditorRefresh() { return toUI.post(ToUI{ToUI::RefreshAllParameters, 0, 20.0f}); }
+
+bool PluginBase::onProcessingThread() const {
+    return processingThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+}
+
+bool PluginBase::applyUIMessage(const FromUI& m, bool& rebuildRouting) {
+    rebuildRouting = false;
+    switch (m.kind) {
+    case FromUI::SetParameter:
+        if (m.index >= 0 && m.index < kParameterCount) {
+            float v = static_cast<float>(m.value);
+            if (std::isnan(v))
+                v = 0.0f;
+            const float n = bank.parameterDescriptor(m.index)->setNormalized(v);
+            values[m.index] = n;
+            if (engine != nullptr)
+                engineSetParameter(engine, m.index, n, false);
+        }
+        rebuildRouting = true;
+        return true;
+    case FromUI::NoteEvent:
+        if (engine != nullptr) {
+            if (m.value > 0.0)
+                engineNoteOn(engine, 0, m.index, static_cast<int>(m.value));
+            else
+                engineNoteOff(engine, 0, m.index);
+        }
+        return true;
+    case FromUI::ResetVoices:
+        if (engine != nullptr)
+            engineResetSound(engine);
+        return true;
+    case FromUI::ReloadPreset:
+        reloadCurrentPreset(false);
+        return true;
+    case FromUI::EditorAttached:
+        editorAttached = m.value > 0.0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+int PluginBase::drainUIMessages() {
+    processingThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    int reloads = 0;
+    bool rebuild = false;
+    FromUI message;
+    while (fromUI.tryTake(message)) {
+        bool setParameter = false;
+        if (applyUIMessage(message, setParameter) && message.kind == FromUI::ReloadPreset)
+            ++reloads;
+        rebuild = rebuild || setParameter;
+    }
+    if (rebuild && engine != nullptr)
+        engineRebuildMatrix(engine);
+    if (engine != nullptr && tuningPending.exchange(false)) {
+        engineSetTuningRefNote(engine, microtuning.refNote);
+        engineSetTuningA4(engine, microtuning.a4Freq);
+        const int mode = tuningMode.exchange(0);
+        if (mode == 1)
+            engineSetTuning(engine, microtuning);
+        else if (mode == 2)
+            engineClearTuning(engine);
+    }
+    return reloads;
+}
+
+void PluginBase::reloadCurrentPreset(bool notifyEditor) {
+    if (engine != nullptr) {
+        for (int i = 0; i < kParameterCount; ++i) {
+            const float v = bank.parameterDescriptor(i)->value;
+            values[i] = v;
+            engineSetParameter(engine, i, v, false);
+        }
+        const float wheel = bank.parameterDescriptor(kModWheelIndex)->value;
+        if (wheel > 0.0f)
+            engineSetParameter(engine, kModWheelIndex, wheel * 0.99f, false);
+        engineResetSound(engine);
+        engineRebuildMatrix(engine);
+        // The wheel glides the last percent to its value after the voice reset.
+        if (wheel > 0.0f)
+            engineSetParameter(engine, kModWheelIndex, wheel, true);
+    } else {
+        for (int i = 0; i < kParameterCount; ++i)
+            values[i] = bank.parameterDescriptor(i)->value;
+    }
+    if (notifyEditor && editorAttached)
+        toUI.post(ToUI{ToUI::RefreshAllParameters, 0, 0.0f});
+}
+
+void PluginBase::captureEngineDisplayState(bool silent) {
+    if (engine != nullptr)
+        engineCaptureDisplay(engine, display, silent);
+}
+
+// --- events and controllers -----------------------------------------------------------
+
+int PluginBase::process(IEvent* event) {
+    if (event == nullptr)
+        return -1;
+    const int type = event->getType();
+    if (type == kOnPresetLoadedId && !editorAttached) {
+        const auto* loaded = dynamic_cast<OnPresetLoadedEvent*>(event);
+        if (loaded != nullptr && loaded->preset() != nullptr) {
+            bank.selectPreset(0);
+            bank.loadIntoCurrent(*loaded->preset(), false);
+            fromUI.post(FromUI{FromUI::ReloadPreset, 0, 0.0});
+        }
+    }
+    return type;
+}
+
+void PluginBase::onMidiController(int slot, int value) {
+    if (slot < 0 || slot >= MidiLearnTable::kSlotCount)
+        return;
+    const float v = static_cast<float>(value) * (1.0f / 127.0f);
+
+    if (midiLearnTable.isLearning()) {
+        toUI.post(ToUI{ToUI::MidiLearnChanged, 0, 0.0f});
+        int32_t pending = midiLearnTable.getLearnTarget();
+        // A continuous controller learned onto a preset step button selects by value.
+        if ((pending == MidiLearnTable::kPreviousPreset || pending == MidiLearnTable::kNextPreset) && v > 0.0f &&
+            v < 1.0f)
+            pending = MidiLearnTable::kSelectPreset;
+        if (pending >= 0 || pending == MidiLearnTable::kSelectPreset || pending == MidiLearnTable::kPreviousPreset ||
+            pending == MidiLearnTable::kNextPreset) {
+            midiLearnTable.setAssignment(slot, pending);
+            midiLearnTable.setLearnTarget(MidiLearnTable::kNone, true);
+        } else if (midiLearnTable.getAssignment(slot) >= 0) {
+            midiLearnTable.setAssignment(slot, MidiLearnTable::kNone);
+        }
+        midiLearnTable.cancelLearn();
+        midiLearnTable.setLearnCountdown(MidiLearnTable::kLearnCountdown);
+        midiLearnTable.save();
+    }
+
+    int32_t target = midiLearnTable.getAssignment(slot);
+    float e = v;
+    if (slot >= 14 && slot <= 17 && target == MidiLearnTable::kNone)
+        target = kMacro1Index + (slot - 14);
+    else if (target >= 0)
+        e = v * controllerListFactor(target);
+
+    const bool attached = editorAttached;
+    if (target >= 0) {
+        fromUI.post(FromUI{FromUI::SetParameter, target, e});
+        if (attached) {
+            toUI.post(ToUI{ToUI::ParameterChanged, target, e});
+            toUI.post(ToUI{ToUI::ControllerMoved, target, e});
+        }
+        return;
+    }
+    const bool step = (target == MidiLearnTable::kNextPreset || target == MidiLearnTable::kPreviousPreset) && v > 0.0f;
+    if (attached) {
+        if (step)
+            toUI.post(ToUI{ToUI::MidiPresetSwitch, target, 0.0f});
+        else if (target == MidiLearnTable::kSelectPreset)
+            toUI.post(ToUI{ToUI::MidiPresetSwitch, value, 0.0f});
+        return;
+    }
+    if (target == MidiLearnTable::kSelectPreset) {
+        SwitchPresetEvent event(SwitchPresetEvent::SelectIndex, value, true, false, false);
+        eventBus.post(&event);
+    } else if (step) {
+        SwitchPresetEvent event(target == MidiLearnTable::kNextPreset ? SwitchPresetEvent::Next
+                                                                       : SwitchPresetEvent::Previous,
+                                -1, true, false, false);
+        eventBus.post(&event);
+    }
+}
+
+} // namespace orvik

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "core/Config.h"
+#include "core/MicrotuningState.h"
+#include "core/MidiLearnTable.h"
+#include "core/events/EventBus.h"
+#include "core/events/IEventProcessor.h"
+#include "core/params/ParameterInfo.h"
+#include "core/queues/DisplayBlock.h"
+#include "core/queues/MessageQueue.h"
+#include "core/queues/UIMessages.h"
+#include "presets/Bank.h"
+#include "presets/Chunk.h"
+#include "workspace/MetadataStorage.h"
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+namespace orvik {
+
+class APlugin;
+class PresetManagerModel;
+
+// The core of one plug-in instance, embedded by both host adapters. It holds the
+// preset store, the host state, the microtuning state, the settings, the workspace
+// storage, the event bus, the MIDI-learn table, the 725 current values, the two
+// queues between editor and processing thread and the display block; it owns the
+// engine while processing is switched on and the browser model from init on.
+//
+// The core does no audio work itself and takes no lock of its own. Engine
+// parameter changes reach the engine only on the processing thread: a change made
+// on any other thread while an engine exists travels through the editor-to-core
+// queue, which the processing thread drains at the start of every block.
+class PluginBase : public IEventProcessor {
+public:
+    using FromUI = FromUIMessage;
+    using ToUI = ToUIMessage;
+
+    static constexpr int kParameterCount = 725;
+    static constexpr int kMaxBlockSize = 8192;
+    static constexpr int kQueueCapacity = 4096;
+
+    PluginBase();
+    PluginBase(const PluginBase&) = delete;
+    PluginBase& operator=(const PluginBase&) = delete;
+
+    // On the posting thread: a preset loaded while no editor is attached becomes the
+    // current sound (the editor handles the event itself while it is attached).
+    int process(IEvent* event) override;
+    ~PluginBase() override;
+    // Once, on the host's main thread, before anything else.
+    virtual void init();
+    virtual MidiLearnTable* getMidiLearnTable();
+    // Creates (or reloads) and warms up the engine, or deletes it. False when the
+    // warm-up buffers could not be had (the engine then stays created and loaded).
+    virtual bool setActive(bool on);
+    // MIDI-learn capture, then routing of the controller to its parameter or to
+    // preset switching. Slots 0-131, value 0-127.
+    virtual void onMidiController(int slot, int value);
+    virtual void applyMicrotuning();
+    virtual void clearMicrotuning();
+    virtual void setTuningRefNote(int note);
+    virtual void setTuningA4Freq(int selection);
+    virtual Bank* getBank();
+    virtual Chunk* getChunk();
+    virtual MicrotuningState* getMicrotuning();
+    virtual IEventBus* getEventBus();
+    // Reloads the settings file first when another instance changed it.
+    virtual Config* getConfig();
+    virtual APlugin* getEngine();
+    virtual MetadataStorage* getMetadataStorage();
+    virtual PresetManagerModel* getPresetManagerModel();
+    virtual void initParameters();
+    // Stores the record's clamped value (NaN counts as 0) among the current values
+    // and, with an engine, hands it on; notifies an attached editor when asked.
+    // Indexes outside 0-724 are ignored.
+    virtual void setParameter(int index, float value, bool notifyEditor, bool smooth);
+    virtual float getParameter(int index);
+    virtual void getParameterName(int index, char* out);
+    virtual void getParameterDisplay(int index, float value, char* out, int length,
+                                     const ItemRemap* remap = nullptr);
+    virtual void getParameterKey(int index, char* out, int length);
+    // Sizes <= 0 are ignored; others round up to a multiple of 16. Above 8192 the
+    // too-large flag is set and the engine is not told.
+    virtual void setBlockSize(int samples);
+    // Ignored unless rate > 0.
+    virtual void setSampleRate(float rate);
+    virtual float getSampleRate();
+    virtual void setTempo(float bpm);
+    virtual float getTempo();
+    virtual bool isParameterAutomatable(int index);
+    virtual bool isBlockSizeTooLarge();
+    // Posts "refresh all" to the editor, attached or not; false when the queue is full.
+    virtual bool requestEditorRefresh();
+    // Loads the bank's current values into the current values and the engine.
+    virtual void reloadCurrentPreset(bool notifyEditor);
+    // Lets a host adapter ask the host to redraw its view of the plug-in.
+    virtual bool updateHostDisplay();
+    virtual bool isEditorAttached();
+    virtual float* getParameterValues();
+
+    // --- processing thread ---
+
+    // Applies one editor-to-core message; false for an unknown kind. rebuildRouting
+    // is set when the message set a parameter (the caller rebuilds the modulation
+    // routing once after the drain).
+    bool applyUIMessage(const FromUI& message, bool& rebuildRouting);
+    // The adapter's drain at the start of every block while an engine exists: takes
+    // every waiting message, applies it, rebuilds the routing when needed and hands
+    // over a pending microtuning table. Returns the number of preset reloads applied
+    // (the adapter then asks the host to re-read all values and silences the block).
+    int drainUIMessages();
+    // Copies the engine's step positions, routing flags and levels for the editor.
+    void captureEngineDisplayState(bool silent);
+
+    // --- queues and display, any thread ---
+
+    bool postToUI(const ToUI& message) { return toUI.post(message); }
+    bool postFromUI(const FromUI& message) { return fromUI.post(message); }
+    ToUIQueue& getToUIQueue() { return toUI; }
+    FromUIQueue& getFromUIQueue() { return fromUI; }
+    DisplayBlock* getDisplayBlock() { return &display; }
+    int getBlockSize() const { return blockSize; }
+
+    // The host adapters' own state beside the core (VST 2 build).
+    bool notesOffOnStop = false;
+    bool blockSizeChanged = false;
+    float renderBuffers[2][kMaxBlockSize] = {};
+
+protected:
+    bool onProcessingThread() const;
+
+private:
+    void deleteEngine();
+
+    // Host main thread writes; the processing thread reads at block start.
+    bool blockSizeTooLarge = false;
+    int32_t blockSize = 0;
+    float sampleRate = 0.0f;
+    float tempo = 0.0f;
+    APlugin* engine = nullptr;
+    Bank bank;
+    Chunk chunk;
+    MicrotuningState microtuning;
+    Config config;
+    MetadataStorage metadataStorage;
+    PresetManagerModel* presetManagerModel = nullptr;
+    EventBus eventBus;
+    MidiLearnTable midiLearnTable;
+    // Written on the processing thread (editor-attached message), read anywhere.
+    std::atomic<bool> editorAttached{false};
+    // Written by setParameter (processing and parameter-edit threads) and by applied
+    // editor messages; read by the editor without a lock (it may see an older value).
+    float values[kParameterCount] = {};
+    DisplayBlock display;
+    ToUIQueue toUI{kQueueCapacity};
+    FromUIQueue fromUI{kQueueCapacity};
+    // The thread that last drained the editor-to-core queue: the processing thread.
+    std::atomic<std::thread::id> processingThread{};
+    // A microtuning change waiting for the processing thread: the GUI thread sets the
+    // mode (1 give the table, 2 equal temperament) and then the pending flag.
+    std::atomic<int> tuningMode{0};
+    std::atomic<bool> tuningPending{false};
+};
+
+} // namespace orvik

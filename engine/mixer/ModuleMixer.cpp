@@ -1,0 +1,162 @@
+#include "engine/mixer/ModuleMixer.h"
+
+#include "engine/common/BufferPool.h"
+#include "engine/common/ParamDecode.h"
+#include "engine/matrix/ModuleMatrix.h"
+#include "engine/mixer/VoicePairs.h"
+
+#include <algorithm>
+
+namespace orvik {
+
+namespace {
+
+// Levels below this leave the oscillator at a base level of 0 (audible only
+// through level modulation).
+constexpr float kLevelFloor = 0.03f;
+
+} // namespace
+
+void VoiceMixer::process(int n)
+{
+    if (!out1L || !out1R || !out2L || !out2R) {
+        return;
+    }
+    std::fill(out1L, out1L + n, 0.0f);
+    std::fill(out1R, out1R + n, 0.0f);
+    std::fill(out2L, out2L + n, 0.0f);
+    std::fill(out2R, out2R + n, 0.0f);
+    ModuleMixer& m = *module_;
+    auto modulate = [&](int local, const SmoothedParam& p) -> const float* {
+        return m.matrix_ ? m.matrix_->modulateBuffer(m.globalIndex(local), p.buffer, n, index_) : p.buffer;
+    };
+    for (int k = 0; k < 4; ++k) {
+        if (!m.on_[k] || !m.use_[k] || !m.level_[k].buffer) {
+            continue;
+        }
+        const float* level = modulate(ModuleMixer::kLevel1 + k, m.level_[k]);
+        const float* pan = modulate(ModuleMixer::kPan1 + k, m.pan_[k]);
+        const float* mixto = modulate(ModuleMixer::kMixto1 + k, m.mixto_[k]);
+        if (!inputL[k] || !inputR[k]) {
+            return;
+        }
+        for (int i = 0; i < n; ++i) {
+            // Linear pan with the centre at unity on both sides; the filter split
+            // reaches both filters at full level at 0.5.
+            const float l = std::min(2.0f - 2.0f * pan[i], 1.0f) * level[i] * inputL[k][i];
+            const float r = std::min(2.0f * pan[i], 1.0f) * level[i] * inputR[k][i];
+            const float w1 = std::min(2.0f - 2.0f * mixto[i], 1.0f);
+            const float w2 = std::min(2.0f * mixto[i], 1.0f);
+            out1L[i] += w1 * l;
+            out1R[i] += w1 * r;
+            out2L[i] += w2 * l;
+            out2R[i] += w2 * r;
+        }
+    }
+}
+
+ModuleMixer::ModuleMixer()
+{
+    for (int k = 0; k < 4; ++k) {
+        pan_[k].setTarget(0.0f);
+        level_[k].setTarget(0.0f);
+        mixto_[k].setTarget(0.0f);
+    }
+}
+
+ModuleMixer::~ModuleMixer() = default;
+
+void ModuleMixer::initVoices()
+{
+    for (int i = 0; i < kVoiceCount; ++i) {
+        voices_[i] = std::make_unique<VoiceMixer>(i, this);
+    }
+}
+
+void ModuleMixer::setParameter(int local, float v)
+{
+    v = finiteOrZero(v);
+    if (local < 0 || local >= kLocalCount) {
+        return;
+    }
+    const int k = local % 4;
+    switch (local / 4) {
+    case 0:
+        pan_[k].setTarget(v);
+        break;
+    case 1:
+        if (v >= kLevelFloor) {
+            level_[k].setTarget(v - kLevelFloor);
+            use_[k] = 2;
+        } else {
+            level_[k].setTarget(0.0f);
+            use_[k] = v > 0.0f ? 1 : 0;
+        }
+        break;
+    case 2:
+        mixto_[k].setTarget(v);
+        break;
+    default:
+        on_[k] = 1 - decodeSwitch(v);
+        break;
+    }
+}
+
+void ModuleMixer::setBlockSize(int n)
+{
+    if (!pool_) {
+        return;
+    }
+    const auto count = static_cast<uint32_t>(n);
+    for (int k = 0; k < 4; ++k) {
+        pan_[k].allocateBuffer(count, pool_);
+        level_[k].allocateBuffer(count, pool_);
+        mixto_[k].allocateBuffer(count, pool_);
+    }
+    for (int i = 0; i < kVoiceCount; ++i) {
+        VoiceMixer& v = *voices_[i];
+        v.out1L = pool_->allocateNamed(count, "mix");
+        v.out1R = pool_->allocateNamed(count, "mix");
+        v.out2L = pool_->allocateNamed(count, "mix");
+        v.out2R = pool_->allocateNamed(count, "mix");
+    }
+}
+
+float** ModuleMixer::outputs2(int index)
+{
+    return fillVoicePairs(index == 1 ? outputs_[1] : outputs_[0], voices_, index);
+}
+
+Voice* ModuleMixer::voice(int i)
+{
+    return mixerVoice(i);
+}
+
+void ModuleMixer::processParams(int n)
+{
+    for (int k = 0; k < 4; ++k) {
+        pan_[k].process(static_cast<uint32_t>(n), sampleRate_);
+        level_[k].process(static_cast<uint32_t>(n), sampleRate_);
+        mixto_[k].process(static_cast<uint32_t>(n), sampleRate_);
+    }
+}
+
+int ModuleMixer::oscillatorGate(int osc) const
+{
+    return osc >= 0 && osc < 4 ? on_[osc] * use_[osc] : 0;
+}
+
+void ModuleMixer::mixVoice(int voice, int n, float* const* inputs)
+{
+    VoiceMixer* v = mixerVoice(voice);
+    if (!v) {
+        return;
+    }
+    for (int k = 0; k < 4; ++k) {
+        v->inputL[k] = inputs ? inputs[2 * k] : nullptr;
+        v->inputR[k] = inputs ? inputs[2 * k + 1] : nullptr;
+    }
+    v->process(n);
+}
+
+} // namespace orvik

@@ -1,0 +1,63 @@
+#include "engine/oscillators/OscillatorComponent.h"
+
+#include "engine/common/BufferPool.h"
+#include "engine/common/EngineLimits.h"
+
+#include <algorithm>
+
+namespace orvik {
+
+OscillatorComponent::OscillatorComponent() {
+    addOutput(&pitch_);
+    addOutput(&scratch_);
+    addOutput(&left);
+    addOutput(&right);
+}
+
+int32_t OscillatorComponent::effectivePhaseMode(const OscillatorBlock& b) {
+    const bool mono = b.pool == nullptr || !isPolyMode(b.pool->voiceMode) || b.pool->polyphony == 1;
+    if (mono && b.phaseValue == 0.0f && !(b.phaseMode == kPhaseRandom && b.unison >= 2))
+        return kPhaseNoReset;
+    return b.phaseMode;
+}
+
+ReaderBlock OscillatorComponent::readerBlock(const OscillatorBlock& b, int k, int32_t mode) {
+    for (int j = 0; j < b.n; ++j)
+        pitch_[j] = std::clamp(b.pitch[j] * 127.0f + b.offsets[k], 0.0f, 127.0f);
+
+    WaveReader& r = readers_[k];
+    const BufferPool* pool = b.pool;
+    const int32_t* silent = nullptr;
+    if (pool != nullptr && pool->amp.startedFromSilence != nullptr)
+        silent = pool->amp.startedFromSilence[std::clamp(b.voiceIndex, 0, kVoiceCount - 1)];
+    r.refresh(pool != nullptr ? pool->preparedSampleRate : 44100.0f, pool != nullptr ? pool->clickRemoval : 0, silent,
+              b.voiceIndex);
+
+    ReaderBlock rb;
+    rb.n = b.n;
+    rb.pitch = pitch_;
+    rb.retrig = b.retrig;
+    rb.finePitch = b.finePitch;
+    rb.bag = b.bag;
+    rb.phaseSlot = b.phaseSlots != nullptr ? &b.phaseSlots[k] : nullptr;
+    rb.noteGap = pool != nullptr ? pool->noteGap : 0.0f;
+    rb.phaseMode = mode;
+    rb.fixedPhase = static_cast<float>(k + 1) / static_cast<float>(b.unison) * b.phaseValue * 4095.0f;
+    rb.wave = b.wave;
+    return rb;
+}
+
+void OscillatorComponent::clearOutputs(int n) {
+    std::fill(left, left + n, 0.0f);
+    std::fill(right, right + n, 0.0f);
+}
+
+void OscillatorComponent::mixIn(const OscillatorBlock& b, int k) {
+    const float gl = b.gainL[k], gr = b.gainR[k];
+    for (int j = 0; j < b.n; ++j) {
+        left[j] += gl * scratch_[j];
+        right[j] += gr * scratch_[j];
+    }
+}
+
+} // namespace orvik

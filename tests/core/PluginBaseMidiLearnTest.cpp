@@ -1,0 +1,185 @@
+#include "core/MidiLearnTable.h"
+#include "core/PluginBase.h"
+#include "core/events/PresetEvents.h"
+
+#include "support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace orvik {
+namespace {
+
+class SwitchRecorder : public IEventProcessor {
+public:
+    int process(IEvent* event) override {
+        if (auto* s = dynamic_cast<SwitchPresetEvent*>(event))
+            seen.push_back({s->mode, s->index});
+        return event->getType();
+    }
+    std::vector<std::pair<int, int>> seen;
+};
+
+class MidiLearnTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core = std::make_unique<PluginBase>();
+        core->init();
+        table = core->getMidiLearnTable();
+        core->getEventBus()->subscribe(23, &recorder);
+    }
+    void TearDown() override { core->getEventBus()->unsubscribeAll(&recorder); }
+    std::vector<PluginBase::FromUI> takeFromUI() {
+        std::vector<PluginBase::FromUI> out;
+        PluginBase::FromUI m;
+        while (core->getFromUIQueue().tryTake(m))
+            out.push_back(m);
+        return out;
+    }
+    std::vector<PluginBase::ToUI> takeToUI() {
+        std::vector<PluginBase::ToUI> out;
+        PluginBase::ToUI m;
+        while (core->getToUIQueue().tryTake(m))
+            out.push_back(m);
+        return out;
+    }
+    std::filesystem::path file() const { return folders.appData() / "Tolvar" / "midi_learn.tbl"; }
+
+    test::ScopedKnownFolders folders;
+    std::unique_ptr<PluginBase> core;
+    MidiLearnTable* table = nullptr;
+    SwitchRecorder recorder;
+};
+
+TEST_F(MidiLearnTest, CaptureAssignsSavesAndRoutes) {
+    table->startLearn();
+    table->setLearnTarget(300);
+    core->onMidiController(20, 127);
+    EXPECT_EQ(table->getAssignment(20), 300);
+    EXPECT_FALSE(table->isLearning());
+    EXPECT_EQ(table->getLearnTarget(), -1);
+    ASSERT_TRUE(std::filesystem::exists(file()));
+    EXPECT_EQ(std::filesystem::file_size(file()), 528u);
+    const auto toUI = takeToUI();
+    ASSERT_EQ(toUI.size(), 1u);
+    EXPECT_EQ(toUI[0].kind, PluginBase::ToUI::MidiLearnChanged);
+    const auto fromUI = takeFromUI();
+    ASSERT_EQ(fromUI.size(), 1u);
+    EXPECT_EQ(fromUI[0].index, 300);
+    EXPECT_FLOAT_EQ(static_cast<float>(fromUI[0].value), 1.0f);
+
+    // A capture with nothing pending unlearns the controller.
+    table->startLearn();
+    core->onMidiController(20, 64);
+    EXPECT_EQ(table->getAssignment(20), -1);
+}
+
+TEST_F(MidiLearnTest, PresetStepTargetsLearnedFromContinuousControllers) {
+    const struct {
+        int value;
+        int32_t stored;
+    } cases[] = {{64, -13}, {127, -11}, {0, -11}};
+    for (const auto& c : cases) {
+        table->startLearn();
+        table->setLearnTarget(-11);
+        core->onMidiController(30, c.value);
+        EXPECT_EQ(table->getAssignment(30), c.stored) << c.value;
+    }
+}
+
+TEST_F(MidiLearnTest, ControllersScaleListParametersAndDriveMacros) {
+    table->setAssignment(40, 32);  // osc1_wave
+    table->setAssignment(41, 279); // rev_mode
+    table->setAssignment(15, 5);
+    takeFromUI();
+    core->onMidiController(40, 127);
+    core->onMidiController(41, 127);
+    core->onMidiController(14, 127);
+    core->onMidiController(15, 127);
+    const auto m = takeFromUI();
+    ASSERT_EQ(m.size(), 4u);
+    EXPECT_NEAR(m[0].value, 0.049, 1e-6);
+    EXPECT_NEAR(m[1].value, 0.002, 1e-6);
+    EXPECT_EQ(m[2].index, 714);
+    EXPECT_NEAR(m[2].value, 1.0, 1e-6);
+    EXPECT_EQ(m[3].index, 5);
+
+    // Applied on the processing thread they select the expected items.
+    for (const auto& msg : m) {
+        bool rebuild = false;
+        core->applyUIMessage(msg, rebuild);
+    }
+    EXPECT_EQ(core->getBank()->parameterDescriptor(32)->item, 48);
+    EXPECT_EQ(core->getBank()->parameterDescriptor(279)->item, 1);
+}
+
+TEST_F(MidiLearnTest, PresetSwitchingWithAndWithoutEditor) {
+    table->setAssignment(50, -13);
+    table->setAssignment(51, -11);
+    table->setAssignment(52, -12);
+    core->onMidiController(50, 37);
+    core->onMidiController(51, 0);
+    core->onMidiController(51, 1);
+    core->onMidiController(52, 90);
+    const std::vector<std::pair<int, int>> expected = {{3, 37}, {2, -1}, {0, -1}};
+    EXPECT_EQ(recorder.seen, expected);
+    EXPECT_TRUE(takeFromUI().empty());
+
+    core->postFromUI({PluginBase::FromUI::EditorAttached, 0, 1.0});
+    core->drainUIMessages();
+    recorder.seen.clear();
+    core->onMidiController(50, 37);
+    core->onMidiController(51, 1);
+    EXPECT_TRUE(recorder.seen.empty());
+    const auto toUI = takeToUI();
+    ASSERT_EQ(toUI.size(), 2u);
+    EXPECT_EQ(toUI[0].kind, PluginBase::ToUI::MidiPresetSwitch);
+    EXPECT_EQ(toUI[0].index, 37);
+    EXPECT_EQ(toUI[1].index, -11);
+}
+
+TEST_F(MidiLearnTest, DefaultsAndReset) {
+    table->setDefaultAssignments({{1, 721}, {129, 720}, {7, 9}, {200, 5}});
+    EXPECT_EQ(table->getAssignment(1), 721);
+    EXPECT_EQ(table->getAssignment(129), 720);
+    EXPECT_EQ(table->getDefaultAssignments().count(200), 1u);
+    EXPECT_EQ(table->getAssignment(200), -1);
+    table->setAssignment(1, 300);
+    table->setAssignment(60, 12);
+    table->startLearn();
+    table->resetAll();
+    EXPECT_FALSE(table->isLearning());
+    EXPECT_EQ(table->getAssignment(1), 721);
+    EXPECT_EQ(table->getAssignment(60), -1);
+    EXPECT_EQ(std::filesystem::file_size(file()), 528u);
+
+    table->setLocked(true);
+    table->setLearnTarget(10);
+    EXPECT_EQ(table->getLearnTarget(), -1);
+    table->setLearnTarget(10, true);
+    EXPECT_EQ(table->getLearnTarget(), 10);
+
+    table->setLearnCountdown(2);
+    table->tickLearnCountdown();
+    table->tickLearnCountdown();
+    table->tickLearnCountdown();
+    EXPECT_EQ(table->getLearnCountdown(), 0);
+}
+
+TEST_F(MidiLearnTest, LongerFilesGiveOnlyTheirFirstEntries) {
+    std::filesystem::create_directories(file().parent_path());
+    std::vector<int32_t> entries(140, 7);
+    std::ofstream(file(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(entries.data()), static_cast<std::streamsize>(entries.size() * 4));
+    MidiLearnTable other;
+    EXPECT_TRUE(other.load());
+    EXPECT_EQ(other.getAssignment(131), 7);
+    EXPECT_EQ(other.getAssignment(132), -1);
+}
+
+} // namespace
+} // namespace orvik

@@ -1,0 +1,210 @@
+#include "engine/filters/ModuleFilter.h"
+
+#include "VoiceModulesRig.h"
+#include "support/AudioMeasure.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace orvik {
+namespace {
+
+using test::listItem;
+using test::VoiceModulesRig;
+
+struct FilterRig : VoiceModulesRig {
+    ModuleFilter filter;
+    std::vector<float> in[2 * kVoiceCount][2]; // [buffer][pair]: pair 0 feeds filter 1, pair 1 filter 2
+    float* in1[2 * kVoiceCount];
+    float* in2[2 * kVoiceCount];
+
+    explicit FilterRig(int sampleRate = 44100)
+    {
+        filter.init(&context, &pool, nullptr, "filter");
+        filter.initVoices();
+        filter.setSampleRate(static_cast<float>(sampleRate));
+        filter.setBlockSize(kBlock);
+        for (int b = 0; b < 2 * kVoiceCount; ++b) {
+            in[b][0].assign(kBlock + 4, 0.0f);
+            in[b][1].assign(kBlock + 4, 0.0f);
+            in1[b] = in[b][0].data();
+            in2[b] = in[b][1].data();
+        }
+        pool.voiceMode = 4;
+        for (int v = 0; v < kVoiceCount; ++v) {
+            active[v] = 1;
+        }
+        // The two slots start off, serial, balance 0.
+        set(ModuleFilter::kType1, listItem(0));
+        set(ModuleFilter::kType2, listItem(0));
+    }
+
+    void set(int local, float v) { filter.setParameter(local, v); }
+
+    // One block: voice v's two input pairs are constant a (filter 1) and b (filter 2).
+    void block(int v, float a, float b)
+    {
+        for (int i = 0; i < kBlock; ++i) {
+            in1[2 * v][i] = in1[2 * v + 1][i] = a;
+            in2[2 * v][i] = in2[2 * v + 1][i] = b;
+        }
+        filter.processVoices(kBlock, in1, in2);
+    }
+
+    float out(int v, int i = kBlock - 1) { return filter.outputs2(0)[2 * v][i]; }
+};
+
+// With both slots off the section is pure routing and balance.
+TEST(FilterSection, SerialAndParallelRouting)
+{
+    const float a = 0.3f, b = 0.5f;
+    for (int routing : {0, 1}) {
+        for (float bal : {0.0f, 0.25f, 1.0f}) {
+            FilterRig rig;
+            rig.set(ModuleFilter::kRouting, static_cast<float>(routing));
+            rig.set(ModuleFilter::kBalance, bal);
+            for (int k = 0; k < 60; ++k) {
+                rig.block(2, a, b);
+            }
+            const float second = routing == 0 ? a + b : b;
+            EXPECT_NEAR(rig.out(2), a * (1 - bal) + second * bal, 1e-4f) << "routing " << routing << " bal " << bal;
+        }
+    }
+}
+
+// A slot runs its model exactly as the model runs alone.
+TEST(FilterSection, SlotRunsItsModel)
+{
+    FilterRig rig;
+    rig.set(ModuleFilter::kType1, listItem(kFilterRazeroz));
+    rig.set(ModuleFilter::kMode1, listItem(RazerozFilter::BP2));
+    rig.set(ModuleFilter::kCutoff1, 0.55f);
+    rig.set(ModuleFilter::kResonance1, 0.4f);
+    rig.set(ModuleFilter::kRouting, 1.0f);
+
+    RazerozFilter alone;
+    std::vector<float> inL(VoiceModulesRig::kBlock + 4), inR(VoiceModulesRig::kBlock + 4);
+    std::vector<float> outL(VoiceModulesRig::kBlock + 4), outR(VoiceModulesRig::kBlock + 4);
+    std::vector<float> work[4];
+    for (auto& w : work) {
+        w.assign(VoiceModulesRig::kBlock + 4, 0.0f);
+    }
+    int t = 0;
+    for (int k = 0; k < 40; ++k) {
+        VoiceFilter& voice = *rig.filter.filterVoice(3);
+        for (int i = 0; i < VoiceModulesRig::kBlock; ++i, ++t) {
+            const float x = static_cast<float>(std::sin(0.05 * t));
+            rig.in1[6][i] = rig.in1[7][i] = inL[i] = inR[i] = x;
+            rig.in2[6][i] = rig.in2[7][i] = 0.0f;
+        }
+        rig.filter.processVoices(VoiceModulesRig::kBlock, rig.in1, rig.in2);
+        // The same cutoff and resonance rows the slot saw (the smoothers' buffers).
+        FilterModelArgs a;
+        a.n = VoiceModulesRig::kBlock;
+        a.inL = inL.data();
+        a.inR = inR.data();
+        a.outL = outL.data();
+        a.outR = outR.data();
+        a.cutoff = voice.keyCut;
+        std::vector<float> res(VoiceModulesRig::kBlock, 0.0f);
+        a.resonance = res.data();
+        a.mode = RazerozFilter::BP2;
+        for (int w = 0; w < 4; ++w) {
+            a.work[w] = work[w].data();
+        }
+        if (k >= 30) {
+            // Once the resonance smoother has settled both paths see the same rows.
+            std::fill(res.begin(), res.end(), 0.4f);
+        }
+        alone.process(a);
+        if (k >= 35) {
+            for (int i = 0; i < VoiceModulesRig::kBlock; ++i) {
+                ASSERT_NEAR(voice.out1L[i], outL[i], 2e-3f) << "block " << k << " sample " << i;
+            }
+        }
+    }
+}
+
+TEST(FilterSection, ModesFourAndFiveBypassAllButDizeroz)
+{
+    FilterRig rig;
+    rig.set(ModuleFilter::kType1, listItem(kFilterVeroziza));
+    rig.set(ModuleFilter::kMode1, listItem(4));
+    rig.set(ModuleFilter::kCutoff1, 0.1f);
+    rig.block(0, 0.7f, 0.0f);
+    EXPECT_FLOAT_EQ(rig.out(0), 0.7f);
+    rig.set(ModuleFilter::kType1, 1.0f); // out of range: clamped to the last type
+    rig.set(ModuleFilter::kMode1, 1.0f);
+    rig.block(0, 0.7f, 0.0f);
+    EXPECT_TRUE(std::isfinite(rig.out(0)));
+}
+
+// Cutoff tracking: note 60 leaves the cutoff alone; an octave up moves it by
+// 12 table steps at full key tracking.
+TEST(FilterSection, KeyTrackingMovesTheCutoffByNote)
+{
+    for (float note : {60.0f, 72.0f, 48.0f}) {
+        FilterRig rig;
+        rig.set(ModuleFilter::kType1, listItem(kFilterZadiv));
+        rig.set(ModuleFilter::kCutoff1, 0.5f);
+        rig.set(ModuleFilter::kKeyTrack, 1.0f);
+        rig.setKey(1, note);
+        for (int k = 0; k < 60; ++k) {
+            rig.block(1, 0.1f, 0.0f);
+        }
+        const float expected = 0.5f + (note - 60.0f) / 127.0f * 1.066667f;
+        EXPECT_NEAR(rig.filter.filterVoice(1)->keyCut[0], expected, 5e-5f) << note;
+        if (note == 72.0f) {
+            EXPECT_NEAR((expected - 0.5f) * 119.0f, 12.0f, 0.02f);
+        }
+    }
+}
+
+TEST(FilterSection, LinkMakesCutoffTwoAnOffset)
+{
+    FilterRig rig;
+    rig.set(ModuleFilter::kLink, 1.0f);
+    rig.set(ModuleFilter::kCutoff1, 0.4f);
+    rig.set(ModuleFilter::kCutoff2, 0.5f);
+    rig.set(ModuleFilter::kType2, listItem(kFilterZadiv));
+    for (int k = 0; k < 60; ++k) {
+        rig.block(0, 0.1f, 0.0f);
+    }
+    EXPECT_NEAR(rig.filter.filterVoice(0)->linkCut[5], 0.4f, 1e-4f);
+    rig.set(ModuleFilter::kCutoff2, 1.0f);
+    for (int k = 0; k < 60; ++k) {
+        rig.block(0, 0.1f, 0.0f);
+    }
+    EXPECT_FLOAT_EQ(rig.filter.filterVoice(0)->linkCut[5], 1.0f) << "clamped at the top";
+}
+
+TEST(FilterSection, MonoModeFiltersOnlyTheActiveMonoVoice)
+{
+    FilterRig rig;
+    rig.pool.voiceMode = 1;
+    rig.active[kMonoVoice] = 0;
+    rig.block(kMonoVoice, 0.5f, 0.0f);
+    rig.block(0, 0.5f, 0.0f);
+    EXPECT_EQ(rig.out(kMonoVoice), 0.0f);
+    EXPECT_EQ(rig.out(0), 0.0f) << "poly voices are not filtered in a mono mode";
+    rig.active[kMonoVoice] = 1;
+    rig.block(kMonoVoice, 0.5f, 0.0f);
+    EXPECT_FLOAT_EQ(rig.out(kMonoVoice), 0.5f);
+}
+
+// A block-length change clears the outputs once.
+TEST(FilterSection, BlockLengthChangeClearsOutputs)
+{
+    FilterRig rig;
+    rig.block(0, 0.5f, 0.0f);
+    VoiceFilter& v = *rig.filter.filterVoice(0);
+    EXPECT_FLOAT_EQ(v.out1L[100], 0.5f);
+    v.process(64, 44100, rig.in1[0], rig.in1[1], rig.in2[0], rig.in2[1]);
+    EXPECT_EQ(v.out1L[100], 0.0f);
+    EXPECT_FLOAT_EQ(v.out1L[10], 0.5f);
+}
+
+} // namespace
+} // namespace orvik

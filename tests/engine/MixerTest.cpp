@@ -1,0 +1,100 @@
+#include "engine/mixer/ModuleMixer.h"
+
+#include "VoiceModulesRig.h"
+
+#include <array>
+
+#include <gtest/gtest.h>
+
+namespace orvik {
+namespace {
+
+using test::VoiceModulesRig;
+
+struct MixerRig : VoiceModulesRig {
+    ModuleMixer mixer;
+    std::vector<float> osc[8]; // oscillator k: [2k] left, [2k + 1] right
+    float* inputs[8];
+
+    MixerRig()
+    {
+        mixer.init(&context, &pool, nullptr, "mix");
+        mixer.initVoices();
+        mixer.setSampleRate(44100.0f);
+        mixer.setBlockSize(kBlock);
+        for (int i = 0; i < 8; ++i) {
+            osc[i].assign(kBlock + 4, 1.0f);
+            inputs[i] = osc[i].data();
+        }
+    }
+
+    // Runs enough blocks for the smoothers to settle; returns the last block's
+    // four outputs at sample 0 for voice v.
+    std::array<float, 4> settle(int v)
+    {
+        for (int b = 0; b < 80; ++b) {
+            mixer.processParams(kBlock);
+            mixer.mixVoice(v, kBlock, inputs);
+        }
+        VoiceMixer& voice = *mixer.mixerVoice(v);
+        return {voice.out1L[0], voice.out1R[0], voice.out2L[0], voice.out2R[0]};
+    }
+};
+
+TEST(Mixer, LevelPanAndFilterSplit)
+{
+    const struct {
+        float level, pan, mixto;
+        float out1L, out1R, out2L, out2R;
+    } cases[] = {
+        {0.5f, 0.5f, 0.0f, 0.47f, 0.47f, 0.0f, 0.0f},
+        {1.0f, 0.0f, 0.0f, 0.97f, 0.0f, 0.0f, 0.0f},
+        {1.0f, 1.0f, 0.0f, 0.0f, 0.97f, 0.0f, 0.0f},
+        {1.0f, 0.5f, 0.25f, 0.97f, 0.97f, 0.485f, 0.485f},
+        {1.0f, 0.5f, 0.75f, 0.485f, 0.485f, 0.97f, 0.97f},
+        {1.0f, 0.5f, 0.5f, 0.97f, 0.97f, 0.97f, 0.97f},
+        {1.0f, 0.25f, 1.0f, 0.0f, 0.0f, 0.97f, 0.485f},
+    };
+    for (const auto& c : cases) {
+        MixerRig rig;
+        rig.mixer.setParameter(ModuleMixer::kLevel1 + 2, c.level); // oscillator 3
+        rig.mixer.setParameter(ModuleMixer::kPan1 + 2, c.pan);
+        rig.mixer.setParameter(ModuleMixer::kMixto1 + 2, c.mixto);
+        const auto out = rig.settle(5);
+        const float expected[4] = {c.out1L, c.out1R, c.out2L, c.out2R};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(out[i], expected[i], 1e-4f) << "level " << c.level << " pan " << c.pan << " mixto "
+                                                    << c.mixto << " output " << i;
+        }
+    }
+}
+
+TEST(Mixer, OscillatorsSumAndGateTheirRendering)
+{
+    MixerRig rig;
+    rig.mixer.setParameter(ModuleMixer::kLevel1 + 0, 0.53f);
+    rig.mixer.setParameter(ModuleMixer::kLevel1 + 1, 0.33f);
+    rig.mixer.setParameter(ModuleMixer::kLevel1 + 2, 0.02f); // rendered, heard only through modulation
+    rig.mixer.setParameter(ModuleMixer::kPan1 + 0, 0.5f);
+    rig.mixer.setParameter(ModuleMixer::kPan1 + 1, 0.5f);
+    rig.mixer.setParameter(ModuleMixer::kPan1 + 2, 0.5f);
+    EXPECT_EQ(rig.mixer.oscillatorGate(0), 2);
+    EXPECT_EQ(rig.mixer.oscillatorGate(2), 1);
+    EXPECT_EQ(rig.mixer.oscillatorGate(3), 0);
+    const auto out = rig.settle(0);
+    EXPECT_NEAR(out[0], 0.5f + 0.3f, 1e-4f);
+
+    rig.mixer.setParameter(ModuleMixer::kMute1 + 1, 1.0f);
+    EXPECT_EQ(rig.mixer.oscillatorGate(1), 0);
+    rig.mixer.processParams(VoiceModulesRig::kBlock);
+    rig.mixer.mixVoice(0, VoiceModulesRig::kBlock, rig.inputs);
+    EXPECT_NEAR(rig.mixer.mixerVoice(0)->out1L[0], 0.5f, 1e-4f) << "a mute acts in the same block";
+
+    rig.mixer.mixVoice(1, VoiceModulesRig::kBlock, nullptr);
+    EXPECT_EQ(rig.mixer.mixerVoice(1)->out1L[0], 0.0f) << "a voice without inputs stays silent";
+    float** pairs = rig.mixer.outputs2(1);
+    EXPECT_EQ(pairs[2 * 5 + 1], rig.mixer.mixerVoice(5)->out2R);
+}
+
+} // namespace
+} // namespace orvik
