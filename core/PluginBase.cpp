@@ -3,6 +3,8 @@
 #include "core/events/PresetEvents.h"
 #include "core/params/ParameterRegistry.h"
 #include "core/params/ParameterSmoothing.h"
+#include "engine/APlugin.h"
+#include "engine/matrix/ModuleMatrix.h"
 #include "workspace/PresetManagerModel.h"
 
 #include <cmath>
@@ -44,29 +46,59 @@ constexpr int kMacro1Index = 714;
 } // namespace
 
 // --- engine hooks --------------------------------------------------------------
-// Every call into the engine goes through these; this build makes no engine yet,
-// so the core runs without one and the hooks have nothing to reach.
+// Every call into the engine goes through these.
 
 namespace {
 
-APlugin* createEngine() { return nullptr; }
-void destroyEngine(APlugin*) {}
-void engineSetBlockSize(APlugin*, int) {}
-void engineSetSampleRate(APlugin*, float) {}
-void engineSetTempo(APlugin*, float) {}
-void engineSetParameter(APlugin*, int, float, bool) {}
-void engineRebuildMatrix(APlugin*) {}
-void engineClearArpBuffer(APlugin*) {}
-void engineResetVoiceEventQueues(APlugin*) {}
-void engineResetSound(APlugin*) {}
-void engineNoteOn(APlugin*, int, int, int) {}
-void engineNoteOff(APlugin*, int, int) {}
-void engineProcessBlock(APlugin*, float*, float*, int) {}
-void engineSetTuning(APlugin*, const MicrotuningState&) {}
-void engineClearTuning(APlugin*) {}
-void engineSetTuningRefNote(APlugin*, int) {}
-void engineSetTuningA4(APlugin*, int) {}
-void engineCaptureDisplay(APlugin*, DisplayBlock&, bool) {}
+APlugin* createEngine() {
+    try {
+        return new APlugin();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void destroyEngine(APlugin* engine) { delete engine; }
+void engineSetBlockSize(APlugin* engine, int n) { engine->setBlockSize(n); }
+void engineSetSampleRate(APlugin* engine, float rate) { engine->setSampleRate(rate); }
+void engineSetTempo(APlugin* engine, float bpm) { engine->setTempo(bpm); }
+// The engine smooths its own parameters; the smooth flag has nothing more to choose.
+void engineSetParameter(APlugin* engine, int index, float value, bool /*smooth*/) {
+    engine->setParameter(index, value);
+}
+void engineRebuildMatrix(APlugin* engine) { engine->matrix().rebuild(); }
+void engineClearArpBuffer(APlugin* engine) { engine->clearArpBuffer(); }
+void engineResetVoiceEventQueues(APlugin* engine) { engine->resetVoiceEventQueues(); }
+void engineResetSound(APlugin* engine) { engine->resetSound(); }
+void engineNoteOn(APlugin* engine, int offset, int note, int velocity) { engine->noteOn(offset, note, velocity); }
+void engineNoteOff(APlugin* engine, int offset, int note) { engine->noteOff(offset, note); }
+
+void engineProcessBlock(APlugin* engine, float* left, float* right, int n) {
+    float* outputs[2] = {left, right};
+    engine->processBlock(outputs, n);
+}
+
+void engineSetTuning(APlugin* engine, const MicrotuningState& tuning) {
+    if (NoteModule* midi = engine->midi())
+        midi->setTuningTable(tuning.getTable(), tuning.stepCount());
+}
+
+void engineClearTuning(APlugin* engine) {
+    if (NoteModule* midi = engine->midi())
+        midi->clearTuning();
+}
+
+void engineSetTuningRefNote(APlugin* engine, int note) {
+    if (NoteModule* midi = engine->midi())
+        midi->setTuningRefNote(note);
+}
+
+void engineSetTuningA4(APlugin* engine, int selection) {
+    if (NoteModule* midi = engine->midi())
+        midi->setTuningA4(selection);
+}
+
+void engineCaptureDisplay(APlugin* engine, DisplayBlock& display, bool silent) { display.capture(*engine, silent); }
 
 } // namespace
 
