@@ -5,6 +5,7 @@
 #include "core/params/ParameterSmoothing.h"
 #include "engine/APlugin.h"
 #include "engine/matrix/ModuleMatrix.h"
+#include "platform/kit/CkGlobal.h"
 #include "workspace/PresetManagerModel.h"
 
 #include <cmath>
@@ -108,6 +109,8 @@ PluginBase::PluginBase() = default;
 
 PluginBase::~PluginBase() {
     eventBus.unsubscribeAll(this);
+    // The kit's background work ends before anything it could call back into goes.
+    kit::CkGlobal().FinalizeThreadPool();
     deleteEngine();
     delete presetManagerModel;
     presetManagerModel = nullptr;
@@ -123,6 +126,7 @@ void PluginBase::deleteEngine() {
 }
 
 void PluginBase::init() {
+    kit::CkGlobal().put_DefaultUtf8(true);
     display.values = values;
     blockSize = 128;
     sampleRate = 44100.0f;
@@ -170,7 +174,7 @@ bool PluginBase::setActive(bool on) {
     if (engine == nullptr)
         engine = createEngine();
     if (engine == nullptr)
-        return true;
+        return false; // no memory for an engine: the host sees the activation fail
     engineSetBlockSize(engine, blockSize);
     engineSetSampleRate(engine, sampleRate);
     engineSetTempo(engine, tempo);
