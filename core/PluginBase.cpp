@@ -5,6 +5,7 @@
 #include "core/params/ParameterSmoothing.h"
 #include "engine/APlugin.h"
 #include "engine/matrix/ModuleMatrix.h"
+#include "platform/kit/CkGlobal.h"
 #include "workspace/PresetManagerModel.h"
 
 #include <cmath>
@@ -78,9 +79,9 @@ void engineProcessBlock(APlugin* engine, float* left, float* right, int n) {
     engine->processBlock(outputs, n);
 }
 
-void engineSetTuning(APlugin* engine, const MicrotuningState& tuning) {
+void engineSetTuning(APlugin* engine, const float* table, int steps) {
     if (NoteModule* midi = engine->midi())
-        midi->setTuningTable(tuning.getTable(), tuning.stepCount());
+        midi->setTuningTable(table, steps);
 }
 
 void engineClearTuning(APlugin* engine) {
@@ -108,6 +109,8 @@ PluginBase::PluginBase() = default;
 
 PluginBase::~PluginBase() {
     eventBus.unsubscribeAll(this);
+    // The kit's background work ends before anything it could call back into goes.
+    kit::CkGlobal().FinalizeThreadPool();
     deleteEngine();
     delete presetManagerModel;
     presetManagerModel = nullptr;
@@ -123,6 +126,7 @@ void PluginBase::deleteEngine() {
 }
 
 void PluginBase::init() {
+    kit::CkGlobal().put_DefaultUtf8(true);
     display.values = values;
     blockSize = 128;
     sampleRate = 44100.0f;
@@ -170,7 +174,7 @@ bool PluginBase::setActive(bool on) {
     if (engine == nullptr)
         engine = createEngine();
     if (engine == nullptr)
-        return true;
+        return false; // no memory for an engine: the host sees the activation fail
     engineSetBlockSize(engine, blockSize);
     engineSetSampleRate(engine, sampleRate);
     engineSetTempo(engine, tempo);
@@ -181,11 +185,13 @@ bool PluginBase::setActive(bool on) {
     engineSetTuningRefNote(engine, microtuning.refNote);
     engineSetTuningA4(engine, microtuning.a4Freq);
     if (microtuning.stepCount() > 0)
-        engineSetTuning(engine, microtuning);
+        engineSetTuning(engine, microtuning.getTable(), microtuning.stepCount());
     else
         engineClearTuning(engine);
     tuningPending = false;
     tuningMode = 0;
+    pendingRefNote = microtuning.refNote;
+    pendingA4 = microtuning.a4Freq;
     engineResetVoiceEventQueues(engine);
 
     std::unique_ptr<float[]> left(new (std::nothrow) float[blockSize]);
@@ -292,7 +298,9 @@ void PluginBase::applyMicrotuning() {
         return;
     }
     // The processing thread hands the table over at its next drain; replaced tables
-    // stay alive until the engine is gone.
+    // stay alive until the engine is gone, so the one taken here stays readable.
+    pendingTable = microtuning.getTable();
+    pendingSteps = microtuning.stepCount();
     tuningMode = 1;
     tuningPending = true;
 }
@@ -309,12 +317,14 @@ void PluginBase::clearMicrotuning() {
 
 void PluginBase::setTuningRefNote(int note) {
     microtuning.refNote = note;
+    pendingRefNote = note;
     if (engine != nullptr)
         tuningPending = true;
 }
 
 void PluginBase::setTuningA4Freq(int selection) {
     microtuning.a4Freq = selection;
+    pendingA4 = selection;
     if (engine != nullptr)
         tuningPending = true;
 }
@@ -379,11 +389,11 @@ int PluginBase::drainUIMessages() {
     if (rebuild && engine != nullptr)
         engineRebuildMatrix(engine);
     if (engine != nullptr && tuningPending.exchange(false)) {
-        engineSetTuningRefNote(engine, microtuning.refNote);
-        engineSetTuningA4(engine, microtuning.a4Freq);
+        engineSetTuningRefNote(engine, pendingRefNote);
+        engineSetTuningA4(engine, pendingA4);
         const int mode = tuningMode.exchange(0);
         if (mode == 1)
-            engineSetTuning(engine, microtuning);
+            engineSetTuning(engine, pendingTable, pendingSteps);
         else if (mode == 2)
             engineClearTuning(engine);
     }
@@ -391,7 +401,12 @@ int PluginBase::drainUIMessages() {
 }
 
 void PluginBase::reloadCurrentPreset(bool notifyEditor) {
-    if (engine != nullptr) {
+    if (engine != nullptr && !onProcessingThread()) {
+        // The processing thread loads the engine at its next drain.
+        for (int i = 0; i < kParameterCount; ++i)
+            values[i] = bank.parameterDescriptor(i)->value;
+        fromUI.post(FromUI{FromUI::ReloadPreset, 0, 0.0});
+    } else if (engine != nullptr) {
         for (int i = 0; i < kParameterCount; ++i) {
             const float v = bank.parameterDescriptor(i)->value;
             values[i] = v;

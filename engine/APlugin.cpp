@@ -163,10 +163,11 @@ void APlugin::prepare() {
         return;
     if (maxBlockSize_ == preparedBlockSize_ && static_cast<int>(sampleRate_) == preparedSampleRate_)
         return;
+    // Unprepared, the engine renders silence and reads no buffer; the pool keeps
+    // its block so that pointers modules hold stay valid memory.
     auto unprepared = [this] {
         preparedBlockSize_ = 0;
         preparedSampleRate_ = 0;
-        pool_.clear();
     };
     if (pool_.preparedSampleRate < 0.0f || pool_.preparedBlockSize <= 0) {
         unprepared();

@@ -94,6 +94,19 @@ TEST_F(PluginBaseEngineTest, PresetReloadReachesTheEngineAtTheNextBlock) {
     EXPECT_FLOAT_EQ(core->getParameter(721), 0.5f);
 }
 
+TEST_F(PluginBaseEngineTest, HostStateRestoreOffTheProcessingThreadQueuesTheReload) {
+    ASSERT_TRUE(core->setActive(true));
+    std::vector<float> left, right;
+    renderBlock(left, right);
+    std::thread hostThread([&] {
+        core->getBank()->parameterDescriptor(9)->setNormalized(0.125f);
+        core->reloadCurrentPreset(false);
+    });
+    hostThread.join();
+    EXPECT_FLOAT_EQ(core->getParameter(9), 0.125f);
+    EXPECT_EQ(core->drainUIMessages(), 1);
+}
+
 TEST_F(PluginBaseEngineTest, TuningIsHandedOverOnTheProcessingThread) {
     ASSERT_TRUE(core->setActive(true));
     MicrotuningState* tuning = core->getMicrotuning();
