@@ -1,10 +1,11 @@
-// The engine's cost per sample at 44.1 kHz in 128-sample blocks: idle, with a
-// chord held, and with the modulation sources routed.
+// The engine's cost per sample at 44.1 kHz in 128-sample blocks, from the default
+// sound: idle, with a chord held, and with modulation sources routed.
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "core/params/ParameterRegistry.h"
 #include "engine/APlugin.h"
 #include "engine/matrix/ModuleMatrix.h"
 
@@ -16,21 +17,39 @@ void activate(orvik::APlugin& engine) {
     engine.setBlockSize(kBlock);
     engine.setSampleRate(44100.0f);
     engine.setTempo(120.0f);
+    static const std::vector<float> defaults = [] {
+        std::vector<orvik::ParameterInfo> records(orvik::kParameterCount);
+        orvik::buildParameterRegistry(records.data());
+        std::vector<float> values;
+        for (const orvik::ParameterInfo& r : records)
+            values.push_back(r.value);
+        return values;
+    }();
     for (int i = 0; i < orvik::kParameterCount; ++i)
-        engine.setParameter(i, 0.5f);
+        engine.setParameter(i, defaults[static_cast<size_t>(i)]);
     engine.setParameter(0, 4 * 0.001001001f); // poly
     engine.setParameter(1, 15 * 0.001001001f); // 16 voices
+    engine.matrix().rebuild();
+    engine.clearArpBuffer();
+    engine.resetVoiceEventQueues();
+    std::vector<float> left(kBlock), right(kBlock);
+    float* out[2] = {left.data(), right.data()};
+    engine.processBlock(out, kBlock); // warm-up
+    engine.resetVoiceEventQueues();
 }
 
 void run(benchmark::State& state, orvik::APlugin& engine) {
     std::vector<float> left(kBlock), right(kBlock);
     float* out[2] = {left.data(), right.data()};
     engine.processBlock(out, kBlock);
+    double energy = 0.0;
     for (auto _ : state) {
         engine.processBlock(out, kBlock);
-        benchmark::DoNotOptimize(left.data());
+        for (float x : left)
+            energy += static_cast<double>(x) * x / kBlock;
         benchmark::ClobberMemory();
     }
+    state.counters["mean_square"] = energy / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * kBlock);
     state.counters["ns_per_sample"] = benchmark::Counter(
         static_cast<double>(state.iterations() * kBlock), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -3,6 +3,9 @@
 #include "core/events/PresetEvents.h"
 #include "core/params/ParameterRegistry.h"
 #include "core/params/ParameterSmoothing.h"
+#include "engine/APlugin.h"
+#include "engine/matrix/ModuleMatrix.h"
+#include "platform/kit/CkGlobal.h"
 #include "workspace/PresetManagerModel.h"
 
 #include <cmath>
@@ -44,29 +47,59 @@ constexpr int kMacro1Index = 714;
 } // namespace
 
 // --- engine hooks --------------------------------------------------------------
-// Every call into the engine goes through these; this build makes no engine yet,
-// so the core runs without one and the hooks have nothing to reach.
+// Every call into the engine goes through these.
 
 namespace {
 
-APlugin* createEngine() { return nullptr; }
-void destroyEngine(APlugin*) {}
-void engineSetBlockSize(APlugin*, int) {}
-void engineSetSampleRate(APlugin*, float) {}
-void engineSetTempo(APlugin*, float) {}
-void engineSetParameter(APlugin*, int, float, bool) {}
-void engineRebuildMatrix(APlugin*) {}
-void engineClearArpBuffer(APlugin*) {}
-void engineResetVoiceEventQueues(APlugin*) {}
-void engineResetSound(APlugin*) {}
-void engineNoteOn(APlugin*, int, int, int) {}
-void engineNoteOff(APlugin*, int, int) {}
-void engineProcessBlock(APlugin*, float*, float*, int) {}
-void engineSetTuning(APlugin*, const MicrotuningState&) {}
-void engineClearTuning(APlugin*) {}
-void engineSetTuningRefNote(APlugin*, int) {}
-void engineSetTuningA4(APlugin*, int) {}
-void engineCaptureDisplay(APlugin*, DisplayBlock&, bool) {}
+APlugin* createEngine() {
+    try {
+        return new APlugin();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void destroyEngine(APlugin* engine) { delete engine; }
+void engineSetBlockSize(APlugin* engine, int n) { engine->setBlockSize(n); }
+void engineSetSampleRate(APlugin* engine, float rate) { engine->setSampleRate(rate); }
+void engineSetTempo(APlugin* engine, float bpm) { engine->setTempo(bpm); }
+// The engine smooths its own parameters; the smooth flag has nothing more to choose.
+void engineSetParameter(APlugin* engine, int index, float value, bool /*smooth*/) {
+    engine->setParameter(index, value);
+}
+void engineRebuildMatrix(APlugin* engine) { engine->matrix().rebuild(); }
+void engineClearArpBuffer(APlugin* engine) { engine->clearArpBuffer(); }
+void engineResetVoiceEventQueues(APlugin* engine) { engine->resetVoiceEventQueues(); }
+void engineResetSound(APlugin* engine) { engine->resetSound(); }
+void engineNoteOn(APlugin* engine, int offset, int note, int velocity) { engine->noteOn(offset, note, velocity); }
+void engineNoteOff(APlugin* engine, int offset, int note) { engine->noteOff(offset, note); }
+
+void engineProcessBlock(APlugin* engine, float* left, float* right, int n) {
+    float* outputs[2] = {left, right};
+    engine->processBlock(outputs, n);
+}
+
+void engineSetTuning(APlugin* engine, const float* table, int steps) {
+    if (NoteModule* midi = engine->midi())
+        midi->setTuningTable(table, steps);
+}
+
+void engineClearTuning(APlugin* engine) {
+    if (NoteModule* midi = engine->midi())
+        midi->clearTuning();
+}
+
+void engineSetTuningRefNote(APlugin* engine, int note) {
+    if (NoteModule* midi = engine->midi())
+        midi->setTuningRefNote(note);
+}
+
+void engineSetTuningA4(APlugin* engine, int selection) {
+    if (NoteModule* midi = engine->midi())
+        midi->setTuningA4(selection);
+}
+
+void engineCaptureDisplay(APlugin* engine, DisplayBlock& display, bool silent) { display.capture(*engine, silent); }
 
 } // namespace
 
@@ -76,6 +109,8 @@ PluginBase::PluginBase() = default;
 
 PluginBase::~PluginBase() {
     eventBus.unsubscribeAll(this);
+    // The kit's background work ends before anything it could call back into goes.
+    kit::CkGlobal().FinalizeThreadPool();
     deleteEngine();
     delete presetManagerModel;
     presetManagerModel = nullptr;
@@ -91,6 +126,7 @@ void PluginBase::deleteEngine() {
 }
 
 void PluginBase::init() {
+    kit::CkGlobal().put_DefaultUtf8(true);
     display.values = values;
     blockSize = 128;
     sampleRate = 44100.0f;
@@ -138,7 +174,7 @@ bool PluginBase::setActive(bool on) {
     if (engine == nullptr)
         engine = createEngine();
     if (engine == nullptr)
-        return true;
+        return false; // no memory for an engine: the host sees the activation fail
     engineSetBlockSize(engine, blockSize);
     engineSetSampleRate(engine, sampleRate);
     engineSetTempo(engine, tempo);
@@ -149,11 +185,13 @@ bool PluginBase::setActive(bool on) {
     engineSetTuningRefNote(engine, microtuning.refNote);
     engineSetTuningA4(engine, microtuning.a4Freq);
     if (microtuning.stepCount() > 0)
-        engineSetTuning(engine, microtuning);
+        engineSetTuning(engine, microtuning.getTable(), microtuning.stepCount());
     else
         engineClearTuning(engine);
     tuningPending = false;
     tuningMode = 0;
+    pendingRefNote = microtuning.refNote;
+    pendingA4 = microtuning.a4Freq;
     engineResetVoiceEventQueues(engine);
 
     std::unique_ptr<float[]> left(new (std::nothrow) float[blockSize]);
@@ -260,7 +298,9 @@ void PluginBase::applyMicrotuning() {
         return;
     }
     // The processing thread hands the table over at its next drain; replaced tables
-    // stay alive until the engine is gone.
+    // stay alive until the engine is gone, so the one taken here stays readable.
+    pendingTable = microtuning.getTable();
+    pendingSteps = microtuning.stepCount();
     tuningMode = 1;
     tuningPending = true;
 }
@@ -277,12 +317,14 @@ void PluginBase::clearMicrotuning() {
 
 void PluginBase::setTuningRefNote(int note) {
     microtuning.refNote = note;
+    pendingRefNote = note;
     if (engine != nullptr)
         tuningPending = true;
 }
 
 void PluginBase::setTuningA4Freq(int selection) {
     microtuning.a4Freq = selection;
+    pendingA4 = selection;
     if (engine != nullptr)
         tuningPending = true;
 }
@@ -347,11 +389,11 @@ int PluginBase::drainUIMessages() {
     if (rebuild && engine != nullptr)
         engineRebuildMatrix(engine);
     if (engine != nullptr && tuningPending.exchange(false)) {
-        engineSetTuningRefNote(engine, microtuning.refNote);
-        engineSetTuningA4(engine, microtuning.a4Freq);
+        engineSetTuningRefNote(engine, pendingRefNote);
+        engineSetTuningA4(engine, pendingA4);
         const int mode = tuningMode.exchange(0);
         if (mode == 1)
-            engineSetTuning(engine, microtuning);
+            engineSetTuning(engine, pendingTable, pendingSteps);
         else if (mode == 2)
             engineClearTuning(engine);
     }
@@ -359,7 +401,12 @@ int PluginBase::drainUIMessages() {
 }
 
 void PluginBase::reloadCurrentPreset(bool notifyEditor) {
-    if (engine != nullptr) {
+    if (engine != nullptr && !onProcessingThread()) {
+        // The processing thread loads the engine at its next drain.
+        for (int i = 0; i < kParameterCount; ++i)
+            values[i] = bank.parameterDescriptor(i)->value;
+        fromUI.post(FromUI{FromUI::ReloadPreset, 0, 0.0});
+    } else if (engine != nullptr) {
         for (int i = 0; i < kParameterCount; ++i) {
             const float v = bank.parameterDescriptor(i)->value;
             values[i] = v;

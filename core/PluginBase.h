@@ -93,7 +93,9 @@ public:
     virtual bool isBlockSizeTooLarge();
     // Posts "refresh all" to the editor, attached or not; false when the queue is full.
     virtual bool requestEditorRefresh();
-    // Loads the bank's current values into the current values and the engine.
+    // Loads the bank's current values into the current values and the engine. Called
+    // off the processing thread while an engine exists (after a host state restore),
+    // it queues the reload for the processing thread instead.
     virtual void reloadCurrentPreset(bool notifyEditor);
     // Lets a host adapter ask the host to redraw its view of the plug-in.
     virtual bool updateHostDisplay();
@@ -162,6 +164,11 @@ private:
     // mode (1 give the table, 2 equal temperament) and then the pending flag.
     std::atomic<int> tuningMode{0};
     std::atomic<bool> tuningPending{false};
+    // What the pending change hands over, taken on the GUI thread when it was made.
+    std::atomic<const float*> pendingTable{nullptr};
+    std::atomic<int> pendingSteps{0};
+    std::atomic<int> pendingRefNote{69};
+    std::atomic<int> pendingA4{4};
 };
 
 } // namespace orvik

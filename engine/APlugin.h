@@ -164,6 +164,8 @@ private:
     int preparedBlockSize_ = 0;
     int preparedSampleRate_ = 0;
 
+    NoteOutputs noteOutputs_; // the note handling's tables as last published
+
     // Scratch taken from the pool at prepare.
     float* zeroBuffer_ = nullptr;   // stands in for a module output that does not exist
     float* glideBuffer_ = nullptr;  // base of the glide's per-sample modulation

@@ -57,7 +57,7 @@ void APlugin::processBlock(float** outputs, int n) {
 void APlugin::publishNoteSources() {
     if (!midi_)
         return;
-    const NoteOutputs o = midi_->noteOutputs();
+    const NoteOutputs o = noteOutputs_ = midi_->noteOutputs();
     ModuleMatrix& m = *matrix_;
     m.setSource(kSrcVelocity, o.velocity);
     m.setSource(kSrcKeyFollow, o.keyFollow);
@@ -151,7 +151,7 @@ void APlugin::sumVoices(float* left, float* right, int n) {
     float** amp = env1 ? env1->outputs(0) : nullptr;
     if (!voices || !amp)
         return;
-    float* const* velocity = midi_ ? midi_->noteOutputs().velocity : nullptr;
+    float* const* velocity = noteOutputs_.velocity;
     const float w = velocityAmount_;
     auto sumVoice = [&](int v) {
         const float* lv = voices[2 * v];

@@ -234,6 +234,10 @@ void Bank::copyCurrentValues(const Bank& other) {
     std::copy(std::begin(other.currentValues_), std::end(other.currentValues_), currentValues_);
 }
 
+void Bank::copyDefaultsFrom(const Bank& other) {
+    std::copy(std::begin(other.defaultValues_), std::end(other.defaultValues_), defaultValues_);
+}
+
 std::string Bank::getFileName() const { return fileName_; }
 
 void Bank::setFileName(const std::string& path) {

@@ -65,6 +65,11 @@ public:
     virtual Preset* preset(int index);
     virtual Preset* currentPreset();
 
+    // The default value of one parameter (the "init" sound).
+    float defaultValue(int index) const { return defaultValues_[index]; }
+    // Takes another bank's default values (a temporary bank before it reads a file).
+    void copyDefaultsFrom(const Bank& other);
+
     // The stored preset of a slot (what a bank file holds), for the bank readers.
     Preset* storedPreset(int index) { return &presets_[index]; }
     const char* headerText(int i) const { return texts_[i]; }

@@ -24,13 +24,22 @@ void interpolateTable(float* buffer, const float* table, uint32_t tableSize, uin
 }
 
 bool isSilent(const float* buffer, uint64_t count) {
+    // The sum of magnitudes only grows, so testing it every 16 samples answers the
+    // same as testing after each one; four partial sums keep the loop fast.
     float sum = 0.0f;
-    for (uint64_t i = 0; i < count; ++i) {
-        sum += std::fabs(buffer[i]);
+    uint64_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        float part[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        for (uint64_t j = 0; j < 16; j += 4)
+            for (int k = 0; k < 4; ++k)
+                part[k] += std::fabs(buffer[i + j + static_cast<uint64_t>(k)]);
+        sum += (part[0] + part[1]) + (part[2] + part[3]);
         if (!(sum <= 0.01f))
             return false; // a NaN is not silence either
     }
-    return true;
+    for (; i < count; ++i)
+        sum += std::fabs(buffer[i]);
+    return sum <= 0.01f;
 }
 
 void repeatSamples(int count, int factor, const float* source, float* destination) {

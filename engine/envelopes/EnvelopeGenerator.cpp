@@ -2,7 +2,7 @@
 
 #include "engine/envelopes/EnvelopeTables.h"
 
-#include <chrono>
+#include "platform/os/System.h"
 
 namespace orvik {
 
@@ -47,7 +47,7 @@ float shape(const float* table, float phase)
 
 double monotonicSeconds()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return static_cast<double>(os::processClockMs()) * 0.001;
 }
 
 } // namespace

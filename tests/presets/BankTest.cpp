@@ -100,6 +100,14 @@ TEST_F(BankTest, RecallSnapsListItemsAndClampsValues) {
     EXPECT_FLOAT_EQ(bank->parameterDescriptor(volume)->value, 1.0f);
 }
 
+TEST_F(BankTest, TemporaryBankTakesTheDefaultsOfAnother) {
+    auto temporary = std::make_unique<Bank>();
+    temporary->copyDefaultsFrom(*bank);
+    for (int i = 0; i < Bank::kValueCount; ++i)
+        ASSERT_EQ(temporary->defaultValue(i), bank->defaultValue(i)) << i;
+    EXPECT_NE(bank->defaultValue(0), 0.0f);
+}
+
 TEST_F(BankTest, FileNameKeepsThePartAfterTheLastSeparator) {
     const struct {
         const char* path;
