@@ -447,6 +447,27 @@ TEST_F(EngineTest, DisplayAccessors) {
     EXPECT_EQ(engine->isModSourceRouted(1), 0);
 }
 
+TEST_F(EngineTest, GlideValueBecomesAPerSampleCoefficientOncePerChange) {
+    const struct {
+        float glide;
+        float expected;
+    } cases[] = {
+        {0.5f, 1.0f / ((0.0579f + (0.0687f - 0.0579f) * 0.5f) * 44100.0f * 4.0f + 1.0f)},
+        {1.0f, 1.0f / (1.0f * 44100.0f * 4.0f + 1.0f)},
+        {0.0f, 0.0f},
+    };
+    midi().setGlide(0.25f, 123.0f); // something else, so every case is a change
+    for (const auto& c : cases) {
+        midi().glideValue = c.glide;
+        render(128);
+        EXPECT_FLOAT_EQ(midi().glideCoefficient, c.expected) << c.glide;
+        EXPECT_EQ(midi().lastGlide(), c.glide);
+    }
+    midi().glideCoefficient = -1.0f; // unchanged glide: not converted again
+    render(128);
+    EXPECT_EQ(midi().glideCoefficient, -1.0f);
+}
+
 TEST_F(EngineTest, PitchWheelRowBendsTheVoices) {
     engine->midiController(65, 0.0f, 0, 1.0f);
     for (int i = 0; i < 20; ++i)
