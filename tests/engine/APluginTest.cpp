@@ -119,6 +119,10 @@ TEST_F(EngineTest, EngineOnlyParametersSetTheirFields) {
     EXPECT_EQ(engine->pool().clickRemoval, 1);
     engine->setParameter(8, NAN); // a corrupt value counts as 0
     EXPECT_EQ(engine->velocityAmount(), -1.0f);
+    engine->setParameter(8, 7.0f);
+    EXPECT_EQ(engine->velocityAmount(), 1.0f);
+    engine->setParameter(279, 1e30f);
+    EXPECT_TRUE(engine->reverbEarly());
 }
 
 TEST_F(EngineTest, MatrixEditsArmTheRebuildCountdownOnce) {
