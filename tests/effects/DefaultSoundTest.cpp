@@ -1,43 +1,43 @@
-#include "core/params/ParameterInfo.h"
-#include "core/params/ParameterRegistry.h"
+#include "core/PluginBase.h"
 #include "engine/APlugin.h"
-#include "engine/matrix/ModuleMatrix.h"
 
 #include "support/AudioMeasure.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <span>
 #include <vector>
 
 namespace orvik {
 namespace {
 
-// The engine as the core activates it with the default preset: block size,
-// rate and tempo, all 725 default values, a matrix rebuild, the arpeggiator
-// buffer and the voice queues cleared, one warm-up block.
+// The core with its default preset, activated as a host would (block size,
+// rate, tempo, then processing on: the engine is created, loaded with all 725
+// values and warmed up), and driven block by block as a host adapter does.
 class DefaultSound : public ::testing::Test {
 protected:
     static constexpr float kRate = 44100.0f;
     static constexpr int kBlock = 128;
 
     void SetUp() override {
-        std::vector<ParameterInfo> records(kParameterCount);
-        buildParameterRegistry(records.data());
-        engine.setBlockSize(kBlock);
-        engine.setSampleRate(kRate);
-        engine.setTempo(120.0f);
-        for (int i = 0; i < kParameterCount; ++i)
-            engine.setParameter(i, records[static_cast<std::size_t>(i)].value);
-        engine.matrix().rebuild();
-        engine.clearArpBuffer();
-        engine.resetVoiceEventQueues();
-        ASSERT_TRUE(engine.isPrepared());
-        std::vector<float> l(kBlock), r(kBlock);
-        float* out[2] = {l.data(), r.data()};
-        engine.processBlock(out, kBlock);
+        core = std::make_unique<PluginBase>();
+        core->init();
+        core->setBlockSize(kBlock);
+        core->setSampleRate(kRate);
+        core->setTempo(120.0f);
+        ASSERT_TRUE(core->setActive(true));
+        ASSERT_NE(core->getEngine(), nullptr);
+        ASSERT_TRUE(core->getEngine()->isPrepared());
     }
+
+    void TearDown() override { core.reset(); }
+
+    void setParameter(int index, float value) { core->setParameter(index, value, false, false); }
+    void noteOn(int key, int velocity) { core->getEngine()->noteOn(0, key, velocity); }
+    void noteOff(int key) { core->getEngine()->noteOff(0, key); }
 
     // Renders `seconds` more into left and right.
     void render(double seconds) {
@@ -46,7 +46,9 @@ protected:
         for (int done = 0; done < n; done += kBlock) {
             const int len = std::min(kBlock, n - done);
             float* out[2] = {l.data(), r.data()};
-            engine.processBlock(out, len);
+            core->drainUIMessages();
+            core->getEngine()->processBlock(out, len);
+            core->captureEngineDisplayState(false);
             left.insert(left.end(), l.begin(), l.begin() + len);
             right.insert(right.end(), r.begin(), r.begin() + len);
         }
@@ -58,7 +60,8 @@ protected:
         return {s.data() + a, b - a};
     }
 
-    APlugin engine;
+    test::ScopedKnownFolders folders;
+    std::unique_ptr<PluginBase> core;
     std::vector<float> left, right;
 };
 
@@ -68,9 +71,9 @@ TEST_F(DefaultSound, NoteSoundsAtItsPitchAndFallsSilent) {
         left.clear();
         right.clear();
         render(0.1);
-        engine.noteOn(0, key, 100);
+        noteOn(key, 100);
         render(1.0);
-        engine.noteOff(0, key);
+        noteOff(key);
         render(4.0);
 
         // Before the note: silence.
@@ -95,13 +98,13 @@ TEST_F(DefaultSound, NoteSoundsAtItsPitchAndFallsSilent) {
 TEST_F(DefaultSound, DelayAndReverbTailsRingOutAndStop) {
     // The default sound with the delay and the reverb brought in: the note's
     // echoes and reverb outlast the release, stay clean and finally stop.
-    engine.setParameter(278, 0.4f);            // del_wet
-    engine.setParameter(287, 0.6f);            // rev_wet
-    engine.setParameter(279, 2 * 0.001001001f); // rev_mode hall
+    setParameter(278, 0.4f);             // del_wet
+    setParameter(287, 0.6f);             // rev_wet
+    setParameter(279, 2 * 0.001001001f); // rev_mode hall
     render(0.1);
-    engine.noteOn(0, 64, 110);
+    noteOn(64, 110);
     render(0.5);
-    engine.noteOff(0, 64);
+    noteOff(64);
     render(17.0);
 
     EXPECT_TRUE(test::allFinite(left));
