@@ -234,13 +234,13 @@ void APlugin::setParameter(int index, float value) {
         break;
     }
     case 8:
-        velocityAmount_ = 2.0f * value - 1.0f;
+        velocityAmount_ = std::clamp(2.0f * value - 1.0f, -1.0f, 1.0f);
         break;
     case 257:
         phaserFirst_ = value > 0.0f;
         break;
     case 279:
-        reverbEarly_ = static_cast<int>(value * 1000.0f) > 4;
+        reverbEarly_ = value * 1000.0f >= 5.0f; // the truncated item above 4, without overflow
         break;
     case 720:
         if (extControl_)
