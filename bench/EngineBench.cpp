@@ -88,3 +88,18 @@ void BM_EngineChordModulated(benchmark::State& state) {
 BENCHMARK(BM_EngineChordModulated);
 
 } // namespace
+
+namespace {
+
+void BM_EngineChordEffects(benchmark::State& state) {
+    orvik::APlugin engine;
+    activate(engine);
+    for (int wet : {248, 256, 266, 278, 287}) // shaper, phaser, chorus, delay and reverb mix
+        engine.setParameter(wet, 0.3f);
+    for (int note : {48, 55, 60, 64, 67, 71, 74, 79})
+        engine.noteOn(0, note, 100);
+    run(state, engine);
+}
+BENCHMARK(BM_EngineChordEffects);
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "effects/EffectTables.h"
 #include "engine/common/EngineTables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -47,6 +48,9 @@ void Biquad::designFromControls(float sampleRate, int type, float frequencyContr
 
 void Biquad::computeCoefficients(double sampleRate, int type, double frequency, double q, double gainDb,
                                  int bandwidthFlag) {
+    // A corner at or above Nyquist (the fixed 18.8 kHz low-pass or a 19.9 kHz
+    // shelf at 32 kHz) would turn the section unstable: keep it just below.
+    frequency = std::clamp(frequency, 0.01, 0.49 * sampleRate);
     const double w0 = 2.0 * std::numbers::pi * frequency / sampleRate;
     const double sn = std::sin(w0);
     const double cs = std::cos(w0);

@@ -43,6 +43,7 @@ protected:
     // whose buffers are missing passes the chain buffers through.
     bool buffersReady() const { return ready_; }
 
+    // Targets set by setParameter, rendered by the block; processing thread only.
     SmoothedParam smoothed_[kMaxSmoothed];
     int smoothedLocal_[kMaxSmoothed] = {};
     int smoothedCount_ = 0;

@@ -4,6 +4,7 @@
 #include "effects/EffectTables.h"
 #include "engine/common/ParamDecode.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvik {
@@ -107,9 +108,8 @@ void ModuleFxDelay::process(int n, float** buffers) {
             tL = timeL[i] + m + 0.01f;
             tR = timeR[i] - m + 0.01f;
         }
-        const auto seconds = [](float t) { return t < 0.0f ? 0.0f : (t > kLongestDelaySeconds ? kLongestDelaySeconds : t); };
-        float echoL = readLinear(lineL_, lengthL, writeL_, seconds(tL) * G);
-        float echoR = readLinear(lineR_, lengthR, writeR_, seconds(tR) * G);
+        float echoL = readLinear(lineL_, lengthL, writeL_, std::clamp(tL, 0.0f, kLongestDelaySeconds) * G);
+        float echoR = readLinear(lineR_, lengthR, writeR_, std::clamp(tR, 0.0f, kLongestDelaySeconds) * G);
 
         updateColour(color[i], invG);
         lowL_ += (echoL - lowL_) * lowCoef_;

@@ -53,6 +53,8 @@ private:
     int32_t writeL_ = 0;
     int32_t writeR_ = 0;
 
+    // Decoded by setParameter and read by the block, both on the processing thread
+    // (the core hands engine parameter changes to that thread).
     int32_t pingPong_ = 1;
     int32_t sync_ = 1;
     int32_t divisionL_ = 0;

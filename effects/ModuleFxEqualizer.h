@@ -51,6 +51,8 @@ private:
     };
 
     Component component_;
+    // Decoded by setParameter and read by the block, both on the processing thread
+    // (the core hands engine parameter changes to that thread).
     int32_t power_ = 0;
     int32_t warm_ = 0;
     int32_t soft_ = 0;

@@ -39,6 +39,8 @@ public:
 private:
     enum Smoothed { sPretime = 0, sDamp, sWide, sDecay, sColor, sWet, sCount };
 
+    // Decoded by setParameter and read by the block, both on the processing thread
+    // (the core hands engine parameter changes to that thread).
     int32_t mode_ = 0;
     int32_t sync_ = 0;
     int32_t division_ = 7;

@@ -163,10 +163,11 @@ void APlugin::prepare() {
         return;
     if (maxBlockSize_ == preparedBlockSize_ && static_cast<int>(sampleRate_) == preparedSampleRate_)
         return;
+    // Unprepared, the engine renders silence and reads no buffer; the pool keeps
+    // its block so that pointers modules hold stay valid memory.
     auto unprepared = [this] {
         preparedBlockSize_ = 0;
         preparedSampleRate_ = 0;
-        pool_.clear();
     };
     if (pool_.preparedSampleRate < 0.0f || pool_.preparedBlockSize <= 0) {
         unprepared();
@@ -233,13 +234,13 @@ void APlugin::setParameter(int index, float value) {
         break;
     }
     case 8:
-        velocityAmount_ = 2.0f * value - 1.0f;
+        velocityAmount_ = std::clamp(2.0f * value - 1.0f, -1.0f, 1.0f);
         break;
     case 257:
         phaserFirst_ = value > 0.0f;
         break;
     case 279:
-        reverbEarly_ = static_cast<int>(value * 1000.0f) > 4;
+        reverbEarly_ = value * 1000.0f >= 5.0f; // the truncated item above 4, without overflow
         break;
     case 720:
         if (extControl_)

@@ -157,8 +157,8 @@ private:
     int sustainHeld_ = 0;
     NoteList sustainedNotes_;
     NoteList heldNotes_;
-    int pendingVoiceMode_ = 0;
-    int matrixRebuildCountdown_ = 0;
+    int pendingVoiceMode_ = 0;       // written by setParameter (any thread), read by the block: a single store
+    int matrixRebuildCountdown_ = 0; // armed by setParameter (any thread), counted down by the block
     int resetVoicesPending_ = 0;
     int allSoundOffCountdown_ = 0;
     int preparedBlockSize_ = 0;

@@ -19,13 +19,15 @@ void BufferPool::releaseBlock() {
 }
 
 bool BufferPool::allocateBlock(uint64_t bytes) {
-    releaseBlock();
     if (bytes < sizeof(FreeNode))
         return false;
     // 16-byte alignment of the block start keeps the first buffer at block + 16.
     void* memory = std::aligned_alloc(16, (bytes + 15) & ~uint64_t(15));
+    // When the heap refuses, the old block stays: buffers handed out from it remain
+    // valid memory for whoever still points at them.
     if (!memory)
         return false;
+    releaseBlock();
     block = static_cast<uint8_t*>(memory);
     blockBytes = bytes;
     return true;

@@ -36,8 +36,8 @@ public:
     BufferPool(const BufferPool&) = delete;
     BufferPool& operator=(const BufferPool&) = delete;
 
-    // Replaces the block by a new one of `bytes` (freed first); false when the heap
-    // refuses, leaving no block.
+    // Replaces the block by a new one of `bytes`; false when the heap refuses, which
+    // leaves the old block (and the buffers in it) as it was.
     bool allocateBlock(uint64_t bytes);
     // First fit; does not lock. Null when no free node can hold the request.
     void* allocate(uint64_t bytes, uint64_t alignment);

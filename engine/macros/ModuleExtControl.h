@@ -57,7 +57,9 @@ public:
     void resetVoices(int n) override;
 
     // Applies a controller value at a sample offset of the current block. Values
-    // are kept to a multiple of 0.0001; the same value twice does nothing.
+    // are kept to a multiple of 0.0001; the same value twice does nothing. Called on
+    // the processing thread, and for the two wheel parameters possibly on the host's
+    // parameter thread: its writes are single 32-bit stores the next block reads.
     void setControllerValue(int row, int offset, float value);
     // 17 pointers, all to the row's output buffer.
     float* const* rowOutputs(int row);

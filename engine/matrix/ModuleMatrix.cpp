@@ -126,7 +126,7 @@ void ModuleMatrix::setFixedSlotField(int slot, int field, float v) {
     if (slot < 0 || slot >= kSlotCount)
         return;
     Slot& s = slots_[static_cast<size_t>(slot)];
-    const float value = finiteOrZero(v);
+    const float value = std::clamp(finiteOrZero(v), 0.0f, 1.0f); // a parameter value 0-1
     switch (field) {
     case 0: s.destination[0] = decodeDestination(value); break;
     case 1: s.amount[0] = value; break;
@@ -142,7 +142,7 @@ void ModuleMatrix::setUserSlotField(int slot, int field, float v) {
     if (slot < 0 || slot >= kUserSlotCount)
         return;
     Slot& s = slots_[static_cast<size_t>(slot)];
-    const float value = finiteOrZero(v);
+    const float value = std::clamp(finiteOrZero(v), 0.0f, 1.0f); // a parameter value 0-1
     switch (field) {
     case 0:
     case 1: {

@@ -99,6 +99,21 @@ TEST(Biquad, UnknownTypeKeepsCoefficients) {
     }
 }
 
+TEST(Biquad, CornersAboveNyquistStayStable) {
+    // At 32 kHz the tone sections' 18.8 kHz low-pass and the equalizer's top
+    // shelf lie beyond Nyquist.
+    for (int type : {Biquad::LowPass, Biquad::HighPass, Biquad::Peaking, Biquad::HighShelf, Biquad::LowShelf}) {
+        Biquad b;
+        const int n = 32000;
+        auto left = test::sineWave(1000, 32000, n, 0.5f);
+        auto right = test::impulse(n);
+        b.process(n, 32000.0f, type, 19912.0f, 0.23f, 6.0f, 0, left.data(), right.data());
+        EXPECT_TRUE(test::allFinite(left)) << type;
+        EXPECT_LT(test::peak(left), 2.0f) << type;
+        EXPECT_LT(test::peak(std::span<const float>(right.data() + n / 2, n / 2)), 1e-3f) << type;
+    }
+}
+
 TEST(Biquad, ChannelsKeepTheirOwnHistory) {
     Biquad b;
     auto left = test::impulse(256);

@@ -153,5 +153,17 @@ TEST_F(EqualizerTest, OutputStageVolumeCurveAndBoost) {
     }
 }
 
+TEST_F(EqualizerTest, VolumeChangesGlideWithoutClicks) {
+    set({{E::kVolume, 0.2f}});
+    settle();
+    set({{E::kVolume, 1.0f}});
+    const int n = 8192;
+    std::vector<float> l(n + 4, 1.0f), r(n + 4, 1.0f);
+    stage(3, l, r, n);
+    // A jump of 0.8 glides at 240 Hz: tens of samples, not one.
+    EXPECT_LT(test::maxStep(std::span<const float>(l.data(), n)), 0.02f);
+    EXPECT_NEAR(l[n - 1], 0.5447f, 0.002f);
+}
+
 } // namespace
 } // namespace orvik

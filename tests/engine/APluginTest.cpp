@@ -119,6 +119,10 @@ TEST_F(EngineTest, EngineOnlyParametersSetTheirFields) {
     EXPECT_EQ(engine->pool().clickRemoval, 1);
     engine->setParameter(8, NAN); // a corrupt value counts as 0
     EXPECT_EQ(engine->velocityAmount(), -1.0f);
+    engine->setParameter(8, 7.0f);
+    EXPECT_EQ(engine->velocityAmount(), 1.0f);
+    engine->setParameter(279, 1e30f);
+    EXPECT_TRUE(engine->reverbEarly());
 }
 
 TEST_F(EngineTest, MatrixEditsArmTheRebuildCountdownOnce) {
@@ -445,6 +449,27 @@ TEST_F(EngineTest, DisplayAccessors) {
     EXPECT_EQ(engine->isModSourceRouted(4), 1);
     EXPECT_EQ(engine->isModSourceRouted(0), 1);
     EXPECT_EQ(engine->isModSourceRouted(1), 0);
+}
+
+TEST_F(EngineTest, GlideValueBecomesAPerSampleCoefficientOncePerChange) {
+    const struct {
+        float glide;
+        float expected;
+    } cases[] = {
+        {0.5f, 1.0f / ((0.0579f + (0.0687f - 0.0579f) * 0.5f) * 44100.0f * 4.0f + 1.0f)},
+        {1.0f, 1.0f / (1.0f * 44100.0f * 4.0f + 1.0f)},
+        {0.0f, 0.0f},
+    };
+    midi().setGlide(0.25f, 123.0f); // something else, so every case is a change
+    for (const auto& c : cases) {
+        midi().glideValue = c.glide;
+        render(128);
+        EXPECT_FLOAT_EQ(midi().glideCoefficient, c.expected) << c.glide;
+        EXPECT_EQ(midi().lastGlide(), c.glide);
+    }
+    midi().glideCoefficient = -1.0f; // unchanged glide: not converted again
+    render(128);
+    EXPECT_EQ(midi().glideCoefficient, -1.0f);
 }
 
 TEST_F(EngineTest, PitchWheelRowBendsTheVoices) {

@@ -169,6 +169,10 @@ TEST_F(MatrixTest, CorruptSlotValuesAreClamped) {
     EXPECT_EQ(matrix.slot(0).destination[1], 0);
     matrix.setUserSlotField(0, 0, -3.0f);
     EXPECT_EQ(matrix.slot(0).source1, -1);
+    matrix.setUserSlotField(0, 2, 40.0f); // amounts stay within the parameter range
+    matrix.setFixedSlotField(ModuleMatrix::kFirstFixedSlot, 2, -4.0f);
+    EXPECT_EQ(matrix.slot(0).amount[0], 1.0f);
+    EXPECT_EQ(matrix.slot(ModuleMatrix::kFirstFixedSlot).velocity[0], -1.0f);
 }
 
 TEST(ModulationCodes, Names) {

@@ -148,6 +148,34 @@ TEST(NoteHandlingThroughEngine, DefaultPresetWithItsOscillatorsPlaysAtPitch)
     }
 }
 
+// Mono legato through the engine: the voice-mode switch takes effect, and a
+// note played while another is held glides to it over the glide time.
+TEST(NoteHandlingThroughEngine, MonoLegatoGlideTakesItsTime)
+{
+    EngineRig rig;
+    rig.engine->setParameter(0, 1 * 0.001001001f); // "mono_2": legato glide
+    rig.engine->setParameter(4, 0.0f);             // linear glide
+    rig.engine->setParameter(5, 0.5f);             // about a quarter second
+    rig.render(2 * kBlock);
+    const std::vector<float> first = rig.render(8192, 0, -1, 57);
+    EXPECT_NEAR(test::centsBetween(test::estimatePitchHz(std::span<const float>(first.data() + 2048, 4096), kRate, 60.0),
+                                   test::noteHz(57)),
+                0.0, 3.0);
+    // The glide coefficient the engine derives: 1 / (g × rate × 4 + 1), g from
+    // the glide-time curve at 0.5.
+    const double g = 0.0579 + 0.5 * (0.0687 - 0.0579);
+    const int glideSamples = static_cast<int>(g * kRate * 4.0 + 1.0);
+    const std::vector<float> second = rig.render(glideSamples + 8192, 0, -1, 69);
+    const double early = test::estimatePitchHz(std::span<const float>(second.data(), 1024), kRate, 150.0);
+    EXPECT_GT(early, test::noteHz(56));
+    EXPECT_LT(early, test::noteHz(59)) << "the glide starts from the held note";
+    const double middle =
+        test::estimatePitchHz(std::span<const float>(second.data() + glideSamples / 2 - 512, 1024), kRate, 150.0);
+    EXPECT_NEAR(test::centsBetween(middle, test::noteHz(63)), 0.0, 60.0) << "halfway in pitch at half the time";
+    const double end = test::estimatePitchHz(std::span<const float>(second.data() + glideSamples + 1024, 4096), kRate, 60.0);
+    EXPECT_NEAR(test::centsBetween(end, 440.0), 0.0, 3.0);
+}
+
 // The amplitude envelope shapes the note: a slow attack rises over its time,
 // the release falls over its own.
 TEST(NoteHandlingThroughEngine, AmplitudeEnvelopeShapesTheNote)

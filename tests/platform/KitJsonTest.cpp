@@ -1,5 +1,7 @@
 #include "platform/kit/CkJsonArray.h"
 #include "platform/kit/CkJsonObject.h"
+#include "platform/kit/Codec.h"
+#include "platform/kit/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +135,49 @@ TEST(KitJson, IndentedEmitUsesLineFeeds) {
     CkJsonObject again;
     ASSERT_TRUE(again.Load(text));
     EXPECT_EQ(again.IntOf("a.b"), 1);
+}
+
+TEST(KitJson, StateDocumentSurvivesCompactDeflateBase64AndBack) {
+    // The host-state shape: 725 numbers by indexed path, then settings, compact, packed.
+    CkJsonObject state;
+    for (int i = 0; i < 725; ++i) {
+        state.put_I(i);
+        ASSERT_TRUE(state.UpdateNumber("preset.params[i]", formatGeneral(i / 724.0)));
+    }
+    state.UpdateInt("preset.current", 3);
+    state.UpdateString("plug_uuid", "0b4c6f1e-3f53-4d55-9a47-1f2b8d1f0c11");
+    auto packed = deflateToBase64(state.Emit());
+    ASSERT_TRUE(packed.has_value());
+
+    CkJsonObject restored;
+    ASSERT_TRUE(restored.Load(inflateFromBase64(*packed).value_or("")));
+    ASSERT_EQ(restored.SizeOfArray("preset.params"), 725);
+    auto params = restored.ArrayOf("preset.params");
+    ASSERT_NE(params, nullptr);
+    for (int i = 0; i < 725; ++i) {
+        double expected = *parseExactDouble(formatGeneral(i / 724.0));
+        EXPECT_EQ(parseLeadingDouble(params->StringAt(i)).value_or(-1), expected) << i;
+    }
+    EXPECT_EQ(restored.NameAt(0), "preset");
+    EXPECT_EQ(restored.IntOf("preset.current"), 3);
+    EXPECT_EQ(restored.Emit(), state.Emit());
+}
+
+TEST(KitJson, NestedIndexVariables) {
+    CkJsonObject json;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 3; ++j) {
+            json.put_I(i);
+            json.put_J(j);
+            json.UpdateInt("rows[i].cells[j]", i * 10 + j);
+        }
+    EXPECT_EQ(json.Emit(), R"({"rows":[{"cells":[0,1,2]},{"cells":[10,11,12]}]})");
+    json.put_I(1);
+    json.put_J(2);
+    EXPECT_EQ(json.IntOf("rows[i].cells[j]"), 12);
+    json.put_I(-1);
+    EXPECT_FALSE(json.HasMember("rows[i]"));
+    EXPECT_FALSE(json.UpdateInt("rows[i]", 1));
 }
 
 } // namespace
