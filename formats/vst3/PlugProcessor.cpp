@@ -52,6 +52,9 @@ PlugProcessor::~PlugProcessor() { core.getEventBus()->unsubscribeAll(this); }
 
 vst3::tresult PlugProcessor::initialize(vst3::FUnknown* context)
 {
+    // A second initialize without terminate changes nothing.
+    if (isInitialized())
+        return vst3::kResultFalse;
     addEventInput("MIDI in", 1);
     addAudioOutput("Stereo Out", vst3::kStereo);
     const vst3::tresult result = SingleComponentEffect::initialize(context);

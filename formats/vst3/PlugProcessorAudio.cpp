@@ -20,17 +20,21 @@ vst3::AudioBusBuffers* mainOutput(vst3::ProcessData& data)
     return data.numOutputs > 0 && data.outputs ? &data.outputs[0] : nullptr;
 }
 
-// Zeros every channel of every output bus and marks it silent.
+// Zeros every channel of every output bus and marks it silent (in either sample
+// size, so a host that ignored the refused 64-bit set-up still gets defined output).
 void writeSilence(vst3::ProcessData& data, vst3::int32 samples)
 {
-    if (!data.outputs || samples <= 0 || data.symbolicSampleSize != vst3::kSample32)
+    if (!data.outputs || samples <= 0)
         return;
+    const bool doubles = data.symbolicSampleSize == vst3::kSample64;
     for (vst3::int32 b = 0; b < data.numOutputs; ++b) {
         vst3::AudioBusBuffers& bus = data.outputs[b];
         if (!bus.channelBuffers32)
             continue;
         for (vst3::int32 c = 0; c < bus.numChannels; ++c) {
-            if (bus.channelBuffers32[c])
+            if (doubles && bus.channelBuffers64[c])
+                std::fill_n(bus.channelBuffers64[c], samples, 0.0);
+            else if (!doubles && bus.channelBuffers32[c])
                 std::fill_n(bus.channelBuffers32[c], samples, 0.0f);
             if (c < 64)
                 bus.silenceFlags |= vst3::uint64(1) << c;
@@ -82,7 +86,8 @@ vst3::tresult PlugProcessor::process(vst3::ProcessData& data)
     APlugin* engine = core.getEngine();
     // Without an engine, or with a block larger than the one prepared, the host
     // still gets defined output: silence, marked as such.
-    if (!engine || core.isBlockSizeTooLarge() || samples > core.getBlockSize()) {
+    if (!engine || core.isBlockSizeTooLarge() || samples > core.getBlockSize() ||
+        data.symbolicSampleSize != vst3::kSample32) {
         writeSilence(data, samples);
         return vst3::kResultOk;
     }

@@ -220,3 +220,26 @@ TEST_F(ProcessorTest, ProgramListBankHas127NamedPrograms)
 
 } // namespace
 } // namespace orvik::test
+
+namespace orvik::test {
+namespace {
+
+TEST_F(ProcessorTest, InitialiseTwiceChangesNothingAndTerminateThenInitialiseRebuilds)
+{
+    ProcessorHandle p(host.get());
+    EXPECT_EQ(p->initialize(static_cast<vst3::IHostApplication*>(host.get())), vst3::kResultFalse);
+    EXPECT_EQ(p.component()->getBusCount(vst3::kAudio, vst3::kOutput), 1);
+    EXPECT_EQ(p.component()->getBusCount(vst3::kEvent, vst3::kInput), 1);
+    p.controller()->setParamNormalized(9, 0.3);
+    ASSERT_EQ(p->terminate(), vst3::kResultOk);
+    EXPECT_EQ(p.component()->getBusCount(vst3::kAudio, vst3::kOutput), 0);
+    ASSERT_EQ(p->initialize(nullptr), vst3::kResultOk);
+    EXPECT_EQ(p.component()->getBusCount(vst3::kAudio, vst3::kOutput), 1);
+    EXPECT_EQ(p.component()->getBusCount(vst3::kEvent, vst3::kInput), 1);
+    EXPECT_EQ(p.controller()->getParameterCount(), 738);
+    // The core kept its values across the new initialisation.
+    EXPECT_NEAR(p.controller()->getParamNormalized(9), 0.3, 1e-6);
+}
+
+} // namespace
+} // namespace orvik::test
