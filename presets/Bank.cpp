@@ -92,23 +92,8 @@ bool Bank::readFile(const char* path, void* dst, int maxLength, int* size) {
     return in.gcount() == wanted;
 }
 
-// The older single-preset and bank formats are read and written by their own
-// converters; until those exist the blob operations report that nothing was done.
-const uint8_t* Bank::writePresetBlob(std::size_t* size, bool /*shortForm*/) {
-    storeCurrent();
-    if (size != nullptr)
-        *size = 0;
-    return nullptr;
-}
-
-bool Bank::readPresetBlob(const uint8_t* /*data*/, int /*length*/) { return false; }
-
-const uint8_t* Bank::writeBankBlob(std::size_t* size, bool /*shortForm*/) {
-    storeCurrent();
-    if (size != nullptr)
-        *size = 0;
-    return nullptr;
-}
+// The older single-preset and bank blobs (writePresetBlob, readPresetBlob,
+// writeBankBlob, parseBankBlob) are in LegacyPresetFiles.cpp.
 
 bool Bank::saveBankFile(const char* path, bool shortForm) {
     if (path == nullptr)
@@ -127,8 +112,6 @@ bool Bank::loadBankFile(const char* path, bool rememberName) {
         setFileName(path);
     return parseBankBlob(bankBlob_, std::min(size, static_cast<int>(kBankBlobSize)));
 }
-
-bool Bank::parseBankBlob(const uint8_t* /*data*/, int /*length*/) { return false; }
 
 bool Bank::loadIntoCurrent(const Preset& src, bool keepWheels) {
     Preset& copy = copies_[currentIndex_];

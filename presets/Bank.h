@@ -73,6 +73,9 @@ public:
     // The stored preset of a slot (what a bank file holds), for the bank readers.
     Preset* storedPreset(int index) { return &presets_[index]; }
     const char* headerText(int i) const { return texts_[i]; }
+    // Makes a slot current without storing or recalling anything: the older host
+    // state carries the live values and the working copies separately. 0..127.
+    void setCurrentIndex(int index) { currentIndex_ = index; }
 
 private:
     // Applies the record rule to one parameter and marks it for smoothing.

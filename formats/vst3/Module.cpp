@@ -52,7 +52,7 @@ vst3::CPluginFactory* buildFactory()
     vst3::copyField(classInfo.name, sizeof classInfo.name, kClassName);
     classInfo.classFlags = vst3::kDistributable;
     vst3::copyField(classInfo.subCategories, sizeof classInfo.subCategories, kClassSubCategories);
-    const std::string version = std::string(kProductVersion) + "." + kBuildNumber;
+    const std::string version = std::string(pluginVersion) + "." + buildNumber;
     vst3::copyField(classInfo.version, sizeof classInfo.version, version);
     vst3::copyField(classInfo.sdkVersion, sizeof classInfo.sdkVersion, kSdkVersionText);
     factory->registerClass(classInfo, &createPlugProcessor);

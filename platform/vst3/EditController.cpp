@@ -16,9 +16,10 @@ bool nameIs(const char* name, const char* mine) { return name && std::strcmp(nam
 
 tresult ComponentBase::initialize(FUnknown* context)
 {
-    if (hostContext_)
+    if (initialized_)
         return kResultFalse;
     hostContext_ = IPtr<FUnknown>::share(context);
+    initialized_ = true;
     return kResultOk;
 }
 
@@ -28,6 +29,7 @@ tresult ComponentBase::terminate()
         peer_->disconnect(this);
     peer_.reset();
     hostContext_.reset();
+    initialized_ = false;
     return kResultOk;
 }
 

@@ -28,6 +28,8 @@ public:
     tresult notify(IMessage* message) override;
 
     FUnknown* getHostContext() const { return hostContext_.get(); }
+    // Between initialize and terminate (a host may pass no context at all).
+    bool isInitialized() const { return initialized_; }
     IConnectionPoint* getPeer() const { return peer_.get(); }
 
     const char* className() const override { return "ComponentBase"; }
@@ -37,6 +39,7 @@ public:
 private:
     IPtr<FUnknown> hostContext_;
     IPtr<IConnectionPoint> peer_;
+    bool initialized_ = false;
 };
 
 class EditController : public ComponentBase, public IEditController, public IEditController2 {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace orvik::test {
@@ -27,6 +28,45 @@ TEST(HostTool, InfoReportsFactoryClassAndBuses)
         EXPECT_NE(r.output.find(std::string(line) + "\n"), std::string::npos) << "missing: " << line << "\n"
                                                                                << r.output;
     EXPECT_NE(r.output.find("factory email: mailto:"), std::string::npos);
+}
+
+std::vector<std::string> splitOn(const std::string& text, char sep)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::stringstream stream(text);
+    while (std::getline(stream, part, sep))
+        parts.push_back(part);
+    if (!text.empty() && text.back() == sep)
+        parts.emplace_back();
+    return parts;
+}
+
+TEST(HostTool, ParamsListsEveryParameterInNineColumns)
+{
+    TempFolder root;
+    const CommandResult r = runCommand(hostCommand(root.path().string(), "params " + shellQuote(ORVIK_VST3_BUNDLE)));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto lines = splitOn(r.output, '\n');
+    if (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    ASSERT_EQ(lines.size(), 738u);
+    for (const std::string& line : lines)
+        ASSERT_EQ(splitOn(line, '\t').size(), 9u) << line;
+    const auto osc1Type = splitOn(lines[25], '\t');
+    EXPECT_EQ(osc1Type[0], "25");
+    EXPECT_EQ(osc1Type[1], "osc1_type");
+    EXPECT_EQ(osc1Type[4], "0");
+    EXPECT_FALSE(osc1Type[8].empty()) << "the default's display text";
+    const auto bypass = splitOn(lines[725], '\t');
+    EXPECT_EQ(bypass[0], std::to_string(0x62706173));
+    EXPECT_EQ(bypass[1], "Bypass");
+    EXPECT_EQ(bypass[4], "1");
+    EXPECT_EQ(bypass[6], std::to_string(0x10001));
+    EXPECT_EQ(bypass[8], "OFF");
+    const auto aftertouch = splitOn(lines[728], '\t');
+    EXPECT_EQ(aftertouch[5], "0.500000");
+    EXPECT_EQ(aftertouch[6], "18");
 }
 
 TEST(HostTool, FailuresGiveAClearMessageAndNonZeroExit)

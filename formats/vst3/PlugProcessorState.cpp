@@ -1,0 +1,128 @@
+// The two states a host keeps in its project: the component state (the current
+// values and the special values, little-endian) and the controller state (the
+// host state blob of the core's Chunk, passed through as it stands).
+
+#include "formats/vst3/PlugProcessor.h"
+
+#include "platform/vst3/Streams.h"
+
+#include <cmath>
+#include <vector>
+
+namespace orvik {
+
+namespace {
+
+// Room reserved up front for a controller state; larger ones grow the buffer.
+constexpr std::size_t kControllerStateReserve = 16384;
+// No host state blob comes near this; a larger stream is not ours.
+constexpr std::size_t kControllerStateLimit = 64u << 20;
+
+float finiteOrZero(float v) { return std::isfinite(v) ? v : 0.0f; }
+
+} // namespace
+
+vst3::tresult PlugProcessor::saveComponentState(vst3::IBStream* state)
+{
+    if (!state)
+        return vst3::kResultFalse;
+    reportPendingRestart();
+    specialValues[kSpecialBypass].store(bypassed.load() ? 1.0f : 0.0f);
+    vst3::IBStreamer out(state);
+    bool ok = out.writeInt32(kCoreParameterCount);
+    const float* values = core.getParameterValues();
+    for (int i = 0; ok && i < kCoreParameterCount; ++i)
+        ok = out.writeFloat(values[i]);
+    ok = ok && out.writeInt32(kSpecialParameterCount);
+    for (int i = 0; ok && i < kSpecialParameterCount; ++i)
+        ok = out.writeFloat(specialValues[static_cast<std::size_t>(i)].load());
+    return ok ? vst3::kResultOk : vst3::kResultFalse;
+}
+
+vst3::tresult PlugProcessor::loadComponentState(vst3::IBStream* state)
+{
+    if (!state)
+        return vst3::kResultFalse;
+    reportPendingRestart();
+    vst3::IBStreamer in(state);
+    vst3::int32 count = 0;
+    if (!in.readInt32(count) || count < 1 || count > kCoreParameterCount)
+        return vst3::kResultFalse;
+    std::vector<float> values(static_cast<std::size_t>(count));
+    if (!in.readRaw(values.data(), values.size() * sizeof(float)))
+        return vst3::kResultFalse;
+    vst3::int32 extras = 0;
+    if (!in.readInt32(extras))
+        return vst3::kResultFalse;
+    // Extras are read in full before any of them is applied.
+    std::array<float, kSpecialParameterCount> specials{};
+    const int specialCount = std::min<int>(std::max<vst3::int32>(extras, 0), kSpecialParameterCount);
+    if (specialCount > 0 && !in.readRaw(specials.data(), static_cast<std::size_t>(specialCount) * sizeof(float)))
+        return vst3::kResultFalse;
+
+    for (int i = 0; i < specialCount; ++i)
+        specialValues[static_cast<std::size_t>(i)].store(finiteOrZero(specials[static_cast<std::size_t>(i)]));
+    Bank* bank = core.getBank();
+    for (int j = 0; j < kCoreParameterCount; ++j) {
+        const float v = j < count ? finiteOrZero(values[static_cast<std::size_t>(j)]) : bank->currentValue(j);
+        bank->parameterDescriptor(j)->setNormalized(v);
+    }
+    const bool on = specialValues[kSpecialBypass].load() > 0.0f;
+    if (on != bypassed.load()) {
+        bypassed.store(on);
+        bypassRamp.store(on ? 1 : -1);
+    }
+    reloadFromController();
+    return vst3::kResultOk;
+}
+
+vst3::tresult PlugProcessor::saveControllerState(vst3::IBStream* state)
+{
+    if (!state)
+        return vst3::kResultFalse;
+    reportPendingRestart();
+    const uint8_t* blob = nullptr;
+    const int length = core.getChunk()->getState(&blob);
+    // An empty blob is a failure to build one, not an empty state.
+    if (length <= 0 || !blob)
+        return vst3::kResultFalse;
+    vst3::IBStreamer out(state);
+    return out.writeRaw(blob, static_cast<std::size_t>(length)) ? vst3::kResultOk : vst3::kResultFalse;
+}
+
+vst3::tresult PlugProcessor::loadControllerState(vst3::IBStream* state)
+{
+    if (!state)
+        return vst3::kResultFalse;
+    reportPendingRestart();
+    std::vector<char> bytes;
+    vst3::IBStreamer in(state);
+    if (!in.readToEnd(bytes, kControllerStateReserve, kControllerStateLimit) || bytes.empty())
+        return vst3::kResultFalse;
+    if (!core.getChunk()->setState(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size())))
+        return vst3::kResultFalse;
+    MicrotuningState* tuning = core.getMicrotuning();
+    if (tuning->stepCount() > 0)
+        core.applyMicrotuning();
+    else
+        core.clearMicrotuning();
+    core.setTuningRefNote(tuning->refNote);
+    core.setTuningA4Freq(tuning->a4Freq);
+    reloadFromController();
+    return vst3::kResultOk;
+}
+
+void PlugProcessor::reloadFromController()
+{
+    if (core.getEngine()) {
+        // The processing thread loads the values into the engine at its next block
+        // (and silences that block); the editor refreshes once they are there.
+        core.postFromUI(PluginBase::FromUI{PluginBase::FromUI::ReloadPreset, 0, 0.0});
+        if (core.isEditorAttached())
+            core.requestEditorRefresh();
+        return;
+    }
+    core.reloadCurrentPreset(true);
+}
+
+} // namespace orvik
