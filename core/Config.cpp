@@ -3,6 +3,7 @@
 #include "core/PathUtils.h"
 #include "core/StringUtils.h"
 #include "platform/kit/Codec.h"
+#include "platform/kit/FileSystem.h"
 #include "platform/kit/NumberText.h"
 #include "platform/os/KnownFolders.h"
 #include "presets/Preset.h"
@@ -10,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,8 +29,9 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kConfigFileName = "orvik_config.json";
 constexpr const char* kAiSettingsFileName = "5B1E07D9A3C84F62910D7E3A48C2F6B1.dat";
-// Decoded default-preset data beyond this is not a settings file of ours.
-constexpr std::size_t kMaxDefaultPresetBytes = 1u << 20;
+// The default preset's 725 floats; a blob that inflates beyond a few times that is
+// not a settings file of ours and is refused rather than inflated without bound.
+constexpr std::size_t kMaxDefaultPresetBytes = 64u * 1024u;
 
 // Modification time in nanoseconds since the epoch, -1 when it cannot be read.
 // Finer than seconds, so that two instances saving within one second still see
@@ -111,28 +112,6 @@ int32_t readLittleInt32(const uint8_t* p) {
                                 static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
 
-bool writeWholeFile(const std::string& path, const std::string& text) {
-    // Written beside the target and renamed over it, so that another instance never
-    // reads a half-written settings file.
-    const std::string temp = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (out.fail()) {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 Config::Config() {
@@ -208,19 +187,16 @@ bool Config::load(bool force) {
             const Json* name = preset != nullptr ? member(*preset, "name") : nullptr;
             const Json* params = preset != nullptr ? member(*preset, "params") : nullptr;
             std::optional<kit::Bytes> bytes;
-            if (name != nullptr && params != nullptr && params->is_string()) {
-                if (const auto packed = kit::base64Decode(params->get<std::string>()))
-                    bytes = kit::inflateRaw(*packed, kMaxDefaultPresetBytes);
-            }
+            if (name != nullptr && params != nullptr && params->is_string())
+                bytes = kit::inflateBytesFromBase64(params->get<std::string>(), kMaxDefaultPresetBytes);
             if (bytes) {
                 const std::size_t count = std::min<std::size_t>(bytes->size() / 4, kValueCount);
                 for (std::size_t i = 0; i < count; ++i)
                     defaultPresetValues[i] = readLittleInt32(bytes->data() + 4 * i);
                 if (count > 0)
                     defaultPresetName = cutName(name->is_string() ? name->get<std::string>() : std::string());
-            } else {
-                std::fill(std::begin(defaultPresetValues), std::end(defaultPresetValues), 0);
             }
+            // Values that do not decode leave the previous default preset as it was.
 
             const Json* ai = member(j, "ai");
             const Json& a = ai != nullptr ? *ai : Json::object();
@@ -324,7 +300,9 @@ void Config::save() {
 
     os::createPrivateFolders(makerFolder);
     const std::string text = j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    if (writeWholeFile(filePath, text))
+    // Written beside the file and renamed over it: another instance never reads a
+    // half-written settings file, and a crash leaves the previous one.
+    if (kit::writeFileAtomic(filePath, std::string_view(text)))
         lastLoadedTime = modificationTime(filePath);
     mutex.unlock();
 }

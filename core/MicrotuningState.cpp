@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,13 +18,14 @@ namespace {
 // 12 / ln 2 in single precision: semitones per natural-log unit of a ratio.
 constexpr float kSemitonesPerLog = 17.31234f;
 
-float semitonesOf(const MicrotuningStep& step) {
-    float v = 0.0f;
+float rawSemitones(const MicrotuningStep& step) {
     if (step.type == 0)
-        v = static_cast<float>(step.cents) * 0.01f;
-    else
-        v = std::log(static_cast<float>(step.numerator) / static_cast<float>(step.denominator)) *
-            kSemitonesPerLog;
+        return static_cast<float>(step.cents) * 0.01f;
+    return std::log(static_cast<float>(step.numerator) / static_cast<float>(step.denominator)) * kSemitonesPerLog;
+}
+
+float semitonesOf(const MicrotuningStep& step) {
+    const float v = rawSemitones(step);
     return std::isfinite(v) ? v : 0.0f;
 }
 
@@ -31,27 +33,47 @@ int32_t intMember(const nlohmann::json& object, const char* key, int32_t fallbac
     const auto it = object.find(key);
     if (it == object.end() || it->is_null())
         return fallback;
-    if (it->is_number_integer() || it->is_number_unsigned())
-        return it->get<int32_t>();
-    if (it->is_number_float())
-        return static_cast<int32_t>(it->get<double>());
+    if (it->is_number_unsigned())
+        return static_cast<int32_t>(std::min<uint64_t>(it->get<uint64_t>(), INT32_MAX));
+    if (it->is_number_integer())
+        return static_cast<int32_t>(std::clamp<int64_t>(it->get<int64_t>(), INT32_MIN, INT32_MAX));
+    if (it->is_number_float()) {
+        const double d = it->get<double>();
+        return std::isfinite(d) ? static_cast<int32_t>(std::clamp(d, -2147483648.0, 2147483647.0)) : 0;
+    }
     return 0;
 }
 
 } // namespace
 
-MicrotuningState::MicrotuningState() : table(new float[1]{0.0f}) {}
+TuningTable::TuningTable(const std::vector<MicrotuningStep>& steps)
+    : steps_(static_cast<int>(steps.size())), offsets_(new float[steps.size() + 1]) {
+    offsets_[0] = 0.0f;
+    for (std::size_t k = 0; k < steps.size(); ++k)
+        offsets_[k + 1] = semitonesOf(steps[k]);
+}
+
+MicrotuningState::MicrotuningState() : table(new TuningTable({})) {}
 
 MicrotuningState::~MicrotuningState() = default;
 
+bool MicrotuningState::isValidStep(const MicrotuningStep& step) {
+    if (step.type != 0 && (step.numerator <= 0 || step.denominator <= 0))
+        return false;
+    return std::isfinite(rawSemitones(step));
+}
+
 void MicrotuningState::setSteps(const std::vector<MicrotuningStep>& newSteps) {
+    std::unique_ptr<const TuningTable> next(new TuningTable(newSteps));
     steps = newSteps;
-    std::unique_ptr<float[]> next(new float[steps.size() + 1]);
-    next[0] = 0.0f;
-    for (std::size_t k = 0; k < steps.size(); ++k)
-        next[k + 1] = semitonesOf(steps[k]);
     retired.push_back(std::move(table));
     table = std::move(next);
+}
+
+std::vector<std::unique_ptr<const TuningTable>> MicrotuningState::takeRetiredTables() {
+    std::vector<std::unique_ptr<const TuningTable>> out;
+    out.swap(retired);
+    return out;
 }
 
 std::string MicrotuningState::toJson() const {
@@ -80,8 +102,11 @@ bool MicrotuningState::fromJson(const std::string& text) {
     if (!j.is_object())
         j = nlohmann::json::object();
     std::vector<MicrotuningStep> read;
+    bool valid = true;
     const auto list = j.find("microtuning");
-    if (list != j.end() && list->is_array()) {
+    if (list != j.end() && list->is_array() && list->size() > kMaxSteps)
+        valid = false;
+    else if (list != j.end() && list->is_array()) {
         for (const nlohmann::json& item : *list) {
             if (!item.is_object())
                 continue;
@@ -99,15 +124,23 @@ bool MicrotuningState::fromJson(const std::string& text) {
             } else {
                 continue;
             }
+            if (!isValidStep(step)) {
+                valid = false;
+                break;
+            }
             read.push_back(step);
         }
     }
-    const auto file = j.find("selected_file");
-    selectedFile = (file != j.end() && file->is_string()) ? file->get<std::string>() : std::string();
+    if (valid) {
+        const auto file = j.find("selected_file");
+        selectedFile = (file != j.end() && file->is_string()) ? file->get<std::string>() : std::string();
+    }
     // The tuning unit indexes its tables with both: keep them in range.
     refNote = std::clamp(intMember(j, "ref_note", 69), 0, 127);
     a4Freq = std::clamp(intMember(j, "a4_freq", 4), 0, 7);
-    setSteps(read);
+    // A scale that cannot sound as written is not half-applied.
+    if (valid)
+        setSteps(read);
     return true;
 }
 

@@ -1,11 +1,11 @@
 #include "core/MidiLearnTable.h"
 
 #include "core/PathUtils.h"
+#include "platform/kit/FileSystem.h"
 #include "platform/os/KnownFolders.h"
 
 #include <fstream>
-#include <iterator>
-#include <vector>
+#include <span>
 
 namespace orvik {
 
@@ -58,19 +58,28 @@ void MidiLearnTable::resetAll() {
     save();
 }
 
+bool MidiLearnTable::isValidTarget(int32_t target) const {
+    if (target == kNone || (target >= 0 && target <= kLastParameter) || target == kNextPreset ||
+        target == kPreviousPreset || target == kSelectPreset)
+        return true;
+    for (const auto& entry : defaultAssignments)
+        if (entry.second == target)
+            return true;
+    return false;
+}
+
 void MidiLearnTable::save() const {
     if (path.empty())
         return;
-    char bytes[kFileSize];
+    uint8_t bytes[kFileSize];
     for (int i = 0; i < kSlotCount; ++i) {
         const uint32_t v = static_cast<uint32_t>(assignments[i].load(std::memory_order_relaxed));
         for (int b = 0; b < 4; ++b)
-            bytes[4 * i + b] = static_cast<char>((v >> (8 * b)) & 0xFF);
+            bytes[4 * i + b] = static_cast<uint8_t>((v >> (8 * b)) & 0xFF);
     }
     os::createPrivateFolders(path.substr(0, path.find_last_of('/')));
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(bytes, kFileSize);
+    // Other instances read the same file: they see the old table or the new one.
+    kit::writeFileAtomic(path, std::span<const uint8_t>(bytes, kFileSize));
 }
 
 bool MidiLearnTable::load() {
@@ -80,16 +89,17 @@ bool MidiLearnTable::load() {
     if (!in)
         return false;
     // No more than the table's own size is ever taken from a longer file.
-    std::vector<char> bytes(kFileSize);
-    in.read(bytes.data(), kFileSize);
+    char bytes[kFileSize];
+    in.read(bytes, kFileSize);
     const int read = static_cast<int>(in.gcount());
     if (in.bad())
         return false;
     resetToDefaults();
     for (int i = 0; i < read / 4; ++i) {
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + 4 * i);
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes + 4 * i);
         const uint32_t v = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-        assignments[i].store(static_cast<int32_t>(v), std::memory_order_relaxed);
+        const int32_t target = static_cast<int32_t>(v);
+        assignments[i].store(isValidTarget(target) ? target : kNone, std::memory_order_relaxed);
     }
     learning = false;
     pendingTarget = kNone;

@@ -25,6 +25,7 @@ public:
     static constexpr int32_t kNextPreset = -11;
     static constexpr int32_t kPreviousPreset = -12;
     static constexpr int32_t kSelectPreset = -13;
+    static constexpr int32_t kLastParameter = 724;
     // Blocks a learned controller keeps the learn display busy for (see learnCountdown).
     static constexpr int32_t kLearnCountdown = 8;
 
@@ -39,6 +40,11 @@ public:
         pendingTarget = kNone;
     }
     bool isLearning() const { return learning; }
+    // The capture's side of learning: disarms and reports whether learning was armed,
+    // so that two controllers arriving together capture only once.
+    bool takeLearning() { return learning.exchange(false); }
+    // The pending target, leaving none pending.
+    int32_t takeLearnTarget() { return pendingTarget.exchange(kNone); }
     // Sets the target the next captured controller gets, unless the table is locked
     // and force is false.
     void setLearnTarget(int32_t target, bool force = false);
@@ -54,12 +60,17 @@ public:
     const std::map<int32_t, int32_t>& getDefaultAssignments() const { return defaultAssignments; }
     // Learning off, nothing pending, the defaults, then save.
     void resetAll();
-    // Writes the 528-byte file; a failure is not reported (the table stays in memory).
+    // Writes the 528-byte file, replacing it whole (temporary file, then rename); a
+    // failure is not reported (the table stays in memory). Never on the audio thread.
     void save() const;
     // Reads the file: when it can be read, the defaults come back first and the file's
-    // whole entries (at most 132) are copied over them from slot 0; learning stops.
+    // whole entries (at most 132, a trailing partial entry ignored) are copied over
+    // them from slot 0, an entry that is no valid target becoming -1; learning stops.
     // False when the file cannot be read (the table is unchanged).
     bool load();
+    // -1, a parameter index 0-724, a preset-stepping target, or a target of the
+    // host adapter's default map.
+    bool isValidTarget(int32_t target) const;
 
     void setLocked(bool on) { locked = on; }
     bool isLocked() const { return locked; }

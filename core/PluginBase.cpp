@@ -8,6 +8,7 @@
 #include "platform/kit/CkGlobal.h"
 #include "workspace/PresetManagerModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -122,7 +123,8 @@ void PluginBase::deleteEngine() {
         engine = nullptr;
     }
     // No engine can read a replaced tuning table any more.
-    microtuning.releaseRetiredTables();
+    pendingTuning = nullptr;
+    collectRetiredTuning();
 }
 
 void PluginBase::init() {
@@ -188,8 +190,8 @@ bool PluginBase::setActive(bool on) {
         engineSetTuning(engine, microtuning.getTable(), microtuning.stepCount());
     else
         engineClearTuning(engine);
-    tuningPending = false;
-    tuningMode = 0;
+    pendingTuning = nullptr;
+    tuningNotesPending = false;
     pendingRefNote = microtuning.refNote;
     pendingA4 = microtuning.a4Freq;
     engineResetVoiceEventQueues(engine);
@@ -292,41 +294,49 @@ bool PluginBase::isEditorAttached() { return editorAttached; }
 
 // --- microtuning ------------------------------------------------------------------
 
-void PluginBase::applyMicrotuning() {
+namespace {
+// Published in place of a table: the engine switches to equal temperament.
+const TuningTable kEqualTemperament({});
+} // namespace
+
+void PluginBase::publishTuning(const TuningTable* table) {
+    if (engine != nullptr)
+        pendingTuning.store(table, std::memory_order_release);
+    // Read after the publication: two drains later no block can use a replaced table.
+    const uint64_t drains = drainCount.load(std::memory_order_acquire);
+    for (auto& replaced : microtuning.takeRetiredTables())
+        retiredTuning.push_back(RetiredTuning{std::move(replaced), drains});
+    collectRetiredTuning();
+}
+
+void PluginBase::collectRetiredTuning() {
     if (engine == nullptr) {
-        microtuning.releaseRetiredTables();
+        retiredTuning.clear();
         return;
     }
-    // The processing thread hands the table over at its next drain; replaced tables
-    // stay alive until the engine is gone, so the one taken here stays readable.
-    pendingTable = microtuning.getTable();
-    pendingSteps = microtuning.stepCount();
-    tuningMode = 1;
-    tuningPending = true;
+    const uint64_t drains = drainCount.load(std::memory_order_acquire);
+    std::erase_if(retiredTuning, [drains](const RetiredTuning& r) { return drains >= r.drainsAtRetirement + 2; });
 }
+
+void PluginBase::applyMicrotuning() { publishTuning(microtuning.getTuningTable()); }
 
 void PluginBase::clearMicrotuning() {
     microtuning.selectedFile.clear();
-    if (engine == nullptr) {
-        microtuning.releaseRetiredTables();
-        return;
-    }
-    tuningMode = 2;
-    tuningPending = true;
+    publishTuning(&kEqualTemperament);
 }
 
 void PluginBase::setTuningRefNote(int note) {
     microtuning.refNote = note;
     pendingRefNote = note;
     if (engine != nullptr)
-        tuningPending = true;
+        tuningNotesPending = true;
 }
 
 void PluginBase::setTuningA4Freq(int selection) {
     microtuning.a4Freq = selection;
     pendingA4 = selection;
     if (engine != nullptr)
-        tuningPending = true;
+        tuningNotesPending = true;
 }
 
 // --- queues -----------------------------------------------------------------------
@@ -388,15 +398,20 @@ int PluginBase::drainUIMessages() {
     }
     if (rebuild && engine != nullptr)
         engineRebuildMatrix(engine);
-    if (engine != nullptr && tuningPending.exchange(false)) {
-        engineSetTuningRefNote(engine, pendingRefNote);
-        engineSetTuningA4(engine, pendingA4);
-        const int mode = tuningMode.exchange(0);
-        if (mode == 1)
-            engineSetTuning(engine, pendingTable, pendingSteps);
-        else if (mode == 2)
-            engineClearTuning(engine);
+    if (engine != nullptr) {
+        if (tuningNotesPending.exchange(false)) {
+            engineSetTuningRefNote(engine, pendingRefNote);
+            engineSetTuningA4(engine, pendingA4);
+        }
+        if (const TuningTable* table = pendingTuning.exchange(nullptr, std::memory_order_acq_rel)) {
+            if (table == &kEqualTemperament)
+                engineClearTuning(engine);
+            else
+                engineSetTuning(engine, table->data(), table->steps());
+        }
     }
+    // A block boundary: tables replaced before the previous drain are out of use.
+    drainCount.fetch_add(1, std::memory_order_acq_rel);
     return reloads;
 }
 
@@ -453,25 +468,27 @@ int PluginBase::process(IEvent* event) {
 void PluginBase::onMidiController(int slot, int value) {
     if (slot < 0 || slot >= MidiLearnTable::kSlotCount)
         return;
+    value = std::clamp(value, 0, 127);
     const float v = static_cast<float>(value) * (1.0f / 127.0f);
+    const bool audioThread = onProcessingThread();
 
-    if (midiLearnTable.isLearning()) {
+    if (midiLearnTable.takeLearning()) {
         toUI.post(ToUI{ToUI::MidiLearnChanged, 0, 0.0f});
-        int32_t pending = midiLearnTable.getLearnTarget();
+        int32_t pending = midiLearnTable.takeLearnTarget();
         // A continuous controller learned onto a preset step button selects by value.
         if ((pending == MidiLearnTable::kPreviousPreset || pending == MidiLearnTable::kNextPreset) && v > 0.0f &&
             v < 1.0f)
             pending = MidiLearnTable::kSelectPreset;
         if (pending >= 0 || pending == MidiLearnTable::kSelectPreset || pending == MidiLearnTable::kPreviousPreset ||
-            pending == MidiLearnTable::kNextPreset) {
+            pending == MidiLearnTable::kNextPreset)
             midiLearnTable.setAssignment(slot, pending);
-            midiLearnTable.setLearnTarget(MidiLearnTable::kNone, true);
-        } else if (midiLearnTable.getAssignment(slot) >= 0) {
+        else if (midiLearnTable.getAssignment(slot) >= 0)
             midiLearnTable.setAssignment(slot, MidiLearnTable::kNone);
-        }
-        midiLearnTable.cancelLearn();
         midiLearnTable.setLearnCountdown(MidiLearnTable::kLearnCountdown);
-        midiLearnTable.save();
+        if (audioThread)
+            learnSavePending = true;
+        else
+            midiLearnTable.save();
     }
 
     int32_t target = midiLearnTable.getAssignment(slot);
@@ -483,6 +500,8 @@ void PluginBase::onMidiController(int slot, int value) {
 
     const bool attached = editorAttached;
     if (target >= 0) {
+        if (target >= kParameterCount)
+            return; // a host adapter's own identifier: that adapter routes it
         fromUI.post(FromUI{FromUI::SetParameter, target, e});
         if (attached) {
             toUI.post(ToUI{ToUI::ParameterChanged, target, e});
@@ -491,22 +510,40 @@ void PluginBase::onMidiController(int slot, int value) {
         return;
     }
     const bool step = (target == MidiLearnTable::kNextPreset || target == MidiLearnTable::kPreviousPreset) && v > 0.0f;
+    if (!step && target != MidiLearnTable::kSelectPreset)
+        return;
     if (attached) {
-        if (step)
-            toUI.post(ToUI{ToUI::MidiPresetSwitch, target, 0.0f});
-        else if (target == MidiLearnTable::kSelectPreset)
-            toUI.post(ToUI{ToUI::MidiPresetSwitch, value, 0.0f});
+        toUI.post(ToUI{ToUI::MidiPresetSwitch, step ? target : value, 0.0f});
         return;
     }
+    if (audioThread) {
+        // Loading a preset reads files and the database: never on the audio thread.
+        pendingPresetSwitch.store(static_cast<uint64_t>(-target) << 32 | static_cast<uint32_t>(value),
+                                  std::memory_order_release);
+        return;
+    }
+    switchPresetByController(target, value);
+}
+
+void PluginBase::switchPresetByController(int32_t target, int value) {
     if (target == MidiLearnTable::kSelectPreset) {
         SwitchPresetEvent event(SwitchPresetEvent::SelectIndex, value, true, false, false);
         eventBus.post(&event);
-    } else if (step) {
+    } else {
         SwitchPresetEvent event(target == MidiLearnTable::kNextPreset ? SwitchPresetEvent::Next
                                                                        : SwitchPresetEvent::Previous,
                                 -1, true, false, false);
         eventBus.post(&event);
     }
+}
+
+void PluginBase::runDeferredWork() {
+    if (learnSavePending.exchange(false))
+        midiLearnTable.save();
+    const uint64_t sw = pendingPresetSwitch.exchange(0, std::memory_order_acq_rel);
+    if (sw != 0)
+        switchPresetByController(-static_cast<int32_t>(sw >> 32), static_cast<int>(sw & 0xFFFFFFFFu));
+    collectRetiredTuning();
 }
 
 } // namespace orvik

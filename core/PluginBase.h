@@ -15,7 +15,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace orvik {
 
@@ -56,8 +58,13 @@ public:
     // warm-up buffers could not be had (the engine then stays created and loaded).
     virtual bool setActive(bool on);
     // MIDI-learn capture, then routing of the controller to its parameter or to
-    // preset switching. Slots 0-131, value 0-127.
+    // preset switching. Slots 0-131, value 0-127. On the processing thread the file
+    // write and a preset switch are left for runDeferredWork.
     virtual void onMidiController(int slot, int value);
+    // Carries out what the processing thread left undone: the MIDI-learn file write,
+    // a preset switch by controller, and freeing replaced tuning tables. Call it from
+    // a non-audio thread (the host's idle or the editor's idle tick).
+    virtual void runDeferredWork();
     virtual void applyMicrotuning();
     virtual void clearMicrotuning();
     virtual void setTuningRefNote(int note);
@@ -135,6 +142,11 @@ protected:
 
 private:
     void deleteEngine();
+    // Publishes a tuning for the engine's next block and retires replaced tables.
+    void publishTuning(const TuningTable* table);
+    // Frees retired tuning tables the engine can no longer read (all without engine).
+    void collectRetiredTuning();
+    void switchPresetByController(int32_t target, int value);
 
     // Host main thread writes; the processing thread reads at block start.
     bool blockSizeTooLarge = false;
@@ -160,15 +172,28 @@ private:
     FromUIQueue fromUI{kQueueCapacity};
     // The thread that last drained the editor-to-core queue: the processing thread.
     std::atomic<std::thread::id> processingThread{};
-    // A microtuning change waiting for the processing thread: the GUI thread sets the
-    // mode (1 give the table, 2 equal temperament) and then the pending flag.
-    std::atomic<int> tuningMode{0};
-    std::atomic<bool> tuningPending{false};
-    // What the pending change hands over, taken on the GUI thread when it was made.
-    std::atomic<const float*> pendingTable{nullptr};
-    std::atomic<int> pendingSteps{0};
+    // A new tuning for the engine: the GUI thread publishes an immutable table (or the
+    // equal-temperament marker) with one store, the processing thread takes it with
+    // one exchange at its next drain.
+    std::atomic<const TuningTable*> pendingTuning{nullptr};
+    // Reference note and A4 choice waiting for the processing thread (GUI thread sets
+    // the values, then the flag; the processing thread takes the flag).
+    std::atomic<bool> tuningNotesPending{false};
     std::atomic<int> pendingRefNote{69};
     std::atomic<int> pendingA4{4};
+    // Drains the processing thread has completed (it counts, others read): a replaced
+    // tuning table is freed once two drains passed after its successor was published.
+    std::atomic<uint64_t> drainCount{0};
+    struct RetiredTuning {
+        std::unique_ptr<const TuningTable> table;
+        uint64_t drainsAtRetirement = 0;
+    };
+    // Replaced tables still possibly read by the engine (GUI thread only).
+    std::vector<RetiredTuning> retiredTuning;
+    // Work the processing thread may not do itself, left for runDeferredWork: it sets
+    // them, a non-audio thread takes them with an exchange.
+    std::atomic<bool> learnSavePending{false};
+    std::atomic<uint64_t> pendingPresetSwitch{0}; // -target << 32 | controller value; 0 none
 };
 
 } // namespace orvik

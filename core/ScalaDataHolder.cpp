@@ -82,8 +82,8 @@ bool ScalaDataHolder::parse(const uint8_t* bytes, std::size_t length, int /*inde
             if (lineNumber - 1 > stepCount)
                 break;
             const MicrotuningStep step = readPitch(line);
-            // A ratio without a finite pitch would reach the tuning unit as NaN.
-            if (step.type == 1 && (step.numerator <= 0 || step.denominator <= 0))
+            // A pitch that is no finite number would reach the tuning unit as NaN.
+            if (!MicrotuningState::isValidStep(step))
                 return false;
             steps.push_back(step);
         }

@@ -10,7 +10,7 @@ class MicrotuningState;
 // written; chosen files can be opened or copied into the user's scale folder.
 class ScalaDataHolder : public DataHolder {
 public:
-    static constexpr uint64_t kMaxStepCount = 65536;
+    static constexpr uint64_t kMaxStepCount = 65536; // MicrotuningState::kMaxSteps
 
     explicit ScalaDataHolder(MicrotuningState* state);
     ~ScalaDataHolder() override;
@@ -18,7 +18,7 @@ public:
     const FileExtension& openFileType() const override { return scalaType; }
     const FileExtension& saveFileType() const override { return scalaType; }
     // Fills the state's steps; false (state unchanged) for a step count above
-    // 65536 or a ratio that is not a positive number.
+    // 65536 or a pitch that is not a finite number (a ratio of non-positive numbers).
     bool parse(const uint8_t* bytes, std::size_t length, int index, int count,
                const std::string& path) override;
     std::vector<uint8_t> serialize(const std::string& path) override;

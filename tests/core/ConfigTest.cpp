@@ -134,14 +134,41 @@ TEST_F(ConfigTest, DefaultPresetValuesTravelDeflatedAsBase64) {
     other.getDefaultPresetValues(back);
     EXPECT_EQ(std::memcmp(back, values, sizeof(values)), 0);
 
-    writeConfig(R"({"default_preset":{"name":"Broken","params":"@@@"}})");
-    Config broken;
-    broken.setDefaultPresetValues(before);
-    broken.load(true);
-    broken.getDefaultPresetValues(values);
+}
+
+TEST_F(ConfigTest, UndecodableDefaultPresetKeepsThePreviousValues) {
+    // A blob that inflates far beyond 725 floats is refused, not inflated whole.
+    const std::vector<uint8_t> huge(8u * 1024u * 1024u, 0);
+    const std::string bomb = kit::base64Encode(*kit::deflateRaw(huge));
+    const std::string broken[] = {"@@@", "", kit::base64Encode(std::vector<uint8_t>{1, 2, 3}), bomb};
+    float before[725];
     for (int i = 0; i < 725; ++i)
-        ASSERT_EQ(values[i], 0.0f) << i;
-    EXPECT_EQ(broken.defaultPresetName, "");
+        before[i] = 0.25f;
+    for (const std::string& params : broken) {
+        writeConfig(R"({"default_preset":{"name":"Broken","params":")" + params + R"("}})");
+        Config config;
+        config.setDefaultPresetValues(before);
+        config.defaultPresetName = "Mine";
+        config.load(true);
+        float values[725];
+        config.getDefaultPresetValues(values);
+        EXPECT_EQ(std::memcmp(values, before, sizeof(values)), 0) << params.substr(0, 16);
+        EXPECT_EQ(config.defaultPresetName, "Mine");
+    }
+}
+
+TEST_F(ConfigTest, SaveReplacesTheFileWholeAndLeavesNoTemporaryBehind) {
+    Config config;
+    config.load(true);
+    config.defaultAuthor = std::string(100000, 'a');
+    config.save();
+    config.defaultAuthor = "short";
+    config.save();
+    EXPECT_EQ(readConfig()["default_author"], "short");
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(makerFolder()))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1);
 }
 
 TEST_F(ConfigTest, ChangesOfAnotherInstanceAreSeenOnTheNextUnforcedLoad) {

@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <climits>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace orvik {
@@ -168,6 +170,63 @@ TEST_F(MidiLearnTest, DefaultsAndReset) {
     table->tickLearnCountdown();
     table->tickLearnCountdown();
     EXPECT_EQ(table->getLearnCountdown(), 0);
+}
+
+TEST_F(MidiLearnTest, FileEntriesThatAreNoTargetsReadAsUnassigned) {
+    std::filesystem::create_directories(file().parent_path());
+    const std::vector<int32_t> entries = {0, 724, 725, -1, -11, -12, -13, -14, -2, 99999, INT32_MIN, 300};
+    std::vector<char> bytes(reinterpret_cast<const char*>(entries.data()),
+                            reinterpret_cast<const char*>(entries.data()) + entries.size() * 4);
+    bytes.push_back(5); // a trailing partial entry
+    bytes.push_back(0);
+    std::ofstream(file(), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    MidiLearnTable other;
+    ASSERT_TRUE(other.load());
+    const std::vector<int32_t> expected = {0, 724, -1, -1, -11, -12, -13, -1, -1, -1, -1, 300, -1};
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(other.getAssignment(static_cast<int>(i)), expected[i]) << i;
+}
+
+TEST_F(MidiLearnTest, SaveReplacesTheFileWhole) {
+    table->setAssignment(3, 42);
+    table->save();
+    table->setAssignment(3, 43);
+    table->save();
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(file().parent_path()))
+        files += entry.path().filename().string().find("midi_learn") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(files, 1);
+    MidiLearnTable other;
+    ASSERT_TRUE(other.load());
+    EXPECT_EQ(other.getAssignment(3), 43);
+}
+
+// On the processing thread neither the file is written nor a preset loaded: both
+// wait for the next non-audio call.
+TEST_F(MidiLearnTest, ProcessingThreadLeavesFileAndPresetWorkForLater) {
+    core->drainUIMessages(); // this thread is now the processing thread
+    table->startLearn();
+    table->setLearnTarget(-13);
+    core->onMidiController(50, 37);
+    EXPECT_EQ(table->getAssignment(50), -13);
+    EXPECT_FALSE(table->isLearning());
+    EXPECT_FALSE(std::filesystem::exists(file()));
+    EXPECT_TRUE(recorder.seen.empty());
+    core->onMidiController(50, 12); // the later switch replaces the earlier one
+
+    std::thread idle([&] { core->runDeferredWork(); });
+    idle.join();
+    EXPECT_EQ(std::filesystem::file_size(file()), 528u);
+    const std::vector<std::pair<int, int>> expected = {{3, 12}};
+    EXPECT_EQ(recorder.seen, expected);
+    // Nothing is left over for the next call.
+    core->runDeferredWork();
+    EXPECT_EQ(recorder.seen.size(), 1u);
+
+    table->setAssignment(51, -11);
+    core->onMidiController(51, 127);
+    core->runDeferredWork();
+    EXPECT_EQ(recorder.seen.back(), std::make_pair(2, -1));
 }
 
 TEST_F(MidiLearnTest, LongerFilesGiveOnlyTheirFirstEntries) {

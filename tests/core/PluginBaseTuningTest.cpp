@@ -2,6 +2,10 @@
 #include "core/PluginBase.h"
 #include "core/ScalaDataHolder.h"
 
+#include "engine/APlugin.h"
+#include "engine/notes/ModuleMidi.h"
+
+#include "support/AudioMeasure.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +124,7 @@ TEST(Microtuning, JsonRoundTripAndDefaults) {
         {R"({"ref_note":null,"a4_freq":null})", 69, 4, 0},
         {"not json", 69, 4, 0},
         {R"({"ref_note":300,"a4_freq":-2})", 127, 0, 0},
-        {R"({"microtuning":[{"type":5},{"type":1,"num":0,"den":0},{"type":0,"rat":"x"}]})", 69, 4, 2},
+        {R"({"microtuning":[{"type":5},{"type":1,"num":3,"den":2},{"type":0,"rat":"x"}]})", 69, 4, 2},
     };
     for (const auto& c : cases) {
         MicrotuningState s;
@@ -131,6 +135,119 @@ TEST(Microtuning, JsonRoundTripAndDefaults) {
         for (float v : tableOf(s))
             EXPECT_TRUE(std::isfinite(v)) << c.json;
     }
+}
+
+// A host state whose scale cannot sound as written changes neither the steps nor
+// the selected file; the reference note and A4 choice are still taken.
+TEST(Microtuning, HostStateWithAnUnplayableScaleKeepsThePreviousOne) {
+    std::string tooMany = R"({"microtuning":[)";
+    for (int i = 0; i < 65537; ++i)
+        tooMany += std::string(i ? "," : "") + R"({"type":0,"rat":"1"})";
+    tooMany += R"(],"selected_file":"big.scl","ref_note":60})";
+    const std::string cases[] = {
+        R"({"microtuning":[{"type":1,"num":3,"den":0}],"selected_file":"bad.scl","ref_note":60})",
+        R"({"microtuning":[{"type":1,"num":-3,"den":2}],"selected_file":"bad.scl","ref_note":60})",
+        R"({"microtuning":[{"type":0,"rat":"1e300"}],"selected_file":"bad.scl","ref_note":60})",
+        tooMany,
+    };
+    for (const std::string& text : cases) {
+        MicrotuningState state;
+        state.setSteps({{1, 3, 2, 0.0}});
+        state.selectedFile = "fifth.scl";
+        EXPECT_TRUE(state.fromJson(text));
+        EXPECT_EQ(state.stepCount(), 1) << text.substr(0, 60);
+        EXPECT_EQ(state.selectedFile, "fifth.scl");
+        EXPECT_EQ(state.refNote, 60);
+    }
+    MicrotuningState most;
+    std::string allowed = R"({"microtuning":[)";
+    for (int i = 0; i < 65536; ++i)
+        allowed += std::string(i ? "," : "") + R"({"type":0,"rat":"1"})";
+    EXPECT_TRUE(most.fromJson(allowed + "]}"));
+    EXPECT_EQ(most.stepCount(), 65536);
+}
+
+class TunedEngineTest : public ::testing::Test {
+protected:
+    static constexpr int kBlock = 256;
+    static constexpr int kDriftParam = 6;
+    void SetUp() override {
+        core.init();
+        core.setSampleRate(48000.0f);
+        core.setBlockSize(kBlock);
+        core.setParameter(kDriftParam, 0.0f, false, false); // no random pitch drift: exact pitches
+        ASSERT_TRUE(core.setActive(true));
+    }
+    std::vector<float> render(int blocks) {
+        std::vector<float> left(static_cast<std::size_t>(blocks) * kBlock), right(left.size());
+        for (int b = 0; b < blocks; ++b) {
+            core.drainUIMessages();
+            float* outputs[2] = {left.data() + b * kBlock, right.data() + b * kBlock};
+            core.getEngine()->processBlock(outputs, kBlock);
+        }
+        return left;
+    }
+    double pitchOf(int note) {
+        core.postFromUI({PluginBase::FromUI::NoteEvent, note, 100.0});
+        render(16);
+        const auto tail = render(16);
+        core.postFromUI({PluginBase::FromUI::NoteEvent, note, 0.0});
+        core.postFromUI({PluginBase::FromUI::ResetVoices, 0, 0.0});
+        render(24);
+        return test::estimatePitchHz(tail, 48000.0, 60.0, 3000.0);
+    }
+
+    test::ScopedKnownFolders folders;
+    PluginBase core;
+};
+
+// The scale "100 cents, 3/2, 2/1" from A4: A#4 one semitone up, B4 a pure fifth
+// (660 Hz), C5 the octave, and the next period repeats it.
+TEST_F(TunedEngineTest, ScalaScaleRetunesTheNotesHeard) {
+    ASSERT_TRUE(parseScala(*core.getMicrotuning(), "! fifths\nthree steps\n3\n100.0\n3/2\n2/1\n"));
+    core.applyMicrotuning();
+    const struct {
+        int note;
+        double hz;
+    } cases[] = {{69, 440.0}, {70, 440.0 * std::pow(2.0, 1.0 / 12.0)}, {71, 660.0}, {72, 880.0}, {74, 1320.0},
+                 {68, 330.0}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(test::centsBetween(pitchOf(c.note), c.hz), 0.0, 5.0) << c.note;
+
+
+    // A4 at 432 Hz moves every note by the same ratio.
+    core.setTuningA4Freq(0);
+    EXPECT_NEAR(test::centsBetween(pitchOf(71), 660.0 * 432.0 / 440.0), 0.0, 5.0);
+    core.setTuningA4Freq(4);
+
+    // Equal temperament again: B4 is 493.9 Hz.
+    core.clearMicrotuning();
+    EXPECT_NEAR(test::centsBetween(pitchOf(71), test::noteHz(71)), 0.0, 5.0);
+}
+
+// Scales replaced while the engine plays: each reaches the engine whole at a block
+// boundary, and the replaced tables stay readable until it has moved on.
+TEST_F(TunedEngineTest, ScalesReplacedWhilePlayingReachTheEngineWhole) {
+    MicrotuningState* tuning = core.getMicrotuning();
+    core.postFromUI({PluginBase::FromUI::NoteEvent, 71, 100.0});
+    for (int round = 0; round < 40; ++round) {
+        std::vector<MicrotuningStep> steps(static_cast<std::size_t>(1 + round % 7), MicrotuningStep{0, 0, 0, 100.0});
+        steps.push_back({1, 2, 1, 0.0});
+        tuning->setSteps(steps);
+        core.applyMicrotuning();
+        if (round % 3 == 0)
+            core.clearMicrotuning();
+        const auto out = render(1 + round % 2);
+        ASSERT_TRUE(test::allFinite(out)) << round;
+        const TuningUnit& unit = static_cast<ModuleMidi*>(core.getEngine()->midi())->tuning();
+        EXPECT_EQ(unit.enabled, round % 3 != 0);
+        if (unit.enabled) {
+            EXPECT_EQ(unit.table, tuning->getTable());
+            EXPECT_EQ(unit.steps, static_cast<float>(steps.size()));
+        }
+    }
+    core.runDeferredWork();
+    EXPECT_TRUE(core.setActive(false));
 }
 
 TEST(Microtuning, CoreStoresTuningWithoutEngine) {
