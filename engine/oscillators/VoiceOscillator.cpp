@@ -8,6 +8,7 @@
 #include "engine/wavetables/WaveTableBank.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvik {
 
@@ -152,7 +153,9 @@ void VoiceOscillator::process(int n) {
     for (int j = 0; j < n; ++j) {
         pitch_[j] = keyTrack && records != nullptr ? records[j].keyPosition : kKeyTrackOffPitch;
         retrig_[j] = records != nullptr ? records[j].oscRetrigger : 0;
-        shift_[j] = 2 * static_cast<int32_t>(ctrlB[j] * 4096.0f);
+        // Wide bound: only keeps a runaway or non-finite control from overflowing the shift.
+        const float b = std::isfinite(ctrlB[j]) ? std::clamp(ctrlB[j], -8.0f, 8.0f) : 0.0f;
+        shift_[j] = 2 * static_cast<int32_t>(b * 4096.0f);
     }
 
     // Wave selection: only when the parameter or its modulation moved.
