@@ -362,7 +362,9 @@ StorageResult MetadataStorage::reindex(bool force, bool ownTransaction, const st
     if (!transaction.isActive())
         return StorageResult::fromCode(transaction.beginCode());
     StorageResult result = reindexOn(db, force, subPath, failed);
-    if (failed || cancelRequested)
+    // A cancelled full scan leaves the index as it was; a partial scan only adds, so
+    // what it added before the cancel is kept.
+    if (failed || (cancelRequested && subPath.empty()))
         transaction.rollback();
     else
         transaction.commit();

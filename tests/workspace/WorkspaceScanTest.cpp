@@ -220,6 +220,13 @@ TEST_F(WorkspaceScan, CancelledScanChangesNothing) {
     EXPECT_TRUE(storage->rollback().isOk());
     EXPECT_NE(presetId("Init"), -1);
 
+    // A cancelled partial scan keeps what it added before the cancel.
+    writeJsonPreset(ws.user() / "Part" / "a.opf2");
+    writeJsonPreset(ws.user() / "Part" / "b.opf2");
+    EXPECT_TRUE(storage->reindex(true, true, "Part").isOk());
+    EXPECT_NE(presetId("a"), -1);
+    EXPECT_EQ(presetId("b"), -1);
+
     // The next scan clears the request.
     storage->setPresetFileReader(&ws.reader);
     EXPECT_TRUE(storage->reindex(true, true, "").isOk());
