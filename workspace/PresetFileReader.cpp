@@ -1,8 +1,11 @@
 #include "workspace/PresetFileReader.h"
 
+#include "platform/kit/CkFileAccess.h"
 #include "platform/kit/FileSystem.h"
 #include "presets/Bank.h"
+#include "presets/JsonPresetFile.h"
 #include "presets/Preset.h"
+#include "presets/SafeFileName.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,8 +17,6 @@ namespace {
 
 // The most tags a preset keeps from its file.
 constexpr std::size_t kMaxTags = 5;
-// JSON preset files are small; anything far larger is not one.
-constexpr std::size_t kMaxJsonPresetBytes = 4u * 1024u * 1024u;
 
 std::unique_ptr<Bank> temporaryBank(Bank* bank) {
     auto temporary = std::make_unique<Bank>();
@@ -32,7 +33,7 @@ PresetFileReader& PresetFileReader::standard() {
 }
 
 std::unique_ptr<Preset> StandardPresetFileReader::readJsonPreset(const std::string& absolutePath, Bank* /*bank*/) {
-    const auto text = kit::readTextFile(absolutePath, kMaxJsonPresetBytes);
+    const auto text = kit::readTextFile(absolutePath, kMaxJsonPresetFileSize);
     if (!text)
         return nullptr;
     // Only the describing members are kept: the hundreds of parameter values are
@@ -47,7 +48,8 @@ std::unique_ptr<Preset> StandardPresetFileReader::readJsonPreset(const std::stri
     if (doc.is_discarded() || !doc.is_object())
         return nullptr;
     auto preset = std::make_unique<Preset>();
-    preset->setName(kit::fileNameWithoutExtensionOf(absolutePath));
+    // Named as the preset loader names it, so the index and a loaded preset agree.
+    preset->setName(utf8Prefix(kit::CkFileAccess().GetFileNameWithoutExtension(absolutePath), Preset::kNameLength));
     for (const auto& [key, value] : doc.items()) {
         if (key == "favorite") {
             preset->setFavorite(value.is_string() && value.get_ref<const std::string&>() == "yes" ? 1 : 0);

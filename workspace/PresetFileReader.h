@@ -31,8 +31,9 @@ public:
 };
 
 // The standard reader: older files through a temporary `Bank` holding the instance
-// bank's values, JSON preset files through a reader of the members the workspace
-// needs (the parameter values are left to the preset loader).
+// bank's defaults; JSON preset files as the preset loader reads them, but only the
+// describing members (the hundreds of parameter values, which the index never uses,
+// are skipped: a scan of a large library is then several times quicker).
 class StandardPresetFileReader : public PresetFileReader {
 public:
     std::unique_ptr<Preset> readJsonPreset(const std::string& absolutePath, Bank* bank) override;
