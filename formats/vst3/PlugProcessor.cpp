@@ -3,6 +3,7 @@
 #include "core/events/EditorEvents.h"
 #include "core/events/PresetEvents.h"
 #include "platform/vst3/Strings.h"
+#include "workspace/WorkspaceRecords.h"
 
 #include <cmath>
 #include <cstring>
@@ -214,6 +215,13 @@ int PlugProcessor::process(IEvent* event)
     if (event->getType() == OnResetMidiMapEvent::kId) {
         if (vst3::IComponentHandler* handler = getComponentHandler())
             handler->restartComponent(vst3::kMidiCCAssignmentChanged);
+    } else if (event->getType() == PresetsToBrowseListChangedEvent::kId) {
+        std::vector<std::string> names;
+        if (const auto* list = static_cast<PresetsToBrowseListChangedEvent*>(event)->param()) {
+            for (std::size_t i = 0; i < list->size() && i < static_cast<std::size_t>(kProgramCount); ++i)
+                names.push_back((*list)[i].name);
+        }
+        setProgramNames(names);
     }
     return core.process(event);
 }

@@ -6,6 +6,7 @@
 #include "core/events/EditorEvents.h"
 #include "core/events/PresetEvents.h"
 #include "platform/vst3/Strings.h"
+#include "workspace/WorkspaceRecords.h"
 
 #include <vector>
 
@@ -200,7 +201,13 @@ TEST_F(ProcessorTest, ProgramListBankHas127NamedPrograms)
     EXPECT_EQ(vst3::fromString128(list.name), "Bank");
     EXPECT_EQ(list.programCount, 127);
 
-    p->setProgramNames({"Warm Pad", "Bass", "Lead"});
+    // The browser's list names the programs when it changes.
+    std::vector<TableItem> browsed(3);
+    browsed[0].name = "Warm Pad";
+    browsed[1].name = "Bass";
+    browsed[2].name = "Lead";
+    PresetsToBrowseListChangedEvent changed(&browsed);
+    p->getCore().getEventBus()->post(&changed);
     vst3::String128 name{};
     const char* expected[] = {"Warm Pad", "Bass", "Lead", "<empty>"};
     for (int i = 0; i < 4; ++i) {
@@ -210,6 +217,11 @@ TEST_F(ProcessorTest, ProgramListBankHas127NamedPrograms)
     ASSERT_EQ(units->getProgramName(0x70726368, 126, name), vst3::kResultOk);
     EXPECT_EQ(vst3::fromString128(name), "<empty>");
     EXPECT_NE(units->getProgramName(0x70726368, 127, name), vst3::kResultOk);
+    // A shorter list empties the names it no longer covers.
+    browsed.resize(1);
+    p->getCore().getEventBus()->post(&changed);
+    ASSERT_EQ(units->getProgramName(0x70726368, 1, name), vst3::kResultOk);
+    EXPECT_EQ(vst3::fromString128(name), "<empty>");
 
     vst3::UnitID id = -5;
     EXPECT_EQ(units->getUnitByBus(vst3::kEvent, vst3::kInput, 0, 0, id), vst3::kResultOk);
