@@ -3,12 +3,14 @@
 #include "effects/ModuleFxDelay.h"
 #include "effects/ModuleFxEqualizer.h"
 #include "effects/ModuleFxRever.h"
+#include "engine/arp/ModuleArp.h"
 #include "engine/common/ModuleIds.h"
 #include "engine/envelopes/ModuleEnvelope.h"
 #include "engine/filters/ModuleFilter.h"
 #include "engine/mixer/ModuleMixer.h"
 #include "engine/notes/ModuleMidi.h"
 #include "engine/oscillators/ModuleOscillator.h"
+#include "engine/steppers/ModuleStepper.h"
 
 // The one place where module classes meet the engine: include the module's header
 // here and return a new instance from its create function.
@@ -40,8 +42,8 @@ EffectModule* createEffectModule(int id, BufferPool*) {
     }
 }
 
-StepperModule* createModuleStepper(BufferPool*) { return nullptr; }
+StepperModule* createModuleStepper(BufferPool*) { return new ModuleStepper(); }
 
-ArpModule* createModuleArp(BufferPool*) { return nullptr; }
+ArpModule* createModuleArp(BufferPool*) { return new ModuleArp(); }
 
 } // namespace orvik
