@@ -18,9 +18,6 @@ constexpr int kNoteOffsetItems = 49;  // -24..24 semitones
 constexpr int kWrapItems = 17;        // "01".."16", "no"
 
 float unit(float v) { return std::clamp(finiteOrZero(v), 0.0f, 1.0f); }
-
-// Stands in for the engine's context when the module runs on its own.
-const EngineContext kNoContext{};
 } // namespace
 
 ModuleArp::ModuleArp() = default;
@@ -197,11 +194,10 @@ void ModuleArp::processVoices(int n, int usage) {
         clock_.swing = matrix_->modulatedValue(globalIndex(kParamSwing), clock_.swingBase, n, kMonoVoice);
     }
     clock_.dirty = 1;
-    if (context_)
-        clock_.updateIncrements(*context_);
+    clock_.updateIncrements(StepClock::contextOr(context_));
     engine_.clearEvents();
 
-    const EngineContext& context = context_ ? *context_ : kNoContext;
+    const EngineContext& context = StepClock::contextOr(context_);
     float* step = n <= capacity_ ? stepBuffer_ : nullptr;
     for (int i = 0; i < n; ++i) {
         int flags = 0;

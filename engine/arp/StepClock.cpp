@@ -18,7 +18,13 @@ float tempoOf(const EngineContext& context) {
     return context.tempo > 0.0f && std::isfinite(context.tempo) ? context.tempo : 120.0f;
 }
 
+const EngineContext kDefaultContext{};
+
 } // namespace
+
+const EngineContext& StepClock::contextOr(const EngineContext* context) {
+    return context ? *context : kDefaultContext;
+}
 
 double StepClock::stepRate(int syncMode, int division, float freeRate, float tempo) {
     if (syncMode != kFree)

@@ -65,6 +65,9 @@ struct StepClock {
     int stepCount() const { return endStep >= startStep ? endStep - startStep + 1 : 1; }
     // Steps per second of the current division or free rate (no swing).
     static double stepRate(int syncMode, int division, float freeRate, float tempo);
+    // The engine's context, or defaults (44.1 kHz, 120 beats per minute) for a clock
+    // whose module runs on its own.
+    static const EngineContext& contextOr(const EngineContext* context);
 };
 
 } // namespace orvik

@@ -16,9 +16,6 @@ namespace {
 constexpr float kDivisionSpan = 0.02016f;
 
 float unit(float v) { return std::clamp(finiteOrZero(v), 0.0f, 1.0f); }
-
-// Stands in for the engine's context when the module runs on its own.
-const EngineContext kNoContext{};
 } // namespace
 
 ModuleStepper::ModuleStepper() = default;
@@ -98,7 +95,7 @@ float ModuleStepper::lookup(int s, float phase) const {
 
 void ModuleStepper::runArpSequence(int n) {
     float* out = buffers_[kMonoVoice];
-    const EngineContext& context = context_ ? *context_ : kNoContext;
+    const EngineContext& context = StepClock::contextOr(context_);
     for (int i = 0; i < n; ++i) {
         clock_.advance(kMonoVoice, arpRestart_ ? arpRestart_[i] : 0, i, context);
         out[i] = lookup(clock_.displayedStep[kMonoVoice], clock_.displayedPhase[kMonoVoice]);
@@ -106,7 +103,7 @@ void ModuleStepper::runArpSequence(int n) {
 }
 
 void ModuleStepper::runVoices(int n, const int* voices, int count) {
-    const EngineContext& context = context_ ? *context_ : kNoContext;
+    const EngineContext& context = StepClock::contextOr(context_);
     int32_t* const* flags = context.eventFlags;
     // Voice by voice: each voice's clock index is its own, so the order of samples
     // within a voice is all that matters.
@@ -141,8 +138,7 @@ void ModuleStepper::processVoices(int n, int usage) {
         lastDivision_ = clock_.division;
         clock_.dirty = 1;
     }
-    if (context_)
-        clock_.updateIncrements(*context_);
+    clock_.updateIncrements(StepClock::contextOr(context_));
 
     // The voices to run.
     int voices[kVoiceCount] = {};
