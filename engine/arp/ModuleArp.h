@@ -89,8 +89,8 @@ private:
     std::array<ArpEvent, kQueueCapacity> output_{};
     int outputCount_ = 0;
 
-    StepClock clock_;
-    ArpEngine engine_;
+    StepClock clock_;   // parameter fields from setParameter (plain stores), the rest the block's own
+    ArpEngine engine_;  // likewise
     std::array<int32_t, kMaxBlockSize> restart_{};
     int32_t restartWritten_ = 0;
     float* stepBuffer_ = nullptr; // "ArpStep", from the pool

@@ -57,12 +57,14 @@ private:
     void runArpSequence(int n);
     void runVoices(int n, const int* voices, int count);
 
+    // Written by setParameter (the engine's parameter path) as plain stores and
+    // table rebuilds; the block reads them at its next use.
     std::array<StepperStep, kSteps> steps_;
-    StepClock clock_;
-    int32_t mono_ = 0;
-    float rate_ = 0.0f;     // raw free rate, the matrix base of "Stepper_Rate"
-    float time_ = 0.0f;     // raw division value, item / 999
-    float arpSpeed_ = 0.0f; // raw arpeggiator speed: swing only on the same division
+    StepClock clock_; // parameter fields from setParameter, the rest the block's own
+    int32_t mono_ = 0;      // from setParameter, read by the block and outputs
+    float rate_ = 0.0f;     // from setParameter: raw free rate, the matrix base of "Stepper_Rate"
+    float time_ = 0.0f;     // from setParameter: raw division value, item / 999
+    float arpSpeed_ = 0.0f; // from setParameter: the arpeggiator's speed; swing only on that division
     float lastFreeRate_ = -1.0f;
     int32_t lastDivision_ = -1;
 
