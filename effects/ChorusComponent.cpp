@@ -78,8 +78,8 @@ void ChorusComponent::write(int line, float x) {
     s.write = advanceWriteIndex(s.write, s.length);
 }
 
-void ChorusComponent::tapVoice(int voice, float distanceL, float distanceR, float g, float inL, float inR,
-                               float& wL, float& wR) {
+void ChorusComponent::tapVoice(int voice, float distanceL, float distanceR, float g, float inL, float inR, float& wL,
+                               float& wR) {
     const int l = 2 * voice, r = 2 * voice + 1;
     wL += read(l, distanceL);
     write(l, wL * g + inL);
@@ -115,7 +115,9 @@ void ChorusComponent::process(int n, float sampleRate, float engineRate, float* 
         const float inR = filteredRight_[i];
         float wL = 0.0f, wR = 0.0f;
         // Delay in samples for an LFO value: never below 10 ms of the control range.
-        const auto delaySamples = [&](float lfo) { return std::clamp(lfo * amount + c.delay[i] + 0.01f, 0.01f, 1.0f) * G; };
+        const auto delaySamples = [&](float lfo) {
+            return std::clamp(lfo * amount + c.delay[i] + 0.01f, 0.01f, 1.0f) * G;
+        };
 
         if (mode < 4) {
             const ChorusMode& m = kModes[mode];
@@ -128,7 +130,8 @@ void ChorusComponent::process(int n, float sampleRate, float engineRate, float* 
         } else if (mode < kTriangleMode) {
             const ChorusMode& m = kModes[mode];
             for (int v = 0; v < m.voices; ++v) {
-                voicePhase_[v] = advancePhase(voicePhase_[v], wrappedRead(fxRateTable, m.rateRatios[v] * c.rate[i]) * invG);
+                voicePhase_[v] =
+                    advancePhase(voicePhase_[v], wrappedRead(fxRateTable, m.rateRatios[v] * c.rate[i]) * invG);
                 float lfoL, lfoR;
                 lfoPair(voicePhase_[v], spread, lfoL, lfoR);
                 const float t = m.taps[v] * m.offsetScale;

@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <memory>
-#include <random>
 #include <span>
 
 namespace orvik {
@@ -18,61 +17,37 @@ namespace {
 
 using C = ModuleFxChorus;
 
-float item(int k) { return static_cast<float>(k) * 0.001001001f; }
-
-std::vector<float> noise(int n, unsigned seed, float amplitude = 0.5f) {
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<float> d(-amplitude, amplitude);
-    std::vector<float> s(static_cast<std::size_t>(n) + 4, 0.0f);
-    for (int i = 0; i < n; ++i)
-        s[static_cast<std::size_t>(i)] = d(gen);
-    return s;
-}
-
-std::span<const float> part(const std::vector<float>& s, int from, int to) {
-    return {s.data() + from, static_cast<std::size_t>(to - from)};
-}
-
 // A chorus at a sample rate, bound as the engine binds it.
-struct ChorusRig {
-    test::FxHarness h;
-    ModuleFxChorus chorus;
-
-    explicit ChorusRig(float rate = 44100.0f) : h(rate) {
-        h.prepare(chorus, "fx_chorus", {259, 258, 260, 261, 262, 263, 264, 265, 266, 708});
-        // One still voice, no feedback, open input filters, wet only.
-        set({{C::kMode, item(0)}, {C::kDelay, 0.5f}, {C::kFeedback, 0.5f}, {C::kRate, 0.0f}, {C::kDepth, 0.0f},
-             {C::kWide, 0.0f}, {C::kHicut, 1.0f}, {C::kLowcut, 0.0f}, {C::kWet, 1.0f}, {C::kMute, 0.0f}});
-    }
-
-    void set(std::initializer_list<std::pair<int, float>> values) {
-        for (auto [local, v] : values)
-            chorus.setParameter(local, v);
-    }
-
-    void process(std::vector<float>& l, std::vector<float>& r, int n) {
-        h.run(l, r, n, [&](int len, float** b) { chorus.process(len, b); });
-    }
-
-    // Lets the smoothers settle on silence.
-    void settle(float seconds = 1.0f) {
-        const int n = static_cast<int>(h.rate * seconds);
-        std::vector<float> l(static_cast<std::size_t>(n) + 4, 0.0f), r = l;
-        process(l, r, n);
+// A chorus bound as the engine binds it: one still voice, no feedback, open
+// input filters, wet only.
+struct ChorusRig : test::FxRig<ModuleFxChorus> {
+    explicit ChorusRig(float rate = 44100.0f)
+        : FxRig(rate, "fx_chorus", {259, 258, 260, 261, 262, 263, 264, 265, 266, 708}) {
+        set({{C::kMode, test::listItem(0)},
+             {C::kDelay, 0.5f},
+             {C::kFeedback, 0.5f},
+             {C::kRate, 0.0f},
+             {C::kDepth, 0.0f},
+             {C::kWide, 0.0f},
+             {C::kHicut, 1.0f},
+             {C::kLowcut, 0.0f},
+             {C::kWet, 1.0f},
+             {C::kMute, 0.0f}});
     }
 };
 
 TEST(Chorus, DecodesModeAndMuteWithinTheirRanges) {
     ChorusRig rig;
-    const std::pair<float, int> modes[] = {{0.0f, 0}, {item(3), 3}, {item(6), 6}, {item(7), 6}, {1.0f, 6}, {-1.0f, 0}};
+    const std::pair<float, int> modes[] = {
+        {0.0f, 0}, {test::listItem(3), 3}, {test::listItem(6), 6}, {test::listItem(7), 6}, {1.0f, 6}, {-1.0f, 0}};
     for (auto [v, expect] : modes) {
         rig.set({{C::kMode, v}});
-        EXPECT_EQ(rig.chorus.mode(), expect) << v;
+        EXPECT_EQ(rig.fx.mode(), expect) << v;
     }
     rig.set({{C::kMute, 1.0f}});
-    EXPECT_EQ(rig.chorus.mute(), 1);
+    EXPECT_EQ(rig.fx.mute(), 1);
     rig.set({{C::kMute, 0.4f}});
-    EXPECT_EQ(rig.chorus.mute(), 0);
+    EXPECT_EQ(rig.fx.mute(), 0);
 }
 
 TEST(Chorus, StillSingleVoiceIsOneTapAtTheDelayCurve) {
@@ -81,14 +56,18 @@ TEST(Chorus, StillSingleVoiceIsOneTapAtTheDelayCurve) {
         double seconds; // 0.04 x (curve(delay) + 0.01), at most 0.04
     };
     const Case cases[] = {
-        {44100.0f, 0.5f, 0.04 * (0.2406 + 0.01)}, {44100.0f, 1.0f, 0.04}, {44100.0f, 0.0f, 0.04 * 0.01},
-        {32000.0f, 1.0f, 0.04},                   {48000.0f, 0.5f, 0.04 * (0.2406 + 0.01)},
-        {96000.0f, 1.0f, 0.04},                   {192000.0f, 0.5f, 0.04 * (0.2406 + 0.01)},
+        {44100.0f, 0.5f, 0.04 * (0.2406 + 0.01)},
+        {44100.0f, 1.0f, 0.04},
+        {44100.0f, 0.0f, 0.04 * 0.01},
+        {32000.0f, 1.0f, 0.04},
+        {48000.0f, 0.5f, 0.04 * (0.2406 + 0.01)},
+        {96000.0f, 1.0f, 0.04},
+        {192000.0f, 0.5f, 0.04 * (0.2406 + 0.01)},
     };
     for (const auto& c : cases) {
         ChorusRig rig(c.rate);
         rig.set({{C::kDelay, c.delay}});
-        rig.settle();
+        rig.settle(1.0f);
         const int n = 10000;
         auto l = test::impulse(n), r = test::impulse(n);
         rig.process(l, r, n);
@@ -112,7 +91,7 @@ TEST(Chorus, FeedbackRepeatsTheTapWithItsSign) {
     for (auto [fback, ratio] : cases) {
         ChorusRig rig;
         rig.set({{C::kFeedback, fback}});
-        rig.settle();
+        rig.settle(1.0f);
         const int n = 2000;
         auto l = test::impulse(n), r = test::impulse(n);
         rig.process(l, r, n);
@@ -130,7 +109,7 @@ TEST(Chorus, FeedbackRepeatsTheTapWithItsSign) {
 std::vector<double> windowPitches(const std::vector<float>& s, double rate) {
     std::vector<double> out;
     for (int from = static_cast<int>(rate); from + 2048 <= static_cast<int>(2 * rate); from += 1024)
-        out.push_back(test::estimatePitchHz(part(s, from, from + 2048), rate, 500.0, 2000.0));
+        out.push_back(test::estimatePitchHz(test::slice(s, from, from + 2048), rate, 500.0, 2000.0));
     return out;
 }
 
@@ -162,11 +141,11 @@ TEST(Chorus, WetMixesDelayedAndDrySignal) {
     for (float wet : {0.25f, 0.5f, 1.0f}) {
         ChorusRig rig;
         rig.set({{C::kWet, wet}});
-        rig.settle();
+        rig.settle(1.0f);
         const int n = 1000;
         auto l = test::impulse(n), r = test::impulse(n);
         ChorusRig reference;
-        reference.settle();
+        reference.settle(1.0f);
         auto rl = test::impulse(n), rr = test::impulse(n);
         reference.process(rl, rr, n);
         rig.process(l, r, n);
@@ -210,16 +189,21 @@ TEST(Chorus, OffPassesTheSignalUntouched) {
 
 TEST(Chorus, EveryModeIsAudibleFiniteAndItsOwn) {
     const int n = 44100;
-    const auto input = noise(n, 7);
+    const auto input = test::whiteNoise(n, 7);
     std::vector<std::vector<float>> outputs;
     for (int mode = 0; mode < 7; ++mode) {
         ChorusRig rig;
-        rig.set({{C::kMode, item(mode)}, {C::kDepth, 0.6f}, {C::kRate, 0.5f}, {C::kFeedback, 0.7f},
-                 {C::kWide, 1.0f}, {C::kHicut, 0.9f}, {C::kLowcut, 0.1f}});
+        rig.set({{C::kMode, test::listItem(mode)},
+                 {C::kDepth, 0.6f},
+                 {C::kRate, 0.5f},
+                 {C::kFeedback, 0.7f},
+                 {C::kWide, 1.0f},
+                 {C::kHicut, 0.9f},
+                 {C::kLowcut, 0.1f}});
         auto l = input, r = input;
         rig.process(l, r, n);
         EXPECT_TRUE(test::allFinite(l) && test::allFinite(r)) << mode;
-        EXPECT_GT(test::rms(part(l, n / 2, n)), 0.2 * test::rms(part(input, 0, n))) << mode;
+        EXPECT_GT(test::rms(test::slice(l, n / 2, n)), 0.2 * test::rms(test::slice(input, 0, n))) << mode;
         EXPECT_LT(test::peak(l), 20.0f) << mode;
         for (const auto& other : outputs) {
             std::vector<float> diff(static_cast<std::size_t>(n));
@@ -233,11 +217,11 @@ TEST(Chorus, EveryModeIsAudibleFiniteAndItsOwn) {
 
 TEST(Chorus, WidthSpreadsAMonoInput) {
     const int n = 44100;
-    const auto input = noise(n, 11);
+    const auto input = test::whiteNoise(n, 11);
     for (int mode : {2, 4, 6}) {
         for (float wide : {0.0f, 1.0f}) {
             ChorusRig rig;
-            rig.set({{C::kMode, item(mode)}, {C::kDepth, 0.8f}, {C::kRate, 0.5f}, {C::kWide, wide}});
+            rig.set({{C::kMode, test::listItem(mode)}, {C::kDepth, 0.8f}, {C::kRate, 0.5f}, {C::kWide, wide}});
             rig.settle(0.3f);
             auto l = input, r = input;
             rig.process(l, r, n);
@@ -248,7 +232,8 @@ TEST(Chorus, WidthSpreadsAMonoInput) {
             std::vector<float> side(static_cast<std::size_t>(n));
             for (int i = 0; i < n; ++i)
                 side[static_cast<std::size_t>(i)] = l[static_cast<std::size_t>(i)] - r[static_cast<std::size_t>(i)];
-            EXPECT_GT(test::rms(part(side, n / 2, n)), 0.1 * test::rms(part(l, n / 2, n))) << "mode " << mode;
+            EXPECT_GT(test::rms(test::slice(side, n / 2, n)), 0.1 * test::rms(test::slice(l, n / 2, n)))
+                << "mode " << mode;
         }
     }
 }
@@ -258,20 +243,22 @@ TEST(Chorus, StableAndFiniteAtEverySampleRate) {
         for (int mode = 0; mode < 7; ++mode) {
             for (float fback : {0.0f, 1.0f}) {
                 ChorusRig rig(rate);
-                rig.set({{C::kMode, item(mode)}, {C::kFeedback, fback}, {C::kDepth, 1.0f}, {C::kRate, 1.0f},
-                         {C::kWide, 1.0f}, {C::kDelay, 0.3f}});
+                rig.set({{C::kMode, test::listItem(mode)},
+                         {C::kFeedback, fback},
+                         {C::kDepth, 1.0f},
+                         {C::kRate, 1.0f},
+                         {C::kWide, 1.0f},
+                         {C::kDelay, 0.3f}});
                 const int loud = static_cast<int>(rate * 0.5f), n = static_cast<int>(rate * 3.0f);
-                auto l = noise(n, 3), r = noise(n, 4);
-                std::fill(l.begin() + loud, l.end(), 0.0f);
-                std::fill(r.begin() + loud, r.end(), 0.0f);
+                auto l = test::noiseBurst(n, loud, 3), r = test::noiseBurst(n, loud, 4);
                 rig.process(l, r, n);
-                const auto tail = part(l, n - static_cast<int>(rate * 0.1f), n);
+                const auto tail = test::slice(l, n - static_cast<int>(rate * 0.1f), n);
                 SCOPED_TRACE(testing::Message() << rate << " Hz, mode " << mode << ", fback " << fback);
                 EXPECT_TRUE(test::allFinite(l) && test::allFinite(r));
                 EXPECT_LT(test::peak(l), 200.0f);
-                EXPECT_LT(test::rms(tail), 1e-3 * test::rms(part(l, 0, loud)));
-                EXPECT_EQ(test::countDenormals(part(l, loud, n)), 0u);
-                EXPECT_EQ(test::countDenormals(part(r, loud, n)), 0u);
+                EXPECT_LT(test::rms(tail), 1e-3 * test::rms(test::slice(l, 0, loud)));
+                EXPECT_EQ(test::countDenormals(test::slice(l, loud, n)), 0u);
+                EXPECT_EQ(test::countDenormals(test::slice(r, loud, n)), 0u);
             }
         }
     }
@@ -280,26 +267,30 @@ TEST(Chorus, StableAndFiniteAtEverySampleRate) {
 TEST(Chorus, SilenceStaysSilent) {
     for (int mode = 0; mode < 7; ++mode) {
         ChorusRig rig;
-        rig.set({{C::kMode, item(mode)}, {C::kFeedback, 1.0f}, {C::kDepth, 1.0f}, {C::kRate, 0.7f}, {C::kWide, 1.0f}});
+        rig.set({{C::kMode, test::listItem(mode)},
+                 {C::kFeedback, 1.0f},
+                 {C::kDepth, 1.0f},
+                 {C::kRate, 0.7f},
+                 {C::kWide, 1.0f}});
         const int n = 44100;
         std::vector<float> l(n + 4, 0.0f), r = l;
         rig.process(l, r, n);
-        EXPECT_EQ(test::peak(part(l, 0, n)), 0.0f) << mode;
-        EXPECT_EQ(test::peak(part(r, 0, n)), 0.0f) << mode;
+        EXPECT_EQ(test::peak(test::slice(l, 0, n)), 0.0f) << mode;
+        EXPECT_EQ(test::peak(test::slice(r, 0, n)), 0.0f) << mode;
     }
 }
 
 TEST(Chorus, SoundResetClearsTheLines) {
     ChorusRig rig;
     rig.set({{C::kFeedback, 1.0f}});
-    rig.settle();
+    rig.settle(1.0f);
     const int n = 300;
     auto l = test::impulse(n), r = test::impulse(n);
     rig.process(l, r, n); // the impulse sits in the line, its tap 442 samples away
-    rig.chorus.clearDelayLines();
+    rig.fx.clearDelayLines();
     std::vector<float> ml(4004, 0.0f), mr = ml;
     rig.process(ml, mr, 4000);
-    EXPECT_LT(test::peak(part(ml, 0, 4000)), 0.01f);
+    EXPECT_LT(test::peak(test::slice(ml, 0, 4000)), 0.01f);
 }
 
 } // namespace

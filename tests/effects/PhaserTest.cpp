@@ -10,28 +10,12 @@
 
 #include <cmath>
 #include <numbers>
-#include <random>
 #include <span>
 
 namespace orvik {
 namespace {
 
 using P = ModuleFxPhaser;
-
-float item(int k) { return static_cast<float>(k) * 0.001001001f; }
-
-std::vector<float> noise(int n, unsigned seed, float amplitude = 0.5f) {
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<float> d(-amplitude, amplitude);
-    std::vector<float> s(static_cast<std::size_t>(n) + 4, 0.0f);
-    for (int i = 0; i < n; ++i)
-        s[static_cast<std::size_t>(i)] = d(gen);
-    return s;
-}
-
-std::span<const float> part(const std::vector<float>& s, int from, int to) {
-    return {s.data() + from, static_cast<std::size_t>(to - from)};
-}
 
 // The corner in Hz of a sweep position 0..1 on the note scale.
 double cornerHz(double control) {
@@ -48,31 +32,19 @@ double notchHz(double hz, double rate, int sections, int m) {
     return rate / std::numbers::pi * std::atan(t);
 }
 
-struct PhaserRig {
-    test::FxHarness h;
-    ModuleFxPhaser phaser;
-
-    explicit PhaserRig(float rate = 44100.0f) : h(rate) {
-        h.prepare(phaser, "fx_phaser", {250, 251, 252, 253, 254, 255, 256, 707});
-        // Two sections, fixed corner, no feedback, half wet.
-        set({{P::kStages, item(0)}, {P::kFreq, 0.5f}, {P::kFeedback, 0.5f}, {P::kSpread, 0.0f}, {P::kRate, 0.0f},
-             {P::kDepth, 0.0f}, {P::kWet, 0.5f}, {P::kMute, 0.0f}});
-        settle();
-    }
-
-    void set(std::initializer_list<std::pair<int, float>> values) {
-        for (auto [local, v] : values)
-            phaser.setParameter(local, v);
-    }
-
-    void process(std::vector<float>& l, std::vector<float>& r, int n) {
-        h.run(l, r, n, [&](int len, float** b) { phaser.process(len, b); });
-    }
-
-    void settle(float seconds = 0.5f) {
-        const int n = static_cast<int>(h.rate * seconds);
-        std::vector<float> l(static_cast<std::size_t>(n) + 4, 0.0f), r = l;
-        process(l, r, n);
+// A phaser bound as the engine binds it: two sections at a fixed corner, no
+// feedback, half wet.
+struct PhaserRig : test::FxRig<ModuleFxPhaser> {
+    explicit PhaserRig(float rate = 44100.0f) : FxRig(rate, "fx_phaser", {250, 251, 252, 253, 254, 255, 256, 707}) {
+        set({{P::kStages, test::listItem(0)},
+             {P::kFreq, 0.5f},
+             {P::kFeedback, 0.5f},
+             {P::kSpread, 0.0f},
+             {P::kRate, 0.0f},
+             {P::kDepth, 0.0f},
+             {P::kWet, 0.5f},
+             {P::kMute, 0.0f}});
+        settle(0.5f);
     }
 
     // Steady-state gain in dB of each side for a sine at hz (the phaser being
@@ -80,10 +52,10 @@ struct PhaserRig {
     std::pair<double, double> gainDb(double hz) {
         const int n = 6000;
         auto l = test::sineWave(hz, h.rate, n, 0.5f), r = l;
-        const double in = test::rms(part(l, n - 3000, n));
+        const double in = test::rms(test::slice(l, n - 3000, n));
         process(l, r, n);
-        return {20.0 * std::log10(test::rms(part(l, n - 3000, n)) / in),
-                20.0 * std::log10(test::rms(part(r, n - 3000, n)) / in)};
+        return {20.0 * std::log10(test::rms(test::slice(l, n - 3000, n)) / in),
+                20.0 * std::log10(test::rms(test::slice(r, n - 3000, n)) / in)};
     }
 
     // The deepest point of each side on a 1/24-octave grid.
@@ -102,13 +74,14 @@ struct PhaserRig {
 
 TEST(Phaser, DecodesStagesAndMuteWithinTheirRanges) {
     PhaserRig rig;
-    const std::pair<float, int> cases[] = {{0.0f, 0}, {item(5), 5}, {item(8), 8}, {item(9), 8}, {1.0f, 8}, {-0.5f, 0}};
+    const std::pair<float, int> cases[] = {
+        {0.0f, 0}, {test::listItem(5), 5}, {test::listItem(8), 8}, {test::listItem(9), 8}, {1.0f, 8}, {-0.5f, 0}};
     for (auto [v, expect] : cases) {
         rig.set({{P::kStages, v}});
-        EXPECT_EQ(rig.phaser.stages(), expect) << v;
+        EXPECT_EQ(rig.fx.stages(), expect) << v;
     }
     rig.set({{P::kMute, 1.0f}});
-    EXPECT_EQ(rig.phaser.mute(), 1);
+    EXPECT_EQ(rig.fx.mute(), 1);
 }
 
 TEST(Phaser, StillSweepPutsOneNotchPerSectionPair) {
@@ -116,7 +89,7 @@ TEST(Phaser, StillSweepPutsOneNotchPerSectionPair) {
     const std::pair<int, int> modes[] = {{0, 2}, {3, 8}, {5, 12}};
     for (auto [stages, sections] : modes) {
         PhaserRig rig;
-        rig.set({{P::kStages, item(stages)}, {P::kFreq, 0.7f}});
+        rig.set({{P::kStages, test::listItem(stages)}, {P::kFreq, 0.7f}});
         rig.settle(0.2f);
         const double corner = cornerHz(0.7);
         for (int m = 0; m < sections / 2; ++m) {
@@ -128,8 +101,9 @@ TEST(Phaser, StillSweepPutsOneNotchPerSectionPair) {
         // Between the notches the two paths add up again: where the chain has turned
         // by a full cycle, or for one pair of sections far below its notch.
         const double w = corner / 44100.0;
-        const double between = sections == 2 ? notchHz(corner, 44100.0, 2, 0) / 8.0
-                                             : 44100.0 / std::numbers::pi * std::atan(w * std::tan(std::numbers::pi / sections));
+        const double between = sections == 2
+                                   ? notchHz(corner, 44100.0, 2, 0) / 8.0
+                                   : 44100.0 / std::numbers::pi * std::atan(w * std::tan(std::numbers::pi / sections));
         EXPECT_GT(rig.gainDb(between).first, -1.0) << sections << " sections at " << between;
     }
 }
@@ -143,7 +117,7 @@ TEST(Phaser, NotchesFollowTheLfo) {
     };
     const auto check = [&](double& leftNotch) {
         rig.settle(0.3f);
-        const float p = rig.phaser.component().phase();
+        const float p = rig.fx.component().phase();
         float pr = p + 0.125f; // the right LFO leads by an eighth of a cycle
         if (pr > 1.0f)
             pr -= 1.0f;
@@ -158,8 +132,7 @@ TEST(Phaser, NotchesFollowTheLfo) {
     // Let the LFO run to the far side of its cycle and hold it there.
     rig.set({{P::kRate, 0.6f}});
     const float start = fxLfoShape(p0, 0.3f);
-    for (int guard = 0; guard < 1000 && std::fabs(fxLfoShape(rig.phaser.component().phase(), 0.3f) - start) < 0.7f;
-         ++guard)
+    for (int guard = 0; guard < 1000 && std::fabs(fxLfoShape(rig.fx.component().phase(), 0.3f) - start) < 0.7f; ++guard)
         rig.settle(0.005f);
     rig.set({{P::kRate, 0.0f}});
     check(second);
@@ -168,7 +141,7 @@ TEST(Phaser, NotchesFollowTheLfo) {
 
 TEST(Phaser, FullWetIsAnAllPass) {
     PhaserRig rig;
-    rig.set({{P::kWet, 1.0f}, {P::kStages, item(5)}});
+    rig.set({{P::kWet, 1.0f}, {P::kStages, test::listItem(5)}});
     rig.settle(0.2f);
     for (double hz : {60.0, 250.0, 1000.0, 4000.0, 12000.0})
         EXPECT_NEAR(rig.gainDb(hz).first, 0.0, 0.2) << hz;
@@ -176,11 +149,14 @@ TEST(Phaser, FullWetIsAnAllPass) {
 
 TEST(Phaser, ZeroSpreadKeepsTheSidesEqual) {
     const int n = 44100;
-    const auto input = noise(n, 5);
+    const auto input = test::whiteNoise(n, 5);
     for (int stages : {2, 7}) {
         for (float spread : {0.0f, 1.0f}) {
             PhaserRig rig;
-            rig.set({{P::kStages, item(stages)}, {P::kSpread, spread}, {P::kDepth, 1.0f}, {P::kRate, 0.6f},
+            rig.set({{P::kStages, test::listItem(stages)},
+                     {P::kSpread, spread},
+                     {P::kDepth, 1.0f},
+                     {P::kRate, 0.6f},
                      {P::kFreq, 0.2f}});
             auto l = input, r = input;
             rig.process(l, r, n);
@@ -194,16 +170,16 @@ TEST(Phaser, ZeroSpreadKeepsTheSidesEqual) {
 
 TEST(Phaser, VowelModesAreAudibleAndDistinct) {
     const int n = 44100;
-    const auto input = noise(n, 9);
+    const auto input = test::whiteNoise(n, 9);
     std::vector<std::vector<float>> outputs;
     for (int stages = 6; stages <= 8; ++stages) {
         for (float freq : {0.0f, 1.0f}) {
             PhaserRig rig;
-            rig.set({{P::kStages, item(stages)}, {P::kFreq, freq}, {P::kWet, 1.0f}, {P::kFeedback, 0.55f}});
+            rig.set({{P::kStages, test::listItem(stages)}, {P::kFreq, freq}, {P::kWet, 1.0f}, {P::kFeedback, 0.55f}});
             auto l = input, r = input;
             rig.process(l, r, n);
             EXPECT_TRUE(test::allFinite(l));
-            EXPECT_GT(test::rms(part(l, n / 2, n)), 0.05 * test::rms(part(input, 0, n)));
+            EXPECT_GT(test::rms(test::slice(l, n / 2, n)), 0.05 * test::rms(test::slice(input, 0, n)));
             for (const auto& other : outputs) {
                 double d = 0.0;
                 for (int i = n / 2; i < n; ++i)
@@ -252,20 +228,24 @@ TEST(Phaser, StableAndFiniteAtEverySampleRate) {
         for (int stages = 0; stages < 9; ++stages) {
             for (float fback : {0.0f, 1.0f}) {
                 PhaserRig rig(rate);
-                rig.set({{P::kStages, item(stages)}, {P::kFeedback, fback}, {P::kDepth, 1.0f}, {P::kRate, 1.0f},
-                         {P::kSpread, 1.0f}, {P::kFreq, 0.0f}, {P::kWet, 1.0f}});
+                rig.set({{P::kStages, test::listItem(stages)},
+                         {P::kFeedback, fback},
+                         {P::kDepth, 1.0f},
+                         {P::kRate, 1.0f},
+                         {P::kSpread, 1.0f},
+                         {P::kFreq, 0.0f},
+                         {P::kWet, 1.0f}});
                 const int loud = static_cast<int>(rate * 0.5f), n = static_cast<int>(rate * 2.5f);
-                auto l = noise(n, 3), r = noise(n, 4);
-                std::fill(l.begin() + loud, l.end(), 0.0f);
-                std::fill(r.begin() + loud, r.end(), 0.0f);
+                auto l = test::noiseBurst(n, loud, 3), r = test::noiseBurst(n, loud, 4);
                 rig.process(l, r, n);
                 SCOPED_TRACE(testing::Message() << rate << " Hz, stages " << stages << ", fback " << fback);
                 EXPECT_TRUE(test::allFinite(l) && test::allFinite(r));
                 EXPECT_LT(test::peak(l), 100.0f);
                 const int tenth = static_cast<int>(rate * 0.1f);
-                EXPECT_LT(test::rms(part(l, n - tenth, n)), 0.1 * test::rms(part(l, loud, loud + tenth)) + 1e-9);
-                EXPECT_EQ(test::countDenormals(part(l, loud, n)), 0u);
-                EXPECT_EQ(test::countDenormals(part(r, loud, n)), 0u);
+                EXPECT_LT(test::rms(test::slice(l, n - tenth, n)),
+                          0.1 * test::rms(test::slice(l, loud, loud + tenth)) + 1e-9);
+                EXPECT_EQ(test::countDenormals(test::slice(l, loud, n)), 0u);
+                EXPECT_EQ(test::countDenormals(test::slice(r, loud, n)), 0u);
             }
         }
     }
@@ -274,12 +254,16 @@ TEST(Phaser, StableAndFiniteAtEverySampleRate) {
 TEST(Phaser, SilenceStaysSilent) {
     for (int stages = 0; stages < 9; ++stages) {
         PhaserRig rig;
-        rig.set({{P::kStages, item(stages)}, {P::kFeedback, 1.0f}, {P::kDepth, 1.0f}, {P::kRate, 0.7f}, {P::kWet, 1.0f}});
+        rig.set({{P::kStages, test::listItem(stages)},
+                 {P::kFeedback, 1.0f},
+                 {P::kDepth, 1.0f},
+                 {P::kRate, 0.7f},
+                 {P::kWet, 1.0f}});
         const int n = 44100;
         std::vector<float> l(n + 4, 0.0f), r = l;
         rig.process(l, r, n);
-        EXPECT_EQ(test::peak(part(l, 0, n)), 0.0f) << stages;
-        EXPECT_EQ(test::peak(part(r, 0, n)), 0.0f) << stages;
+        EXPECT_EQ(test::peak(test::slice(l, 0, n)), 0.0f) << stages;
+        EXPECT_EQ(test::peak(test::slice(r, 0, n)), 0.0f) << stages;
     }
 }
 
