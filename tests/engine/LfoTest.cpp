@@ -77,6 +77,30 @@ double rising(double phi) { return phi; }
 double pulse25(double phi) { return phi <= 0.98 * 0.25 + 0.01 ? 1.0 : 0.0; }
 double tilted(double phi) { return phi <= 0.25 ? phi / 0.25 : (1.0 - phi) / 0.75; }
 
+// One cycle of a 5 Hz LFO after a restart at phase 0.25 (the smoothers settled
+// before): each output sample with the phase it was made from.
+struct CycleSample {
+    float out;
+    double phase;
+};
+std::vector<CycleSample> cycleFromQuarter(int form, float morph) {
+    LfoRig rig;
+    rig.set(ModuleLfo::kForm, listItem(form));
+    rig.set(ModuleLfo::kMorph, morph);
+    rig.set(ModuleLfo::kRate, kRate5Hz);
+    rig.set(ModuleLfo::kPhase, kPhaseQuarter);
+    rig.render(blocks(0.1, 44100.0));
+    rig.restart(0);
+    const auto y = rig.render(blocks(0.2, 44100.0));
+    const double rate = rig.lfo.lfoVoice(0)->blockRate(LfoRig::kBlock);
+    std::vector<CycleSample> cycle;
+    for (size_t i = 0; i < 8820; ++i) {
+        const double phi = 0.25 + static_cast<double>(i) * rate / 44100.0;
+        cycle.push_back({y[i], phi - std::floor(phi)});
+    }
+    return cycle;
+}
+
 // The computed shapes over one cycle from a restart at phase 0.25.
 TEST(Lfo, ComputedShapesFollowTheirMorph) {
     const ShapeCase cases[] = {
@@ -85,24 +109,10 @@ TEST(Lfo, ComputedShapesFollowTheirMorph) {
         {"tilted triangle", ModuleLfo::kTri, 0.25f, tilted}, {"pulse 25 %", ModuleLfo::kSqr, 0.25f, pulse25},
     };
     for (const ShapeCase& c : cases) {
-        LfoRig rig;
-        rig.set(ModuleLfo::kForm, listItem(c.form));
-        rig.set(ModuleLfo::kMorph, c.morph);
-        rig.set(ModuleLfo::kRate, kRate5Hz);
-        rig.set(ModuleLfo::kPhase, kPhaseQuarter);
-        rig.render(blocks(0.1, 44100.0));
-        rig.restart(0);
-        const auto y = rig.render(blocks(0.2, 44100.0));
-        const double rate = rig.lfo.lfoVoice(0)->blockRate(LfoRig::kBlock);
         int mismatches = 0;
-        for (size_t i = 0; i < 8820; ++i) {
-            double phi = 0.25 + static_cast<double>(i) * rate / 44100.0;
-            phi -= std::floor(phi);
-            const double want = c.expected(phi) - 0.5;
-            // A pulse edge may fall one sample either way.
-            if (std::fabs(y[i] - want) > 2e-3)
-                ++mismatches;
-        }
+        // A pulse edge may fall one sample either way.
+        for (const CycleSample& s : cycleFromQuarter(c.form, c.morph))
+            mismatches += std::fabs(s.out - (c.expected(s.phase) - 0.5)) > 2e-3 ? 1 : 0;
         EXPECT_LE(mismatches, c.form == ModuleLfo::kSqr ? 2 : 0) << c.name;
     }
 }
@@ -134,21 +144,10 @@ TEST(Lfo, TableFormsPlayTheirWaveAndItsNeighbours) {
                           {20, 0.0f, 16}, {51, 0.5f, 48}, {51, 1.0f, 2}, {51, 0.0f, 47}};
     const WaveTableBank& bank = WaveTableBank::get();
     for (const Case& c : cases) {
-        LfoRig rig;
-        rig.set(ModuleLfo::kForm, listItem(c.form));
-        rig.set(ModuleLfo::kMorph, c.morph);
-        rig.set(ModuleLfo::kRate, kRate5Hz);
-        rig.set(ModuleLfo::kPhase, kPhaseQuarter);
-        rig.render(blocks(0.1, 44100.0));
-        rig.restart(0);
-        const auto y = rig.render(blocks(0.2, 44100.0));
-        const double rate = rig.lfo.lfoVoice(0)->blockRate(LfoRig::kBlock);
         double worst = 0.0;
-        for (size_t i = 0; i < 8820; ++i) {
-            double phi = 0.25 + static_cast<double>(i) * rate / 44100.0;
-            phi -= std::floor(phi);
-            const double want = readCycle(bank.wave(c.wave), static_cast<float>(phi * 4096.0)) / 2.0;
-            worst = std::max(worst, std::fabs(y[i] - want));
+        for (const CycleSample& s : cycleFromQuarter(c.form, c.morph)) {
+            const double want = readCycle(bank.wave(c.wave), static_cast<float>(s.phase * 4096.0)) / 2.0;
+            worst = std::max(worst, std::fabs(s.out - want));
         }
         EXPECT_LT(worst, 2e-3) << "form " << c.form << " morph " << c.morph;
     }
