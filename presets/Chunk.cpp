@@ -284,7 +284,9 @@ bool Chunk::applyDocument(kit::CkJsonObject& doc) {
         }
     }
 
-    if (sameWorkspace && model != nullptr)
+    // An instance whose workspace could not be opened has no uuid: its empty one names
+    // no workspace, so no browser state is taken into it.
+    if (sameWorkspace && !workspace.empty() && model != nullptr)
         if (auto browser = doc.ObjectOf("preset_manager"))
             model->loadBrowserState(*browser);
     return true;
