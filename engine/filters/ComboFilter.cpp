@@ -2,6 +2,7 @@
 
 #include "engine/common/EngineDsp.h"
 #include "engine/filters/FilterTables.h"
+#include "engine/filters/FlushTiny.h"
 
 #include <algorithm>
 #include <iterator>
@@ -75,7 +76,7 @@ void ComboFilter::process(const FilterModelArgs& a)
             const float v = ch.line[i0] + t * (ch.line[i1] - ch.line[i0]);
             const float x = in[c][i];
             const float fb = (1.0f - (1.0f - r) * (1.0f - r)) * feedbackLimit;
-            ch.line[ch.writePos] = fb * v + x;
+            ch.line[ch.writePos] = flushTiny(fb * v + x);
             ch.writePos = ch.writePos + 1 < kLineLength ? ch.writePos + 1 : 0;
             out[c][i] = 0.62f * v + 0.38f * x;
         }

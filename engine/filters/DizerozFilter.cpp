@@ -1,9 +1,11 @@
 #include "engine/filters/DizerozFilter.h"
 
 #include "engine/filters/FilterTables.h"
+#include "engine/filters/FlushTiny.h"
 #include "engine/filters/LadderFilter.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace orvik {
@@ -44,13 +46,17 @@ constexpr float kBlackTwoPoleFeedback[kFilterCurvePoints] = {
 
 // The high-pass and band-pass resonance is pulled up over the last few cutoff
 // steps, where the chain's own peak would otherwise fade.
-constexpr float kTopEndPull[128] = {
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.0019f, 0.0048f, 0.0105f, 0.0225f, 0.05f,
-    0.1245f, 1.0f,
-};
+constexpr int kTopEndPoints = 128;
+constexpr float kTopEndRise[] = {0.0019f, 0.0048f, 0.0105f, 0.0225f, 0.05f, 0.1245f, 1.0f};
+
+constexpr std::array<float, kTopEndPoints> buildTopEndPull()
+{
+    std::array<float, kTopEndPoints> t{};
+    std::copy(std::begin(kTopEndRise), std::end(kTopEndRise), t.end() - std::size(kTopEndRise));
+    return t;
+}
+
+constexpr std::array<float, kTopEndPoints> kTopEndPull = buildTopEndPull();
 
 // Red input drive: the resonance weights in a cutoff-dependent input level
 // (full level at zero resonance, the drive curve at full resonance).
@@ -165,6 +171,7 @@ void runChannel(DizerozFilter::Channel& ch, const FilterModelArgs& a, const floa
             std::fill(std::begin(ch.s), std::end(ch.s), 0.0f);
         }
         out[i] = channelSample<M>(ch.s, in[i], g[i], k[i], m[i], drive[i]);
+        flushTiny(ch.s, 8);
     }
 }
 
@@ -199,12 +206,12 @@ void DizerozFilter::process(const FilterModelArgs& a)
         case BlackLP2: l = feedbackLevel(kBlackTwoPoleFeedback, kBlackRest, c, r); break;
         case BlackLP4: l = feedbackLevel(kBlackFourPoleFeedback, kBlackRest, c, r); break;
         case BlackHP4: {
-            const float h = readFilterTable(kTopEndPull, 128, c);
+            const float h = readFilterTable(kTopEndPull.data(), kTopEndPoints, c);
             l = feedbackLevel(kBlackFourPoleFeedback, kBlackRest, c, (1.0f - h) * r + 0.62f * h);
             break;
         }
         default: {
-            const float b = 0.62f * readFilterTable(kTopEndPull, 128, c);
+            const float b = 0.62f * readFilterTable(kTopEndPull.data(), kTopEndPoints, c);
             mi = compensate(feedbackLevel(kBlackFourPoleFeedback, kBlackRest, c, b), gi);
             l = feedbackLevel(kBlackFourPoleFeedback, kBlackRest, c, r);
             break;

@@ -2,6 +2,7 @@
 
 #include "engine/common/EngineDsp.h"
 #include "engine/common/EngineTables.h"
+#include "engine/filters/FlushTiny.h"
 
 #include <algorithm>
 #include <iterator>
@@ -111,6 +112,7 @@ void ShaperFilter::process(const FilterModelArgs& a)
             out[c][i] = high;
         }
     }
+    flushTiny(post, 4);
 }
 
 } // namespace orvik

@@ -13,7 +13,37 @@
 #include <span>
 #include <vector>
 
+#if defined(__SSE__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
+
 namespace orvik::test {
+
+// Lets the calling thread compute with denormal numbers for the guard's life,
+// so a test sees what a model does on a thread that does not flush them
+// (earlier tests in the binary may have switched flushing on).
+class DenormalsAllowed {
+public:
+#if defined(__SSE__) || defined(__x86_64__)
+    DenormalsAllowed() : previous_(_mm_getcsr()) { _mm_setcsr(previous_ & ~0x8040u); }
+    ~DenormalsAllowed() { _mm_setcsr(previous_); }
+
+private:
+    unsigned int previous_;
+#endif
+};
+
+// Loud noise for a while, then silence: exercises a model's extremes and its decay.
+inline std::vector<float> burstThenSilence(std::size_t burst, std::size_t total, float amplitude)
+{
+    std::vector<float> s(total, 0.0f);
+    uint32_t x = 1;
+    for (std::size_t i = 0; i < burst && i < total; ++i) {
+        x = x * 1664525u + 1013904223u;
+        s[i] = 2.0f * amplitude * (static_cast<float>(x >> 8) / 16777216.0f - 0.5f);
+    }
+    return s;
+}
 
 // Buffers for running one filter model over a long signal, block by block.
 struct ModelRig {

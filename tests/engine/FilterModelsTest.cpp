@@ -295,16 +295,7 @@ TEST(FilterModels, RetriggerClearsStateOnlyFromSilence)
 // denormals to zero, so decaying tails cost nothing there).
 TEST(FilterModels, ExtremeSettingsStayFinite)
 {
-    const std::vector<float> noisy = [] {
-        std::vector<float> s(8192);
-        uint32_t x = 1;
-        for (float& v : s) {
-            x = x * 1664525u + 1013904223u;
-            v = 4.0f * (static_cast<float>(x >> 8) / 16777216.0f - 0.5f);
-        }
-        std::fill(s.begin() + 4096, s.end(), 0.0f);
-        return s;
-    }();
+    const std::vector<float> noisy = test::burstThenSilence(4096, 8192, 2.0f);
     for (int rate : {32000, 44100, 48000, 96000, 192000}) {
         for (float cutoff : {0.0f, 0.5f, 1.0f}) {
             for (int mode = 0; mode < 4; ++mode) {
