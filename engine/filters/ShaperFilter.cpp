@@ -107,12 +107,11 @@ void ShaperFilter::process(const FilterModelArgs& a)
             float& low = post[2 * c];
             float& high = post[2 * c + 1];
             const float x = shaped[c] * kOutputGain;
-            low += aLow[i] * (x - low);
-            high += aHigh[i] * (x - low - high);
+            low = flushTiny(low + aLow[i] * (x - low));
+            high = flushTiny(high + aHigh[i] * (x - low - high));
             out[c][i] = high;
         }
     }
-    flushTiny(post, 4);
 }
 
 } // namespace orvik
