@@ -64,6 +64,26 @@ struct ModelRig {
         }
     }
 
+    // The rig's buffers as a model's arguments for one block of n samples.
+    FilterModelArgs args(int n, int mode)
+    {
+        FilterModelArgs a;
+        a.n = n;
+        a.sampleRate = sampleRate;
+        a.retrigger = retrig.data();
+        a.inL = inL.data();
+        a.inR = inR.data();
+        a.outL = outL.data();
+        a.outR = outR.data();
+        a.cutoff = cut.data();
+        a.resonance = res.data();
+        a.mode = mode;
+        for (int w = 0; w < 4; ++w) {
+            a.work[w] = work[w].data();
+        }
+        return a;
+    }
+
     // Runs `signal` through the model with fixed cutoff and resonance; returns the left output.
     template <class Model>
     std::vector<float> run(Model& model, const std::vector<float>& signal, float cutoff, float resonance, int mode,
@@ -79,21 +99,8 @@ struct ModelRig {
                 res[i] = resonance;
                 retrig[i] = (static_cast<int>(start) + i == retriggerAt) ? 1 : 0;
             }
-            FilterModelArgs a;
-            a.n = n;
-            a.sampleRate = sampleRate;
-            a.retrigger = retrig.data();
+            FilterModelArgs a = args(n, mode);
             a.clearOnRetrigger = clearOnRetrigger;
-            a.inL = inL.data();
-            a.inR = inR.data();
-            a.outL = outL.data();
-            a.outR = outR.data();
-            a.cutoff = cut.data();
-            a.resonance = res.data();
-            a.mode = mode;
-            for (int w = 0; w < 4; ++w) {
-                a.work[w] = work[w].data();
-            }
             model.process(a);
             for (int i = 0; i < n; ++i) {
                 if (channelsMatch) {

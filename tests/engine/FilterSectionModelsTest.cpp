@@ -1,5 +1,6 @@
 #include "engine/filters/ModuleFilter.h"
 
+#include "FilterModelRig.h"
 #include "VoiceModulesRig.h"
 #include "support/AudioMeasure.h"
 
@@ -49,37 +50,22 @@ void checkSlot(int type, int mode, Expect expect)
         in2[b] = bufs[b][1].data();
     }
     const auto alone = std::make_unique<Model>();
-    std::vector<float> inL(n + 4), inR(n + 4), outL(n + 4), outR(n + 4), res(n + 4, 0.0f), work[4];
-    std::vector<int32_t> retrig(n + 4, 0);
-    for (auto& w : work) {
-        w.assign(n + 4, 0.0f);
-    }
+    test::ModelRig model; // the lone model's buffers (resonance 0, no retrigger)
     VoiceFilter& voice = *filter.filterVoice(2);
     int t = 0;
     for (int block = 0; block < 20; ++block) {
         for (int i = 0; i < n; ++i, ++t) {
             const float x = 0.4f * static_cast<float>(std::sin(0.07 * t));
-            in1[4][i] = in1[5][i] = inL[i] = inR[i] = x;
+            in1[4][i] = in1[5][i] = model.inL[i] = model.inR[i] = x;
         }
         filter.processVoices(n, in1, in2);
-        FilterModelArgs a;
-        a.n = n;
-        a.retrigger = retrig.data();
-        a.inL = inL.data();
-        a.inR = inR.data();
-        a.outL = outL.data();
-        a.outR = outR.data();
+        FilterModelArgs a = model.args(n, mode);
         a.cutoff = voice.keyCut; // the cutoff row the slot saw
-        a.resonance = res.data();
-        a.mode = mode;
-        for (int w = 0; w < 4; ++w) {
-            a.work[w] = work[w].data();
-        }
         if (expect == Expect::RunsModel) {
             alone->process(a);
         }
         for (int i = 0; i < n; ++i) {
-            const float expected = expect == Expect::RunsModel ? outL[i] : expect == Expect::Silent ? 0.0f : in1[4][i];
+            const float expected = expect == Expect::RunsModel ? model.outL[i] : expect == Expect::Silent ? 0.0f : in1[4][i];
             ASSERT_NEAR(voice.out1L[i], expected, 1e-6f) << "type " << type << " mode " << mode << " block " << block;
         }
     }
