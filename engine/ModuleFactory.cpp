@@ -1,7 +1,9 @@
 #include "engine/ModuleFactory.h"
 
+#include "effects/ModuleFxChorus.h"
 #include "effects/ModuleFxDelay.h"
 #include "effects/ModuleFxEqualizer.h"
+#include "effects/ModuleFxPhaser.h"
 #include "effects/ModuleFxRever.h"
 #include "engine/common/ModuleIds.h"
 #include "engine/envelopes/ModuleEnvelope.h"
@@ -30,8 +32,8 @@ FilterModule* createModuleFilter(BufferPool*) { return new ModuleFilter(); }
 EffectModule* createEffectModule(int id, BufferPool*) {
     switch (id) {
     case kModFxShaper: return nullptr;
-    case kModFxPhaser: return nullptr;
-    case kModFxChorus: return nullptr;
+    case kModFxPhaser: return new ModuleFxPhaser();
+    case kModFxChorus: return new ModuleFxChorus();
     case kModFxDelay: return new ModuleFxDelay();
     case kModFxRever: return new ModuleFxRever();
     case kModFxCompressor: return nullptr;
