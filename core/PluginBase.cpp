@@ -158,8 +158,8 @@ void PluginBase::init() {
     chunk.setMicrotuning(&microtuning);
     chunk.setMetadataStorage(&metadataStorage);
     chunk.setControllerValues(nullptr, 0);
-    if constexpr (PresetManagerModel::kAvailable)
-        presetManagerModel = new PresetManagerModel(&eventBus, &bank, &config, &metadataStorage, &chunk);
+    presetManagerModel = new PresetManagerModel(&eventBus, &bank, &config, &metadataStorage, &chunk);
+    presetManagerModel->setProcessingThreadCheck([this] { return onProcessingThread(); });
     chunk.setPresetManagerModel(presetManagerModel);
     eventBus.subscribe(kOnPresetLoadedId, this);
 }
@@ -543,6 +543,8 @@ void PluginBase::runDeferredWork() {
     const uint64_t sw = pendingPresetSwitch.exchange(0, std::memory_order_acq_rel);
     if (sw != 0)
         switchPresetByController(-static_cast<int32_t>(sw >> 32), static_cast<int>(sw & 0xFFFFFFFFu));
+    if (presetManagerModel != nullptr)
+        presetManagerModel->runPendingSwitch();
     collectRetiredTuning();
 }
 

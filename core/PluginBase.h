@@ -62,7 +62,8 @@ public:
     // write and a preset switch are left for runDeferredWork.
     virtual void onMidiController(int slot, int value);
     // Carries out what the processing thread left undone: the MIDI-learn file write,
-    // a preset switch by controller, and freeing replaced tuning tables. Call it from
+    // a preset switch by controller or by the host (the browser model's), and freeing
+    // replaced tuning tables. Call it from
     // a non-audio thread (the host's idle or the editor's idle tick).
     virtual void runDeferredWork();
     virtual void applyMicrotuning();

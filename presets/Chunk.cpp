@@ -196,8 +196,13 @@ bool Chunk::setState(const uint8_t* data, int length) {
     if (legacyOnly == 0)
         text = kit::inflateFromBase64(base64);
     kit::CkJsonObject doc;
-    if (!text || text->empty() || !doc.Load(*text))
-        return importLegacyState(data, length);
+    if (!text || text->empty() || !doc.Load(*text)) {
+        // The older state is loaded even when its presets cannot be saved into the
+        // library (the instance then keeps writing the older layout): the caller must
+        // still hand the new values to the engine.
+        const bool exported = importLegacyState(data, length);
+        return exported || legacyStateRead;
+    }
     return applyDocument(doc);
 }
 
@@ -279,7 +284,9 @@ bool Chunk::applyDocument(kit::CkJsonObject& doc) {
         }
     }
 
-    if (sameWorkspace && model != nullptr)
+    // An instance whose workspace could not be opened has no uuid: its empty one names
+    // no workspace, so no browser state is taken into it.
+    if (sameWorkspace && !workspace.empty() && model != nullptr)
         if (auto browser = doc.ObjectOf("preset_manager"))
             model->loadBrowserState(*browser);
     return true;
@@ -323,9 +330,5 @@ float* Chunk::getControllerValues(int* count) const {
 }
 
 std::string Chunk::pluginInstanceUuid() const { return pluginUuid; }
-
-bool Chunk::importLegacyState(const uint8_t* /*data*/, int /*length*/) { return false; }
-
-int Chunk::writeLegacyState(const uint8_t** /*out*/) { return 0; }
 
 } // namespace orvik

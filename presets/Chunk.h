@@ -86,13 +86,17 @@ public:
     const std::string& getHostName() const { return hostName; }
 
 protected:
-    // The older binary host state. This build reads and writes only the blob: the
-    // older reader refuses everything and the older writer writes nothing.
+    // The older binary host state of earlier releases: every variant is read; the
+    // newest is written while the instance is in legacy mode (after an import whose
+    // presets could not be saved into the library, so the project keeps them).
     virtual bool importLegacyState(const uint8_t* data, int length);
     virtual int writeLegacyState(const uint8_t** out);
 
 private:
     bool applyDocument(kit::CkJsonObject& doc);
+    // Saves the working copies of an older state into the user library and indexes
+    // them; on failure takes back what it wrote and stays in legacy mode.
+    bool exportLegacyCopies(const std::string& copiesBytes);
     void restoreReference(kit::CkJsonObject& reference, bool fromCurrentPreset);
 
     int32_t guiScale = 1;
@@ -111,6 +115,9 @@ private:
     uint64_t bufferCapacity = 0;
     uint8_t writeLegacy = 0;
     uint8_t legacyOnly = 0;
+    // Set by importLegacyState once it has changed the instance: an older state whose
+    // presets could not be saved into the library is still loaded.
+    bool legacyStateRead = false;
     float* controllerValues = nullptr;
     int32_t controllerCount = 0;
     std::string pluginUuid;

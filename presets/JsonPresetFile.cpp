@@ -27,11 +27,11 @@ bool isStoredParameter(int index) { return index != 720 && index != 723 && index
 
 std::string valueText(float v) { return std::isfinite(v) ? kit::formatGeneral(v) : std::string("0"); }
 
-void readParameters(const kit::CkJsonObject& parameters, Bank& bank, Preset& preset) {
+void readParameters(const kit::CkJsonObject& parameters, Bank& bank, const float* fallback, Preset& preset) {
     float* values = preset.values();
     for (int i = 0; i < Bank::kValueCount; ++i) {
         const int at = parameters.IndexOf(bank.parameterKey(i));
-        float v = bank.currentValue(i);
+        float v = fallback[i];
         if (at >= 0) {
             const auto parsed = kit::parseLeadingFloat(parameters.StringAt(at));
             const float read = parsed ? *parsed : 0.0f;
@@ -51,15 +51,15 @@ std::vector<std::string> readTags(const kit::CkJsonArray& list) {
 }
 
 // Fills a preset from a parsed document, member by member in document order.
-void readDocument(const kit::CkJsonObject& doc, Bank& bank, Preset& preset) {
-    // Values the file does not name come from the bank, even without "parameters".
+void readDocument(const kit::CkJsonObject& doc, Bank& bank, const float* fallback, Preset& preset) {
+    // Values the file does not name come from the fallback, even without "parameters".
     for (int i = 0; i < Bank::kValueCount; ++i)
-        preset.setValue(i, bank.currentValue(i));
+        preset.setValue(i, fallback[i]);
     for (int m = 0; m < doc.Size(); ++m) {
         const std::string name = doc.NameAt(m);
         if (name == "parameters") {
             if (auto parameters = doc.ObjectAt(m))
-                readParameters(*parameters, bank, preset);
+                readParameters(*parameters, bank, fallback, preset);
         } else if (name == "tags") {
             if (auto list = doc.ArrayAt(m))
                 preset.setTags(readTags(*list));
@@ -88,7 +88,8 @@ bool writeDocument(const std::string& path, const Preset& preset, Bank& bank, bo
 
 } // namespace
 
-Preset* parseJsonPresetText(std::string_view text, std::string_view name, Bank& bank, std::string& errorText) {
+Preset* parseJsonPresetText(std::string_view text, std::string_view name, Bank& bank, std::string& errorText,
+                            const float* fallback) {
     kit::CkJsonObject doc;
     doc.put_Utf8(true);
     if (!doc.Load(text)) {
@@ -97,17 +98,18 @@ Preset* parseJsonPresetText(std::string_view text, std::string_view name, Bank& 
     }
     auto preset = std::make_unique<Preset>();
     preset->setName(utf8Prefix(name, Preset::kNameLength));
-    readDocument(doc, bank, *preset);
+    readDocument(doc, bank, fallback != nullptr ? fallback : bank.getCurrentValues(), *preset);
     return preset.release();
 }
 
-Preset* loadJsonPresetFile(const std::string& path, Bank& bank, std::string& errorText) {
+Preset* loadJsonPresetFile(const std::string& path, Bank& bank, std::string& errorText, const float* fallback) {
     const auto text = kit::readTextFile(path, kMaxJsonPresetFileSize);
     if (!text) {
         errorText += kLoadError;
         return nullptr;
     }
-    return parseJsonPresetText(*text, kit::CkFileAccess().GetFileNameWithoutExtension(path), bank, errorText);
+    return parseJsonPresetText(*text, kit::CkFileAccess().GetFileNameWithoutExtension(path), bank, errorText,
+                               fallback);
 }
 
 std::string jsonPresetText(const Preset& preset, Bank& bank, bool withFavorite) {

@@ -22,11 +22,16 @@ inline constexpr std::size_t kMaxJsonPresetFileSize = 4u * 1024u * 1024u;
 // Reads a preset file into a new Preset owned by the caller, named after the file
 // (at most 24 bytes, cut at a whole character). A file that is missing, too large or
 // not a JSON object gives null and appends "Error loading preset" to errorText.
-Preset* loadJsonPresetFile(const std::string& path, Bank& bank, std::string& errorText);
+// Parameters the file leaves out or gives out of range take the bank's current values,
+// or the 725 values of `fallback` when one is given (the browser loads presets over
+// the init sound rather than over whatever is playing).
+Preset* loadJsonPresetFile(const std::string& path, Bank& bank, std::string& errorText,
+                           const float* fallback = nullptr);
 
 // The same from a document already in memory (an archive entry), named `name`;
 // null for text that is not a JSON object (errorText as above).
-Preset* parseJsonPresetText(std::string_view text, std::string_view name, Bank& bank, std::string& errorText);
+Preset* parseJsonPresetText(std::string_view text, std::string_view name, Bank& bank, std::string& errorText,
+                            const float* fallback = nullptr);
 
 // The document of a preset, pretty-printed with two-space indentation and LF line
 // ends; withFavorite adds the "favorite" member ("yes" or "no").

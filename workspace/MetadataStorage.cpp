@@ -5,7 +5,6 @@
 #include "core/StringUtils.h"
 #include "platform/kit/CkCrypt2.h"
 #include "platform/kit/FileSystem.h"
-#include "presets/PresetReference.h"
 #include "workspace/NewFileIndexer.h"
 #include "workspace/PresetFileReader.h"
 #include "workspace/ReindexerFileListItemOp.h"
@@ -542,26 +541,6 @@ StorageResult MetadataStorage::getPresetFolder(int32_t presetId, FolderRow& out)
                         FolderRow row = folderColumns(s);
                         row.id = static_cast<int32_t>(s.columnInt(6));
                         out = std::move(row);
-                        return false;
-                    });
-}
-
-StorageResult MetadataStorage::getPreset(int32_t id, PresetReference& out) {
-    out.id = -1;
-    return readRows(workspaceSql("SELECT p.`name`, p.`filename`, p.`is_favorite`, p.`type`, p.`index`, d.`path`, "
-                                 "d.`is_factory`, p.`dir_id` FROM `{p}preset` p INNER JOIN `{p}dir_tree` d "
-                                 "ON d.`id` = p.`dir_id` WHERE p.`id`=?") +
-                        factoryClause(),
-                    {id}, [&](SqliteStatement& s) {
-                        out.id = id;
-                        out.name = s.columnText(0);
-                        out.filename = s.columnText(1);
-                        out.favourite = s.columnInt(2) != 0;
-                        out.type = static_cast<int32_t>(s.columnInt(3));
-                        out.index = static_cast<int32_t>(s.columnInt(4));
-                        out.relPath = s.columnText(5);
-                        out.factory = s.columnInt(6) > 0;
-                        out.dirId = static_cast<int32_t>(s.columnInt(7));
                         return false;
                     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workspace/AITaskStateRow.h"
 #include "workspace/StorageResult.h"
 #include "workspace/WorkspaceRecords.h"
 
@@ -19,6 +20,7 @@ namespace orvik {
 
 class Bank;
 class NewFileIndexer;
+class Preset;
 class PresetFileReader;
 class SqliteConnection;
 class SqliteStatement;
@@ -93,8 +95,74 @@ public:
     virtual StorageResult getChildFolders(std::list<FolderRow>& out, bool isFactory, int32_t parentId);
     virtual StorageResult getFolder(int32_t id, FolderRow& out);
     virtual StorageResult getPresetFolder(int32_t presetId, FolderRow& out);
+
+    // Preset listing and search. Each runs on a read-only connection of its own; the
+    // lists of rows end in the listing order (PresetRow::operator<), sorted stably.
+    //
+    // References for the ids found, in the order of the ids (the list is replaced).
+    virtual StorageResult getPresetsByIds(const std::vector<int32_t>& ids, std::list<PresetReference>& out,
+                                          bool favouritesOnly);
+    // Presets of a folder (and, withSubfolders, of every folder below it), appended
+    // to out; a non-empty filter keeps names containing it.
+    virtual StorageResult getFolderPresets(std::list<PresetRow>& out, int32_t folderId, bool favouritesOnly,
+                                           bool withSubfolders, std::string filter);
+    // Presets of both libraries whose names contain text, appended to out.
+    virtual StorageResult searchPresets(std::vector<PresetRow>& out, const std::string& text);
+    // Presets of a folder (and below) carrying one tag or author, appended to out.
+    virtual StorageResult getPresetsByMetadata(std::list<PresetRow>& out, int32_t folderId, int32_t metadataId,
+                                               bool favouritesOnly, bool withSubfolders);
     // One preset by id, as a reference; the output id stays -1 when there is none.
     virtual StorageResult getPreset(int32_t id, PresetReference& out);
+    // The id of the preset at a location (library, folder path, name, file name, type,
+    // entry), compared exactly; -1 when there is none.
+    virtual StorageResult findPresetId(const PresetReference& location, int32_t& id);
+    // The LIKE pattern matching names that contain text: "%", "_" and "\" in it match
+    // only themselves (the statements name "\" as the escape character).
+    static std::string likePattern(const std::string& text);
+
+    // Name checks and history. Each runs on a read-only connection of its own.
+    //
+    // Whether a user folder below parentId has this name, ignoring ASCII case.
+    virtual StorageResult folderNameExists(int32_t parentId, std::string name, bool& exists);
+    // Whether a preset of the folder has this name, ignoring ASCII case.
+    virtual StorageResult presetNameExists(int32_t folderId, std::string name, bool& exists);
+    // A free name for a new folder below parentId: "New Folder", "New Folder (2)", ...
+    virtual StorageResult makeNewFolderName(int32_t parentId, std::string& name);
+    // Every played preset that still exists, newest first (the sequence is replaced).
+    virtual StorageResult getHistory(std::vector<HistoryItem>& out);
+
+    // Edits. setFavorite, setPresetMetadata, deletePreset and deleteFolder run in an
+    // exclusive transaction of their own; insertFolder, renameFolder and insertPreset
+    // in the transaction the caller began (a failure rolls it back and ends it);
+    // renamePreset, addHistory and clearHistory commit their one statement at once.
+    virtual StorageResult setFavorite(const std::vector<int32_t>& ids, bool favourite);
+    virtual StorageResult insertFolder(int32_t parentId, const std::string& path, const std::string& name);
+    // Renames a user folder and moves the paths of every folder below it.
+    virtual StorageResult renameFolder(int32_t id, const std::string& newPath, const std::string& newName);
+    // A JSON preset file of a folder; newId is the new row's id, or -1.
+    virtual StorageResult insertPreset(int32_t dirId, const std::string& name, const std::string& filename,
+                                       bool favourite, int32_t& newId);
+    // Replaces the author and tags of the preset's row with the preset's own.
+    virtual StorageResult setPresetMetadata(const Preset& preset);
+    virtual StorageResult deletePreset(const std::vector<int32_t>& ids);
+    // Renames a preset; a preset file's name follows with its type's extension.
+    virtual StorageResult renamePreset(int32_t id, const std::string& newName);
+    // Deletes a folder with every folder and preset below it.
+    virtual StorageResult deleteFolder(int32_t id);
+    virtual StorageResult addHistory(int32_t presetId);
+    virtual StorageResult clearHistory();
+
+    // The preset-generation jobs of every instance sharing the workspace. Each call
+    // opens a connection of its own and commits its one statement at once.
+    virtual StorageResult insertAiTask(const AITaskStateRow& row);
+    virtual StorageResult getAiTasks(std::vector<AITaskStateRow>& out);
+    virtual StorageResult countAiTasks(int32_t& count);
+    virtual StorageResult getAiTask(const std::string& taskUuid, AITaskStateRow& row, bool& found);
+    virtual StorageResult deleteAiTask(const std::string& taskUuid);
+    // Makes plugUuid the owner of every job.
+    virtual StorageResult claimAiTask(const std::string& plugUuid);
+    // Whether some job belongs to an instance other than plugUuid.
+    virtual StorageResult countForeignAiTasks(const std::string& plugUuid, bool& foreign);
 
     virtual StorageResult beginTransaction(bool create);
     virtual StorageResult commit();

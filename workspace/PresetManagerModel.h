@@ -1,5 +1,21 @@
 #pragma once
 
+#include "core/Mutex.h"
+#include "core/events/IEventProcessor.h"
+#include "platform/kit/Codec.h"
+#include "workspace/WorkspaceRecords.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
 namespace orvik {
 
 class Bank;
@@ -7,31 +23,141 @@ class Chunk;
 class Config;
 class IEventBus;
 class MetadataStorage;
+class Preset;
+class SwitchPresetEvent;
 
 namespace kit {
 class CkJsonObject;
 }
 
 // The preset browser's model of one instance, owned by the core from its
-// initialisation to its destruction.
+// initialisation to its destruction, so it outlives every opening and closing of the
+// editor. It keeps what the browser must not lose with its window (the browsed list,
+// the loaded preset and its position, the selections, filters and history flags),
+// turns a workspace database id into a preset (from its file, its bank entry or as the
+// init sound) and carries out host and controller preset switches while no editor is
+// attached. Its browser state travels in the host state.
 //
-// This build has no browser model yet: the core creates none and the host state
-// neither writes nor reads a browser state. The interface the core and the host
-// state use is the one the model will have.
-class PresetManagerModel {
+// The browser panel and its lists read and write the plain fields below directly, on
+// the GUI thread. Switches arrive on the posting thread (the host's parameter call,
+// the core's controller route); one posted from the processing thread is only noted
+// there and carried out by runPendingSwitch on a non-audio thread.
+class PresetManagerModel : public IEventProcessor {
 public:
+    // Database id of the init preset.
+    static constexpr int32_t kInitPresetId = -2;
+    // The host state keeps the ids of at most this many browsed presets.
+    static constexpr std::size_t kMaxSavedPresets = 128;
+    // No preset or bank file larger than this is read into memory.
+    static constexpr std::size_t kMaxFileBytes = 4194304;
+    // Entries of an older bank file.
+    static constexpr int32_t kBankEntries = 128;
+
+    // What the preset list remembers while it asks whether to save a modified preset
+    // before it loads another.
+    struct PendingLoad {
+        TableItem target;
+        TableItem loaded;
+        int32_t index = -1;
+        std::array<int32_t, 2> cell{-1, -1};
+        std::array<int32_t, 2> source{0, -1};
+        uint8_t strict = 1;
+    };
+
     PresetManagerModel(IEventBus* bus, Bank* bank, Config* config, MetadataStorage* storage, Chunk* chunk);
     PresetManagerModel(const PresetManagerModel&) = delete;
     PresetManagerModel& operator=(const PresetManagerModel&) = delete;
-    virtual ~PresetManagerModel();
 
+    // Acts on preset switches (id 23); every other event is ignored.
+    int process(IEvent* event) override;
+    ~PresetManagerModel() override;
+
+    // A JSON preset file as the browser loads it: parameters the file leaves out or
+    // gives out of range take the bank's default values; notes get their line breaks
+    // back. Null (and "Error loading preset" appended to errorText) for a file that is
+    // missing, too large or not a JSON object. The file path is left for the caller.
+    virtual std::unique_ptr<Preset> readJsonPresetFile(const std::string& path, Bank& bank, std::string& errorText);
+    // The preset of a database id: read from its file or bank entry, or the init preset
+    // for kInitPresetId. Null when the id names no preset, the database cannot answer,
+    // or the file cannot be read (then lastLoadFailed is set).
+    virtual std::unique_ptr<Preset> loadPreset(int32_t id);
+    // The whole file, when it can be read and is no larger than kMaxFileBytes.
+    virtual std::optional<kit::Bytes> readFileBytes(const std::string& path);
+    // Replaces the four references; nothing else changes.
+    virtual void rebind(Bank* bank, Config* config, MetadataStorage* storage, Chunk* chunk);
     // Writes the browser state into the host state's "preset_manager" object.
     virtual void saveBrowserState(kit::CkJsonObject& state);
-    // Restores it from that object (only for the workspace it was written from).
+    // Restores it from that object; the host state calls it only for the workspace the
+    // state was written from. Loads nothing and posts nothing.
     virtual void loadBrowserState(kit::CkJsonObject& state);
 
-    // Whether this build makes a model at all; until it does, the core runs without one.
-    static constexpr bool kAvailable = false;
+    // The plug-in instance's uuid kept by the host state.
+    std::string getPlugUuid() const;
+    // Whether a folder waits for generated presets.
+    bool isFolderPending(const std::string& key);
+    void addPendingFolder(const std::string& key);
+    void removePendingFolder(const std::string& key);
+
+    // Tells the model how to recognise the processing thread, where it must not read
+    // files or the database. Set once, before any switch can arrive.
+    void setProcessingThreadCheck(std::function<bool()> check);
+    // Carries out a switch the processing thread left; any non-audio thread.
+    void runPendingSwitch();
+
+    // Set by loadPreset when a file is missing, unreadable or unparsable, cleared by a
+    // successful load. Written by the loading thread, read by the browser afterwards.
+    std::atomic<bool> lastLoadFailed{false};
+    // The current sound changed since it was loaded or saved (editor and browser).
+    bool presetModified = false;
+
+    // --- browser state: GUI thread, or the host's thread while no editor is attached ---
+    std::vector<TableItem> browseList;
+    TableItem loadedPreset;
+    int32_t loadedIndex = -1;
+    int32_t loadedTab = 0;
+    int32_t currentTab = 0; // 0 folder tree, 1 authors, 2 tags, 3 favourite folders
+    bool showHistory = false;
+    bool fromHistory = false;
+    FolderItem selectedFolder;
+    // The selected author (first) and tag (second), each with its folder.
+    std::array<MetadataSelection, 2> metadataSelections{};
+    std::array<MetadataSelection, 2> appliedMetadataSelections{};
+    bool favOnly = false;
+    std::string filterText;
+    std::string globalFilterText;
+    PendingLoad pendingLoad;
+
+private:
+    void switchPreset(int32_t mode, int32_t index, bool historyFlag);
+    // The new position of a switch, or nothing when the list or position does not allow it.
+    std::optional<int32_t> switchTarget(int32_t mode, int32_t index) const;
+    std::unique_ptr<Preset> makeInitPreset();
+    std::unique_ptr<Preset> readBankEntry(const std::string& path, int32_t index);
+    std::unique_ptr<Preset> readLegacyPresetFile(const std::string& path);
+    // The user library folder, or the factory one.
+    std::string libraryRoot(bool factory) const;
+
+    IEventBus* bus;
+    Bank* bank;
+    Config* config;
+    MetadataStorage* storage;
+    Chunk* chunk;
+
+    // The last bank file read by loadPreset; guarded by loadLock, as are the loads
+    // themselves (a deferred switch may run while the host switches).
+    std::mutex loadLock;
+    std::string bankCachePath;
+    kit::Bytes bankCacheBytes;
+
+    // Folders waiting for generated presets; guarded by mutex.
+    Mutex mutex;
+    std::set<std::string> pendingFolders;
+
+    // Written once by the core at initialisation, before any switch is posted.
+    std::function<bool()> onProcessingThread;
+    // A switch left by the processing thread (a packed request, 0 for none): stored
+    // there, taken with an exchange by runPendingSwitch; a later one replaces it.
+    std::atomic<uint64_t> pendingSwitch{0};
 };
 
 } // namespace orvik

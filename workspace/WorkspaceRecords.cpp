@@ -3,6 +3,11 @@
 #include "core/Constants.h"
 #include "core/StringUtils.h"
 
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <string_view>
+
 namespace orvik {
 
 std::string countNumberText(int32_t count) {
@@ -34,6 +39,68 @@ FolderItem FolderItem::fromRow(const FolderRow& row, bool favourites) {
     else
         item.commandMask = item.depth == 0 ? kUserRootCommands : kUserFolderCommands;
     return item;
+}
+
+namespace {
+
+// A name is numbered when some decimal digit comes before its first ".".
+bool isNumbered(const std::string& name) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos)
+        return false;
+    for (std::size_t i = 0; i < dot; ++i)
+        if (std::isdigit(static_cast<unsigned char>(name[i])))
+            return true;
+    return false;
+}
+
+// The leading integer before the first ".", read as a formatted stream reads an int:
+// blanks skipped, an optional sign, 0 when no digit follows, clamped to the int range.
+int32_t leadingNumber(const std::string& name) {
+    const std::string_view text = std::string_view(name).substr(0, name.find('.'));
+    std::size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        negative = text[at++] == '-';
+    if (at >= text.size() || !std::isdigit(static_cast<unsigned char>(text[at])))
+        return 0;
+    int64_t value = 0;
+    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
+        value = value * 10 + (text[at] - '0');
+        if (value > int64_t(INT_MAX) + 1)
+            break;
+    }
+    if (negative)
+        return value > int64_t(INT_MAX) ? INT_MIN : static_cast<int32_t>(-value);
+    return value > INT_MAX ? INT_MAX : static_cast<int32_t>(value);
+}
+
+bool lowerCaseLess(const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = std::tolower(static_cast<unsigned char>(a[i]));
+        const int y = std::tolower(static_cast<unsigned char>(b[i]));
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
+}
+
+} // namespace
+
+bool PresetRow::operator<(const PresetRow& other) const {
+    // Bank entries are named "<entry + 1>. <name>" by the scan; their slot decides.
+    if (type == 2 || other.type == 2)
+        return index < other.index;
+    const bool numbered = isNumbered(name);
+    const bool otherNumbered = isNumbered(other.name);
+    if (numbered && otherNumbered)
+        return leadingNumber(name) < leadingNumber(other.name);
+    if (numbered != otherNumbered)
+        return numbered;
+    return lowerCaseLess(name, other.name);
 }
 
 std::string FolderItem::countText(bool favourites) {

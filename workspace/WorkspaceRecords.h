@@ -72,6 +72,11 @@ struct PresetRow {
     bool favourite = false;
     int32_t index = -1;
     bool factory = false;
+
+    // The listing order: bank entries by entry number; names numbered before their
+    // first "." by that number, ahead of the others; the rest by lower-cased name.
+    // Not a strict weak ordering when kinds mix: sort with a stable sort.
+    bool operator<(const PresetRow& other) const;
 };
 
 // One entry of the history list.
