@@ -11,6 +11,7 @@ struct OscSetup {
     int mode;
     float ctrlA, wtmix;
     int unisonVoices;
+    float ctrlB = 0.5f;
 };
 
 // One voice of one oscillator at 44.1 kHz in 128-sample blocks; the counter is
@@ -19,6 +20,7 @@ void renderVoice(benchmark::State& state, OscSetup s) {
     test::OscillatorRig rig(44100.0f, 128);
     rig.osc.setParameter(kOscParamType, s.mode * kItem);
     rig.osc.setParameter(kOscParamCtrlA, s.ctrlA);
+    rig.osc.setParameter(kOscParamCtrlB, s.ctrlB);
     rig.osc.setParameter(kOscParamWtMix, s.wtmix);
     rig.osc.setParameter(kOscParamWave, 15 * kItem);
     rig.osc.setParameter(kOscParamUnisonCount, (s.unisonVoices - 1) * kItem);
@@ -41,6 +43,16 @@ BENCHMARK_CAPTURE(renderVoice, Noise, OscSetup{1, 0.3f, 0.3f, 1});
 BENCHMARK_CAPTURE(renderVoice, ClassicSawUnison8, OscSetup{0, 0.0f, 0.0f, 8});
 BENCHMARK_CAPTURE(renderVoice, ClassicPulseWaveUnison8, OscSetup{0, 0.5f, 0.5f, 8});
 BENCHMARK_CAPTURE(renderVoice, NoiseUnison8, OscSetup{1, 0.3f, 0.3f, 8});
+BENCHMARK_CAPTURE(renderVoice, Fm, OscSetup{2, 0.3f, 0.2f, 1});
+BENCHMARK_CAPTURE(renderVoice, AmSync, OscSetup{3, 0.5f, 0.2f, 1, 0.3f});
+BENCHMARK_CAPTURE(renderVoice, SawPwm, OscSetup{4, 0.5f, 0.2f, 1, 0.3f});
+BENCHMARK_CAPTURE(renderVoice, HardFm, OscSetup{5, 0.5f, 0.3f, 1});
+BENCHMARK_CAPTURE(renderVoice, Vowel, OscSetup{6, 0.4f, 0.2f, 1, 0.3f});
+BENCHMARK_CAPTURE(renderVoice, FmUnison8, OscSetup{2, 0.3f, 0.2f, 8});
+BENCHMARK_CAPTURE(renderVoice, AmSyncUnison8, OscSetup{3, 0.5f, 0.2f, 8, 0.3f});
+BENCHMARK_CAPTURE(renderVoice, SawPwmUnison8, OscSetup{4, 0.5f, 0.2f, 8, 0.3f});
+BENCHMARK_CAPTURE(renderVoice, HardFmUnison8, OscSetup{5, 0.5f, 0.3f, 8});
+BENCHMARK_CAPTURE(renderVoice, VowelUnison8, OscSetup{6, 0.4f, 0.2f, 8, 0.3f});
 
 } // namespace
 } // namespace orvik

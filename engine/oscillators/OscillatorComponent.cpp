@@ -22,25 +22,40 @@ int32_t OscillatorComponent::effectivePhaseMode(const OscillatorBlock& b) {
 }
 
 ReaderBlock OscillatorComponent::readerBlock(const OscillatorBlock& b, int k, int32_t mode) {
-    for (int j = 0; j < b.n; ++j)
-        pitch_[j] = std::clamp(b.pitch[j] * 127.0f + b.offsets[k], 0.0f, 127.0f);
+    unisonNotes(b.n, b.offsets[k], b.pitch, nullptr, 0.0f, pitch_);
+    refreshReader(readers_[k], b);
+    return readerInputs(b, k, mode, pitch_);
+}
 
-    WaveReader& r = readers_[k];
+void OscillatorComponent::unisonNotes(int n, float offset, const float* pitch, const float* add, float scale,
+                                      float* out) {
+    if (add == nullptr) {
+        for (int j = 0; j < n; ++j)
+            out[j] = std::clamp(pitch[j] * 127.0f + offset, 0.0f, 127.0f);
+        return;
+    }
+    for (int j = 0; j < n; ++j)
+        out[j] = std::clamp((pitch[j] + scale * add[j]) * 127.0f + offset, 0.0f, 127.0f);
+}
+
+void OscillatorComponent::refreshReader(TableReader& r, const OscillatorBlock& b) {
     const BufferPool* pool = b.pool;
     const int32_t* silent = nullptr;
     if (pool != nullptr && pool->amp.startedFromSilence != nullptr)
         silent = pool->amp.startedFromSilence[std::clamp(b.voiceIndex, 0, kVoiceCount - 1)];
     r.refresh(pool != nullptr ? pool->preparedSampleRate : 44100.0f, pool != nullptr ? pool->clickRemoval : 0, silent,
               b.voiceIndex);
+}
 
+ReaderBlock OscillatorComponent::readerInputs(const OscillatorBlock& b, int k, int32_t mode, const float* notes) {
     ReaderBlock rb;
     rb.n = b.n;
-    rb.pitch = pitch_;
+    rb.pitch = notes;
     rb.retrig = b.retrig;
     rb.finePitch = b.finePitch;
     rb.bag = b.bag;
     rb.phaseSlot = b.phaseSlots != nullptr ? &b.phaseSlots[k] : nullptr;
-    rb.noteGap = pool != nullptr ? pool->noteGap : 0.0f;
+    rb.noteGap = b.pool != nullptr ? b.pool->noteGap : 0.0f;
     rb.phaseMode = mode;
     rb.fixedPhase = static_cast<float>(k + 1) / static_cast<float>(b.unison) * b.phaseValue * 4095.0f;
     rb.wave = b.wave;

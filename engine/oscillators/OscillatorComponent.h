@@ -33,6 +33,7 @@ struct OscillatorBlock {
     const float* wtmix = nullptr;
     const int32_t* shift = nullptr;    // ctrlB as a phase shift in table floats
     const float* wave = nullptr;       // level 0 of the selected wave
+    int waveIndex = 0;                 // the selected wave's index, 0-48
     float width = 0.0f;                // unison width, block value
 };
 
@@ -66,6 +67,13 @@ protected:
     }
 
     ReaderBlock readerBlock(const OscillatorBlock& b, int k, int32_t mode);
+    // The kernel inputs of unison voice k reading at `notes` (note numbers).
+    static ReaderBlock readerInputs(const OscillatorBlock& b, int k, int32_t mode, const float* notes);
+    // The per-block refresh every reader takes before it runs.
+    static void refreshReader(TableReader& r, const OscillatorBlock& b);
+    // Per-sample note numbers of unison voice k: (pitch + scale x add) x 127 plus
+    // the voice's offset, clamped to 0..127 (add may be null, or out itself).
+    static void unisonNotes(int n, float offset, const float* pitch, const float* add, float scale, float* out);
     void clearOutputs(int n);
     void mixIn(const OscillatorBlock& b, int k);
 

@@ -92,6 +92,32 @@ struct SyncedSquareWaveKernel : ReaderKernel {
     }
 };
 
+// SawPwm: the saw times a pulse at M times its rate. With m = M x, w the width
+// in cycles and s its shift: pulse = saw(m) - saw(m - s);
+// y = ((1 - w) 1.3 + pulse)(saw(x) + 0.7) - (1 - w) 0.8, then W of wave(m - s).
+struct SawTimesPulseKernel : ReaderKernel {
+    static constexpr bool playsWave = true;
+    static constexpr bool readsSaw = true;
+    float multiplier = 1.0f;         // M, 1-4
+    const float* width = nullptr;    // w per sample
+    const int32_t* shift = nullptr;  // s per sample
+    const float* waveMix = nullptr;  // W per sample
+
+    float operator()(const ReaderTables& t, float x, int j) const {
+        float m = multiplier * x;
+        while (m >= cyclePhaseRange) // keep the pulse inside one cycle, 0 <= m < 4096
+            m -= cyclePhaseRange;
+        const int32_t back = -shift[j];
+        const float pulse = t.saw(m) - t.sawShifted(m, back);
+        const float rest = 1.0f - width[j];
+        float y = (rest * 1.3f + pulse) * (t.saw(x) + 0.7f) - rest * 0.8f;
+        const float w = waveMix[j];
+        if (w != 0.0f)
+            y = (1.0f - w) * y + w * t.waveShifted(m, back);
+        return y;
+    }
+};
+
 // FM and HardFM modulators: wave(x). Their readers ignore the analog mode.
 struct WaveKernel : ReaderKernel {
     static constexpr bool playsWave = true;

@@ -23,8 +23,8 @@ VoiceOscillator::VoiceOscillator(int index, ModuleOscillator& module)
     : index_(index), module_(module), params_(module.params()) {
     for (float& p : startPhases_)
         p = module.setupBag().draw();
-    classic_.pool = module.pool();
-    noise_.pool = module.pool();
+    for (Component* c : components())
+        c->pool = module.pool();
 }
 
 void VoiceOscillator::setBlockSize(int n) {
@@ -43,18 +43,47 @@ void VoiceOscillator::setBlockSize(int n) {
     shift_ = reinterpret_cast<int32_t*>(pool->allocateNamed(count, "ctrlBBuffI"));
     calcCut_ = pool->allocateNamed(count, "osc calc cut");
     calcRes_ = pool->allocateNamed(count, "osc calc res");
-    classic_.pool = pool;
-    noise_.pool = pool;
-    classic_.setBlockSize(n);
-    noise_.setBlockSize(n);
-    const bool ready = oscL_ && oscR_ && fltL_ && fltR_ && pitch_ && retrig_ && shift_ && calcCut_ && calcRes_ &&
-                       classic_.left && classic_.right && noise_.left && noise_.right;
+    bool ready = oscL_ && oscR_ && fltL_ && fltR_ && pitch_ && retrig_ && shift_ && calcCut_ && calcRes_;
+    for (OscillatorComponent* c : components()) {
+        c->pool = pool;
+        c->setBlockSize(n);
+        ready = ready && c->left && c->right;
+    }
     blockSize_ = ready ? n : 0; // a pool that ran out leaves the voice silent
 }
 
-float* VoiceOscillator::leftOutput() { return params_.mode == kOscClassic ? classic_.left : oscL_; }
+std::array<OscillatorComponent*, 7> VoiceOscillator::components() {
+    return {&classic_, &noise_, &fm_, &amSync_, &sawPwm_, &hardFm_, &vowel_};
+}
 
-float* VoiceOscillator::rightOutput() { return params_.mode == kOscClassic ? classic_.right : oscR_; }
+OscillatorComponent* VoiceOscillator::component(int mode) {
+    switch (mode) {
+    case kOscClassic:
+        return &classic_;
+    case kOscFm:
+        return &fm_;
+    case kOscAmSync:
+        return &amSync_;
+    case kOscSawPwm:
+        return &sawPwm_;
+    case kOscHardFm:
+        return &hardFm_;
+    case kOscVowel:
+        return &vowel_;
+    default:
+        return nullptr;
+    }
+}
+
+float* VoiceOscillator::leftOutput() {
+    OscillatorComponent* c = component(params_.mode);
+    return c != nullptr ? c->left : oscL_;
+}
+
+float* VoiceOscillator::rightOutput() {
+    OscillatorComponent* c = component(params_.mode);
+    return c != nullptr ? c->right : oscR_;
+}
 
 bool VoiceOscillator::isModulated(int local) const {
     const ModuleMatrix* m = module_.matrix();
@@ -195,6 +224,7 @@ void VoiceOscillator::process(int n) {
     b.wtmix = wtmix;
     b.shift = shift_;
     b.wave = selectedWave_;
+    b.waveIndex = effectiveWave_;
     b.width = width;
 
     switch (params_.mode) {
@@ -225,8 +255,23 @@ void VoiceOscillator::process(int n) {
         noiseFilter_.process(f);
         break;
     }
+    case kOscFm:
+        fm_.process(b);
+        break;
+    case kOscAmSync:
+        amSync_.process(b);
+        break;
+    case kOscSawPwm:
+        sawPwm_.process(b);
+        break;
+    case kOscHardFm:
+        hardFm_.process(b);
+        break;
+    case kOscVowel:
+        vowel_.process(b);
+        break;
     default:
-        // Modes without a component of their own yet stay silent.
+        // An out-of-range mode plays nothing.
         std::fill(oscL_, oscL_ + n, 0.0f);
         std::fill(oscR_, oscR_ + n, 0.0f);
         break;

@@ -1,11 +1,17 @@
 #pragma once
 
 #include "engine/common/Module.h"
+#include "engine/oscillators/ComponentAmSync.h"
 #include "engine/oscillators/ComponentClassic.h"
+#include "engine/oscillators/ComponentFm.h"
+#include "engine/oscillators/ComponentHardFm.h"
 #include "engine/oscillators/ComponentNoise.h"
+#include "engine/oscillators/ComponentSawPwm.h"
+#include "engine/oscillators/ComponentVowel.h"
 #include "engine/oscillators/OscillatorParams.h"
 #include "engine/oscillators/OscillatorTables.h"
 
+#include <array>
 #include <cstdint>
 
 namespace orvik {
@@ -40,6 +46,9 @@ public:
 private:
     void computeUnison(float width, float detune, float density);
     int classicKernel() const;
+    // The component of a mode that writes its own outputs (all but Noise).
+    OscillatorComponent* component(int mode);
+    std::array<OscillatorComponent*, 7> components();
     bool isModulated(int local) const;
 
     int index_;
@@ -54,6 +63,11 @@ private:
     NoiseFilter noiseFilter_;
     ComponentClassic classic_;
     ComponentNoise noise_;
+    ComponentFm fm_;
+    ComponentAmSync amSync_;
+    ComponentSawPwm sawPwm_;
+    ComponentHardFm hardFm_;
+    ComponentVowel vowel_;
 
     int32_t lastLength_ = 0;
     int32_t blockSize_ = 0;

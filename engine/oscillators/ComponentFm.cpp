@@ -1,0 +1,74 @@
+#include "engine/oscillators/ComponentFm.h"
+
+#include "engine/common/BufferPool.h"
+#include "engine/common/EngineLimits.h"
+#include "engine/oscillators/ReaderKernels.h"
+
+#include <algorithm>
+
+namespace orvik {
+
+float levelAtLastTrigger(const OscillatorBlock& b) {
+    if (b.pool == nullptr || b.pool->amp.levelAtRetrigger == nullptr)
+        return 0.0f;
+    const float* level = b.pool->amp.levelAtRetrigger[std::clamp(b.voiceIndex, 0, kVoiceCount - 1)];
+    return level != nullptr ? *level : 0.0f;
+}
+
+float depthGlideRate(const OscillatorBlock& b) {
+    const float rate = b.pool != nullptr && b.pool->preparedSampleRate > 0.0f ? b.pool->preparedSampleRate : 44100.0f;
+    return 400.0f / rate;
+}
+
+ComponentFm::ComponentFm() {
+    addOutput(&smoothPitch_);
+    addOutput(&modPitch_);
+    addOutput(&sine_);
+    addOutput(&modWave_);
+}
+
+void ComponentFm::process(const OscillatorBlock& b) {
+    const int n = b.n;
+    clearOutputs(n);
+    const int32_t mode = effectivePhaseMode(b);
+
+    // A short glide on the pitch keeps steps in the note from clicking through
+    // the modulation.
+    float s = pitchState_;
+    for (int j = 0; j < n; ++j) {
+        s += (b.pitch[j] - s) * 0.2f;
+        smoothPitch_[j] = s;
+    }
+    pitchState_ = s;
+
+    const float level = levelAtLastTrigger(b);
+    const float rate = depthGlideRate(b);
+    for (int k = 0; k < b.unison; ++k) {
+        unisonNotes(n, b.offsets[k], smoothPitch_, b.ctrlB, kModulatorRange, modPitch_);
+        unisonNotes(n, b.offsets[k], smoothPitch_, nullptr, 0.0f, pitch_);
+        refreshReader(modulators_[k], b);
+        refreshReader(sines_[k], b);
+        refreshReader(carriers_[k], b);
+
+        const ReaderBlock modBlock = readerInputs(b, k, mode, modPitch_);
+        WaveKernel wave;
+        runReader(modulators_[k], modBlock, wave, modWave_);
+        SineKernel sine;
+        runReader(sines_[k], modBlock, sine, sine_);
+
+        // Depth 1 offsets the carrier's phase by up to a whole cycle.
+        for (int j = 0; j < n; ++j)
+            sine_[j] *= glide_.next(b.ctrlA[j], b.retrig[j], level, rate) * cyclePhaseRange;
+
+        PhaseOffsetWaveKernel carrier;
+        carrier.offset = sine_;
+        runReader(carriers_[k], readerInputs(b, k, mode, pitch_), carrier, scratch_);
+        for (int j = 0; j < n; ++j) {
+            const float w = b.wtmix[j];
+            scratch_[j] = scratch_[j] * (1.0f - w) + w * modWave_[j];
+        }
+        mixIn(b, k);
+    }
+}
+
+} // namespace orvik
