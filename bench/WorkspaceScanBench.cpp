@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <string>
 
 namespace orvik {
@@ -79,6 +80,59 @@ void BM_WorkspaceRescanUnchanged(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * GeneratedLibrary::kFolders * GeneratedLibrary::kPresetsPerFolder);
 }
 BENCHMARK(BM_WorkspaceRescanUnchanged)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The scanned library with the user root's folder id, shared by the listing benchmarks.
+struct ScannedLibrary {
+    MetadataStorage storage;
+    int32_t userRoot = -1;
+    ScannedLibrary() {
+        GeneratedLibrary& lib = library();
+        storage.setWorkspace(nullptr, lib.user().string(), lib.factory().string());
+        std::list<FolderRow> roots;
+        storage.getChildFolders(roots, false, -1);
+        if (!roots.empty())
+            userRoot = roots.front().id;
+    }
+};
+
+ScannedLibrary& scanned() {
+    static ScannedLibrary library;
+    return library;
+}
+
+// The whole user library listed with its sub-folders and sorted: the browser's "all
+// presets" view.
+void BM_WorkspaceListWholeLibrary(benchmark::State& state) {
+    ScannedLibrary& lib = scanned();
+    for (auto _ : state) {
+        std::list<PresetRow> rows;
+        benchmark::DoNotOptimize(lib.storage.getFolderPresets(rows, lib.userRoot, false, true, "").code);
+    }
+    state.SetItemsProcessed(state.iterations() * GeneratedLibrary::kFolders * GeneratedLibrary::kPresetsPerFolder);
+}
+BENCHMARK(BM_WorkspaceListWholeLibrary)->Unit(benchmark::kMillisecond);
+
+// The global search as the user types: a text found in a tenth of the names.
+void BM_WorkspaceSearch(benchmark::State& state) {
+    ScannedLibrary& lib = scanned();
+    for (auto _ : state) {
+        std::vector<PresetRow> rows;
+        benchmark::DoNotOptimize(lib.storage.searchPresets(rows, "et 1").code);
+    }
+}
+BENCHMARK(BM_WorkspaceSearch)->Unit(benchmark::kMillisecond);
+
+// A favourite toggled: the flag and the recount of every folder's counts.
+void BM_WorkspaceToggleFavourite(benchmark::State& state) {
+    ScannedLibrary& lib = scanned();
+    std::list<PresetRow> rows;
+    lib.storage.getFolderPresets(rows, lib.userRoot, false, true, "");
+    const std::vector<int32_t> ids{rows.empty() ? -1 : rows.front().id};
+    bool on = false;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lib.storage.setFavorite(ids, on = !on).code);
+}
+BENCHMARK(BM_WorkspaceToggleFavourite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace orvik

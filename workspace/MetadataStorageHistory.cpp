@@ -6,10 +6,18 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <unordered_set>
 
 namespace orvik {
 
 namespace {
+
+std::string asciiLower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
 
 int32_t numberText(const std::string& text) { return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10)); }
 
@@ -86,22 +94,28 @@ StorageResult MetadataStorage::presetNameExists(int32_t folderId, std::string na
 
 StorageResult MetadataStorage::makeNewFolderName(int32_t parentId, std::string& name) {
     name.clear();
-    // One connection for every candidate: the proposal must be free, however many are
-    // taken, or the new folder's row would replace the one already holding its path.
-    std::string candidate;
+    // The names below the parent are read once and compared as the name check compares
+    // them (ASCII case folded). The proposal is always free, however many are taken:
+    // a new folder's row would otherwise replace the one already holding its path.
+    std::unordered_set<std::string> taken;
     StorageResult result = withReadConnection([&](SqliteConnection& db) {
-        const std::string sql = workspaceSql(kFolderNameExists);
-        candidate = "New Folder";
-        for (int64_t number = 2;; ++number) {
-            bool exists = false;
-            const StorageResult tested = existsOn(db, sql, parentId, candidate, exists);
-            if (tested.isError() || !exists)
-                return tested;
-            candidate = "New Folder (" + std::to_string(number) + ")";
-        }
+        SqliteStatement s(db, workspaceSql("SELECT `name` FROM `{p}dir_tree` WHERE `parent_id` = ? AND "
+                                           "`is_factory`= 0;"));
+        if (!s.isReady())
+            return StorageResult::fromCode(s.prepareCode());
+        if (const int32_t bound = s.bind(1, parentId); bound != SQLITE_OK)
+            return StorageResult::fromCode(bound);
+        int32_t code;
+        while ((code = s.step()) == SQLITE_ROW)
+            taken.insert(asciiLower(s.columnText(0)));
+        return StorageResult::fromCode(code);
     });
-    if (result.isOk())
-        name = candidate;
+    if (result.isError())
+        return result;
+    std::string candidate = "New Folder";
+    for (int64_t number = 2; taken.count(asciiLower(candidate)) != 0; ++number)
+        candidate = "New Folder (" + std::to_string(number) + ")";
+    name = candidate;
     return result;
 }
 

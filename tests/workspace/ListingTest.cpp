@@ -93,13 +93,8 @@ protected:
         ws.exec("UPDATE vst_preset SET name='back\\slash' WHERE name='backslash';");
     }
 
-    int32_t folderId(const std::string& path, int factory = 0) {
-        return static_cast<int32_t>(ws.number("SELECT id FROM vst_dir_tree WHERE path='" + path +
-                                              "' AND is_factory=" + std::to_string(factory) + ";"));
-    }
-    int32_t presetId(const std::string& name) {
-        return static_cast<int32_t>(ws.number("SELECT id FROM vst_preset WHERE name='" + name + "';"));
-    }
+    int32_t folderId(const std::string& path, int factory = 0) { return ws.folderId(path, factory); }
+    int32_t presetId(const std::string& name) { return ws.presetId(name); }
 
     TestWorkspace ws;
     std::unique_ptr<MetadataStorage> storage;

@@ -94,6 +94,15 @@ std::string TestWorkspace::text(const std::string& sql) const {
     return s.step() == 100 ? s.columnText(0) : "<none>";
 }
 
+int32_t TestWorkspace::folderId(const std::string& path, int factory) const {
+    return static_cast<int32_t>(number("SELECT id FROM vst_dir_tree WHERE path='" + path +
+                                       "' AND is_factory=" + std::to_string(factory) + ";"));
+}
+
+int32_t TestWorkspace::presetId(const std::string& name) const {
+    return static_cast<int32_t>(number("SELECT id FROM vst_preset WHERE name='" + name + "';"));
+}
+
 void TestWorkspace::exec(const std::string& sql) const {
     SqliteConnection db;
     ASSERT_EQ(db.open(databasePath(), SqliteConnection::Mode::ReadWriteCreate), 0);

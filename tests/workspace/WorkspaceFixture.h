@@ -47,6 +47,9 @@ public:
     int64_t number(const std::string& sql, int64_t fallback = -1) const;
     std::string text(const std::string& sql) const;
     void exec(const std::string& sql) const;
+    // Row ids by path and library, and by preset name (-1 when missing).
+    int32_t folderId(const std::string& path, int factory = 0) const;
+    int32_t presetId(const std::string& name) const;
 
     LegacyStandInReader reader;
 
