@@ -1,6 +1,8 @@
+#include "effects/ModuleFxChorus.h"
 #include "effects/ModuleFxCompressor.h"
 #include "effects/ModuleFxDelay.h"
 #include "effects/ModuleFxEqualizer.h"
+#include "effects/ModuleFxPhaser.h"
 #include "effects/ModuleFxRever.h"
 #include "effects/ModuleFxShaper.h"
 #include "engine/ModuleFactory.h"
@@ -38,6 +40,18 @@ public:
             m->initVoices();
             m->setSampleRate(44100.0f);
             m->setBlockSize(kBlock);
+        }
+        if (auto* p = at(kModFxPhaser)) {
+            p->setParameter(ModuleFxPhaser::kStages, 5 * 0.001001001f); // 6_stages
+            p->setParameter(ModuleFxPhaser::kDepth, 0.8f);
+            p->setParameter(ModuleFxPhaser::kRate, 0.4f);
+            p->setParameter(ModuleFxPhaser::kWet, 0.5f);
+        }
+        if (auto* c = at(kModFxChorus)) {
+            c->setParameter(ModuleFxChorus::kMode, 3 * 0.001001001f); // four voices
+            c->setParameter(ModuleFxChorus::kHicut, 1.0f);
+            c->setParameter(ModuleFxChorus::kLowcut, 0.2f);
+            c->setParameter(ModuleFxChorus::kWet, 0.5f);
         }
         if (auto* d = at(kModFxDelay)) {
             d->setParameter(ModuleFxDelay::kWet, 0.4f);

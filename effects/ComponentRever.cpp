@@ -37,19 +37,7 @@ float ComponentRever::plainRead(int line, int delay) {
 
 float ComponentRever::cubicRead(int line, float delay) {
     ReverbDelayLine& s = state_[line];
-    const int length = s.length;
-    double r = static_cast<double>(s.writePosition) - clampDelayDistance(delay, length);
-    if (r < 0.0)
-        r += length;
-    const int k = static_cast<int>(r);
-    const float f = static_cast<float>(r - k);
-    const float* b = buffers_[line];
-    const auto at = [&](int i) { return b[i < 0 ? i + length : (i >= length ? i - length : i)]; };
-    const float xm1 = at(k - 1), x0 = at(k), x1 = at(k + 1), x2 = at(k + 2);
-    s.lastOutput = (((((x0 - x1) * 1.5f + (x2 - xm1) * 0.5f) * f + (xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2)) * f +
-                     (x1 - xm1) * 0.5f) *
-                    f) +
-                   x0;
+    s.lastOutput = readCubic(buffers_[line], s.length, s.writePosition, delay);
     return s.lastOutput;
 }
 

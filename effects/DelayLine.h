@@ -42,4 +42,20 @@ inline float readLinear(const float* line, int length, int write, float distance
     return (1.0f - frac) * line[p] + frac * line[q];
 }
 
+// Four-point cubic Hermite (Catmull-Rom) read `distance` samples behind the write
+// index; the neighbours wrap around the line.
+inline float readCubic(const float* line, int length, int write, float distance) {
+    double r = static_cast<double>(write) - clampDelayDistance(distance, length);
+    if (r < 0.0)
+        r += length;
+    const int k = static_cast<int>(r);
+    const float f = static_cast<float>(r - k);
+    const auto at = [&](int i) { return line[i < 0 ? i + length : (i >= length ? i - length : i)]; };
+    const float xm1 = at(k - 1), x0 = at(k), x1 = at(k + 1), x2 = at(k + 2);
+    return (((((x0 - x1) * 1.5f + (x2 - xm1) * 0.5f) * f + (xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2)) * f +
+             (x1 - xm1) * 0.5f) *
+            f) +
+           x0;
+}
+
 } // namespace orvik

@@ -1,8 +1,10 @@
 #include "engine/ModuleFactory.h"
 
+#include "effects/ModuleFxChorus.h"
 #include "effects/ModuleFxCompressor.h"
 #include "effects/ModuleFxDelay.h"
 #include "effects/ModuleFxEqualizer.h"
+#include "effects/ModuleFxPhaser.h"
 #include "effects/ModuleFxRever.h"
 #include "effects/ModuleFxShaper.h"
 #include "engine/common/ModuleIds.h"
@@ -32,8 +34,8 @@ FilterModule* createModuleFilter(BufferPool*) { return new ModuleFilter(); }
 EffectModule* createEffectModule(int id, BufferPool*) {
     switch (id) {
     case kModFxShaper: return new ModuleFxShaper();
-    case kModFxPhaser: return nullptr;
-    case kModFxChorus: return nullptr;
+    case kModFxPhaser: return new ModuleFxPhaser();
+    case kModFxChorus: return new ModuleFxChorus();
     case kModFxDelay: return new ModuleFxDelay();
     case kModFxRever: return new ModuleFxRever();
     case kModFxCompressor: return new ModuleFxCompressor();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <span>
 #include <vector>
 
 namespace orvik::test {
@@ -28,5 +31,30 @@ inline int peakIndex(const std::vector<float>& s, int from, int to) {
             best = i;
     return best;
 }
+
+// Uniform white noise in -amplitude..amplitude, the same for the same seed.
+inline std::vector<float> whiteNoise(int n, unsigned seed, float amplitude = 0.5f) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<float> d(-amplitude, amplitude);
+    std::vector<float> s(static_cast<std::size_t>(n) + 4, 0.0f);
+    for (int i = 0; i < n; ++i)
+        s[static_cast<std::size_t>(i)] = d(gen);
+    return s;
+}
+
+// A burst of white noise for the first `loud` samples, then silence up to n.
+inline std::vector<float> noiseBurst(int n, int loud, unsigned seed) {
+    auto s = whiteNoise(n, seed);
+    std::fill(s.begin() + loud, s.end(), 0.0f);
+    return s;
+}
+
+// Samples from..to-1 of a signal.
+inline std::span<const float> slice(const std::vector<float>& s, int from, int to) {
+    return {s.data() + from, static_cast<std::size_t>(to - from)};
+}
+
+// Item k of a list parameter stored in 1000 steps.
+inline float listItem(int k) { return static_cast<float>(k) * 0.001001001f; }
 
 } // namespace orvik::test

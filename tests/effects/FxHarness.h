@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace orvik::test {
@@ -65,6 +66,33 @@ struct FxHarness {
             float* buffers[2] = {left.data() + off, right.data() + off};
             block(len, buffers);
         }
+    }
+};
+
+// An effect module prepared on a harness of its own, with the steps most tests take.
+template <class Fx>
+struct FxRig {
+    FxHarness h;
+    Fx fx;
+
+    FxRig(float sampleRate, const char* name, std::initializer_list<int> globals) : h(sampleRate) {
+        h.prepare(fx, name, globals);
+    }
+
+    void set(std::initializer_list<std::pair<int, float>> values) {
+        for (auto [local, v] : values)
+            fx.setParameter(local, v);
+    }
+
+    void process(std::vector<float>& left, std::vector<float>& right, int n) {
+        h.run(left, right, n, [&](int len, float** b) { fx.process(len, b); });
+    }
+
+    // Lets the smoothers settle on silence.
+    void settle(float seconds) {
+        const int n = static_cast<int>(h.rate * seconds);
+        std::vector<float> l(static_cast<std::size_t>(n) + 4, 0.0f), r = l;
+        process(l, r, n);
     }
 };
 

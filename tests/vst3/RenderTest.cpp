@@ -66,8 +66,7 @@ TEST_F(RenderTest, PlayedNoteIsHeardAtItsPitch)
         const StereoWav wav = render("note.wav", "--seconds 1.0 --note " + std::to_string(c.key) + ":100:0:0.9");
         ASSERT_EQ(wav.left.size(), 44100u);
         const auto held = range(wav.left, 8820, 22050);
-        if (rms(held) < 1e-4)
-            GTEST_SKIP() << "the engine renders no sound in this build";
+        ASSERT_GT(rms(held), 1e-3) << "a held note is heard";
         const double hz = estimatePitchHz(held, 44100.0, 50.0, 2000.0);
         EXPECT_NEAR(centsBetween(hz, noteHz(c.key)), 0.0, 15.0) << "key " << c.key << " measured " << hz << " Hz";
         // The note was released: the tail decays.
@@ -98,8 +97,7 @@ TEST_F(RenderTest, SavedStateGivesANewInstanceTheSameParametersAndSound)
     // What a listener hears matches once the parameters have settled.
     const auto settled = [](const StereoWav& w) { return rms(std::span<const float>(w.left).subspan(4410, 17640)); };
     const double r1 = settled(first), r2 = settled(second);
-    if (r1 < 1e-4 && r2 < 1e-4)
-        GTEST_SKIP() << "the engine renders no sound in this build";
+    ASSERT_GT(r1, 1e-3) << "the saved instance is heard";
     EXPECT_NEAR(20 * std::log10(r2 / r1), 0.0, 0.5);
 }
 
@@ -113,8 +111,7 @@ TEST_F(RenderTest, BypassAtASampleOffsetFadesFromTheStartOfThatBlock)
     // From the block after the fade on, the bypassed instance is silent.
     EXPECT_EQ(peak(range(wav.left, fadeStart + n, wav.left.size() - fadeStart - n)), 0.0f);
     EXPECT_EQ(peak(range(wav.right, fadeStart + n, wav.right.size() - fadeStart - n)), 0.0f);
-    if (before < 1e-3f)
-        GTEST_SKIP() << "the engine renders no sound in this build";
+    ASSERT_GT(before, 1e-3f) << "the note is heard before the bypass";
     // Within the fade block the level stays under a falling line from the level before.
     for (std::size_t i = 0; i < n; ++i) {
         const float line = before * 1.2f * float(n - i) / float(n);
