@@ -1,24 +1,8 @@
 #include "engine/oscillators/ComponentFm.h"
 
-#include "engine/common/BufferPool.h"
-#include "engine/common/EngineLimits.h"
 #include "engine/oscillators/ReaderKernels.h"
 
-#include <algorithm>
-
 namespace orvik {
-
-float levelAtLastTrigger(const OscillatorBlock& b) {
-    if (b.pool == nullptr || b.pool->amp.levelAtRetrigger == nullptr)
-        return 0.0f;
-    const float* level = b.pool->amp.levelAtRetrigger[std::clamp(b.voiceIndex, 0, kVoiceCount - 1)];
-    return level != nullptr ? *level : 0.0f;
-}
-
-float depthGlideRate(const OscillatorBlock& b) {
-    const float rate = b.pool != nullptr && b.pool->preparedSampleRate > 0.0f ? b.pool->preparedSampleRate : 44100.0f;
-    return 400.0f / rate;
-}
 
 ComponentFm::ComponentFm() {
     addOutput(&smoothPitch_);
@@ -41,8 +25,8 @@ void ComponentFm::process(const OscillatorBlock& b) {
     }
     pitchState_ = s;
 
-    const float level = levelAtLastTrigger(b);
-    const float rate = depthGlideRate(b);
+    const float level = FmDepthGlide::levelAtLastTrigger(b);
+    const float rate = FmDepthGlide::rate(b);
     for (int k = 0; k < b.unison; ++k) {
         unisonNotes(n, b.offsets[k], smoothPitch_, b.ctrlB, kModulatorRange, modPitch_);
         unisonNotes(n, b.offsets[k], smoothPitch_, nullptr, 0.0f, pitch_);

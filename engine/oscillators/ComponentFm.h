@@ -30,9 +30,4 @@ private:
     // pitch_ holds the carrier pitch, scratch_ the carrier output.
 };
 
-// Envelope 1's level at the voice's last trigger (0 when it started from silence).
-float levelAtLastTrigger(const OscillatorBlock& b);
-// The depth glide's coefficient per sample at the voice's rate and oversampling.
-float depthGlideRate(const OscillatorBlock& b);
-
 } // namespace orvik

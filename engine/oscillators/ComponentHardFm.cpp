@@ -1,7 +1,6 @@
 #include "engine/oscillators/ComponentHardFm.h"
 
 #include "engine/common/EngineDsp.h"
-#include "engine/oscillators/ComponentFm.h"
 #include "engine/oscillators/ReaderKernels.h"
 #include "engine/wavetables/WaveTableBank.h"
 
@@ -72,12 +71,16 @@ int nextWave(int wave) { return wave >= kLastWave ? 0 : wave + 1; }
 
 } // namespace
 
-float ComponentHardFm::depthLimit(int wave, float note) {
+float ComponentHardFm::depthLimit(int wave, int nextWave, float mix, float note) {
     const float* row = HardFmDepthTable[std::clamp(wave, 0, kLastWave)];
-    const float s = std::clamp(note, 0.0f, 127.0f) * 8.0f / 127.0f;
+    const float* nextRow = HardFmDepthTable[std::clamp(nextWave, 0, kLastWave)];
+    const float s = std::clamp(note, 0.0f, 127.0f) * (8.0f / 127.0f);
     const int r = std::min(static_cast<int>(s), kDepthColumns - 1);
     const int r1 = r == kDepthColumns - 1 ? 0 : r + 1;
-    return row[r] + (row[r1] - row[r]) * (s - static_cast<float>(r));
+    const float f = s - static_cast<float>(r);
+    const float g0 = row[r] + (row[r1] - row[r]) * f;
+    const float g1 = nextRow[r] + (nextRow[r1] - nextRow[r]) * f;
+    return g0 * (1.0f - mix) + g1 * mix;
 }
 
 ComponentHardFm::ComponentHardFm() {
@@ -121,8 +124,8 @@ void ComponentHardFm::process(const OscillatorBlock& b) {
     const int wave = std::clamp(b.waveIndex, 0, kLastWave);
     const int next = nextWave(wave);
     const float* nextWaveTable = WaveTableBank::get().wave(next);
-    const float level = levelAtLastTrigger(b);
-    const float rate = depthGlideRate(b);
+    const float level = FmDepthGlide::levelAtLastTrigger(b);
+    const float rate = FmDepthGlide::rate(b);
     for (int k = 0; k < b.unison; ++k) {
         const float offset = b.offsets[k];
         // The ratio's semitones; the upper 70 % of each ctrlB step detunes the
@@ -158,9 +161,7 @@ void ComponentHardFm::process(const OscillatorBlock& b) {
             const float mix = upWtmix_[j];
             float m = modulation_[j] * (1.0f - mix) + scratch_[j] * mix;
             const float d = glide_.next(upCtrlA_[j], retrig[j], level, rate);
-            const float note = modPitch_[j] + 24.0f;
-            const float limit = depthLimit(wave, note) * (1.0f - mix) + depthLimit(next, note) * mix;
-            m *= limit * d;
+            m *= depthLimit(wave, next, mix, modPitch_[j] + 24.0f) * d;
             if (wave != 0)
                 m *= 1.0f + mix;
             modulation_[j] = m * cyclePhaseRange;

@@ -22,8 +22,9 @@ public:
     // The largest depth of each wave at notes r x 127 / 8 (r = 0..8).
     static const float HardFmDepthTable[kWaves][kDepthColumns];
 
-    // Depth limit of a wave at a note position 0..127, linear between columns.
-    static float depthLimit(int wave, float note);
+    // Depth limit at a note position 0..127, linear between columns, of a wave
+    // blended with the next one by mix.
+    static float depthLimit(int wave, int nextWave, float mix, float note);
 
 private:
     FmReader modulators1_[OscillatorTables::maxUnison];

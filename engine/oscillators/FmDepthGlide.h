@@ -5,6 +5,8 @@
 
 namespace orvik {
 
+struct OscillatorBlock;
+
 // The FM depth of one voice: it follows ctrlA directly, except after a note that
 // retriggers a sounding envelope, when it glides from its last value (about 400
 // steps per second) so the timbre does not jump.
@@ -27,6 +29,11 @@ struct FmDepthGlide {
             active = false;
         return value;
     }
+
+    // Envelope 1's level at the voice's last trigger (0 when it started from silence).
+    static float levelAtLastTrigger(const OscillatorBlock& b);
+    // The glide coefficient per sample at the voice's sample rate.
+    static float rate(const OscillatorBlock& b);
 };
 
 } // namespace orvik

@@ -58,5 +58,29 @@ TEST(OscillatorEngine, DefaultPresetPlaysTheKeyInTune) {
     }
 }
 
+// Every mode of the first oscillator sounds through the whole engine; those
+// whose defaults leave the note's pitch in front play it in tune.
+TEST(OscillatorEngine, EveryModeSoundsThroughTheEngine) {
+    constexpr int kOsc1Type = 25;
+    struct Case {
+        int mode;
+        bool inTune;
+    };
+    const Case cases[] = {{2, true}, {3, false}, {4, true}, {5, true}, {6, true}};
+    for (const Case& c : cases) {
+        DefaultPresetEngine e(44100.0f);
+        e.engine->setParameter(kOsc1Type, c.mode * 0.001001001f);
+        e.engine->noteOn(0, 57, 100);
+        const auto y = e.render(16384);
+        const std::vector<float> tail(y.begin() + 4096, y.end());
+        ASSERT_GT(test::rms(tail), 1e-3) << "mode " << c.mode;
+        EXPECT_TRUE(test::allFinite(y)) << "mode " << c.mode;
+        if (c.inTune) {
+            const double hz = test::estimatePitchHz(tail, 44100.0, 50.0, 3000.0);
+            EXPECT_NEAR(test::centsBetween(hz, test::noteHz(57)), 0.0, 5.0) << "mode " << c.mode;
+        }
+    }
+}
+
 } // namespace
 } // namespace orvik

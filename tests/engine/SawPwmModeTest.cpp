@@ -52,8 +52,9 @@ TEST(SawPwmMode, CtrlAMultipliesThePulseRate) {
         const auto y = test::renderSettled(s);
         const double target = harmonicDb(y, s, multiple);
         for (int k = 1; k <= 10; ++k) {
-            if (k != multiple)
+            if (k != multiple) {
                 EXPECT_GT(target, harmonicDb(y, s, k)) << "multiple " << multiple << ", harmonic " << k;
+            }
         }
     }
 }
