@@ -1,7 +1,10 @@
 // The filter models' cost per sample (one stereo voice slot, 128-sample blocks
 // at 44.1 kHz, the cutoff sweeping so the coefficients change every sample).
 
+#include "engine/filters/ComboFilter.h"
+#include "engine/filters/DizerozFilter.h"
 #include "engine/filters/RazerozFilter.h"
+#include "engine/filters/ShaperFilter.h"
 #include "engine/filters/VerozizaFilter.h"
 #include "engine/filters/ZadivFilter.h"
 
@@ -9,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace orvik {
@@ -19,7 +23,7 @@ constexpr int kBlock = 128;
 template <class Model>
 void filterModel(benchmark::State& state)
 {
-    Model model;
+    const auto model = std::make_unique<Model>(); // the comb's lines are too long for the stack
     std::vector<float> inL(kBlock + 4), inR(kBlock + 4), outL(kBlock + 4), outR(kBlock + 4);
     std::vector<float> cut(kBlock + 4), res(kBlock + 4, 0.6f);
     std::vector<int32_t> retrig(kBlock + 4, 0);
@@ -51,7 +55,7 @@ void filterModel(benchmark::State& state)
         // The models scale their inputs in place: refill them each block.
         std::copy(source.begin(), source.end(), inL.begin());
         std::copy(source.begin(), source.end(), inR.begin());
-        model.process(a);
+        model->process(a);
         benchmark::DoNotOptimize(outL.data());
     }
     state.counters["ns/sample"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
@@ -61,6 +65,9 @@ void filterModel(benchmark::State& state)
 BENCHMARK_TEMPLATE(filterModel, VerozizaFilter)->DenseRange(0, 3);
 BENCHMARK_TEMPLATE(filterModel, ZadivFilter)->DenseRange(0, 3);
 BENCHMARK_TEMPLATE(filterModel, RazerozFilter)->DenseRange(0, 3);
+BENCHMARK_TEMPLATE(filterModel, DizerozFilter)->DenseRange(0, 5);
+BENCHMARK_TEMPLATE(filterModel, ComboFilter)->DenseRange(0, 3);
+BENCHMARK_TEMPLATE(filterModel, ShaperFilter)->DenseRange(0, 1);
 
 } // namespace
 } // namespace orvik

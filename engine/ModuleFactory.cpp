@@ -8,6 +8,7 @@
 #include "engine/common/ModuleIds.h"
 #include "engine/envelopes/ModuleEnvelope.h"
 #include "engine/filters/ModuleFilter.h"
+#include "engine/lfos/ModuleLfo.h"
 #include "engine/mixer/ModuleMixer.h"
 #include "engine/notes/ModuleMidi.h"
 #include "engine/oscillators/ModuleOscillator.h"
@@ -21,7 +22,7 @@ NoteModule* createModuleMidi(BufferPool*) { return new ModuleMidi(); }
 
 EnvelopeModule* createModuleEnvelope(BufferPool*) { return new ModuleEnvelope(); }
 
-ModulePoly* createModuleLfo(BufferPool*) { return nullptr; }
+ModulePoly* createModuleLfo(BufferPool*) { return new ModuleLfo(); }
 
 ModulePoly* createModuleOscillator(BufferPool*) { return new ModuleOscillator(); }
 

@@ -88,7 +88,7 @@ public:
     // Writes the browser state into the host state's "preset_manager" object.
     virtual void saveBrowserState(kit::CkJsonObject& state);
     // Restores it from that object; the host state calls it only for the workspace the
-    // state was written from. Loads nothing and posts nothing.
+    // state was written from. Loads no preset; announces the restored browsed list.
     virtual void loadBrowserState(kit::CkJsonObject& state);
 
     // The plug-in instance's uuid kept by the host state.

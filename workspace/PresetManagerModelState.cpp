@@ -2,9 +2,12 @@
 // history flags, the loaded preset and the ids of the browsed list. Everything is a
 // workspace database id, so the host state reads it back only into the workspace it
 // was written from, and keeps a selection only while the database still has it.
+// Restoring loads no preset; it only announces the restored browsed list.
 
 #include "workspace/PresetManagerModel.h"
 
+#include "core/events/IEventBus.h"
+#include "core/events/PresetEvents.h"
 #include "platform/kit/CkJsonArray.h"
 #include "platform/kit/CkJsonObject.h"
 #include "presets/PresetReference.h"
@@ -140,17 +143,19 @@ void PresetManagerModel::loadBrowserState(kit::CkJsonObject& state) {
             ids.push_back(saved->IntAt(i));
         // One record per id that still exists, in the saved order.
         std::list<PresetReference> records;
-        for (const int32_t id : ids) {
-            PresetReference record;
-            if (storage->getPreset(id, record).isOk() && record.id >= 0)
-                records.push_back(std::move(record));
-        }
+        storage->getPresetsByIds(ids, records, false);
         for (const PresetReference& record : records)
             browseList.push_back(tableItemOf(record));
     }
     // A position the restored list does not have would step from nowhere.
     if (loadedIndex < -1 || loadedIndex >= static_cast<int32_t>(browseList.size()))
         loadedIndex = -1;
+    // Host program lists name their programs after the browsed list; the restored one
+    // is what host program changes now select from.
+    if (bus != nullptr) {
+        PresetsToBrowseListChangedEvent changed(&browseList);
+        bus->post(&changed);
+    }
 }
 
 } // namespace orvik

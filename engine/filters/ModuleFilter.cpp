@@ -24,7 +24,9 @@ float clamp01(float x)
 
 void VoiceFilter::clearState()
 {
-    // The comb lines of the Combo model live here once that model joins.
+    // A sound reset silences the combs; every other model's state waits.
+    combo[0].clearLines();
+    combo[1].clearLines();
 }
 
 void VoiceFilter::runSlot(int slot, int type, int mode, FilterModelArgs& a)
@@ -36,7 +38,10 @@ void VoiceFilter::runSlot(int slot, int type, int mode, FilterModelArgs& a)
         case kFilterVeroziza: veroziza[slot].process(a); return;
         case kFilterZadiv: zadiv[slot].process(a); return;
         case kFilterRazeroz: razeroz[slot].process(a); return;
-        default: break; // models not present yet pass their input through
+        case kFilterDizeroz: dizeroz[slot].process(a); return;
+        case kFilterCombo: combo[slot].process(a); return;
+        case kFilterShaper: shaper[slot].process(a); return;
+        default: break;
         }
     }
     std::copy(a.inL, a.inL + a.n, a.outL);

@@ -2,8 +2,11 @@
 
 #include "engine/common/ModuleInterfaces.h"
 #include "engine/common/SmoothedParam.h"
+#include "engine/filters/ComboFilter.h"
+#include "engine/filters/DizerozFilter.h"
 #include "engine/filters/FilterModelArgs.h"
 #include "engine/filters/RazerozFilter.h"
+#include "engine/filters/ShaperFilter.h"
 #include "engine/filters/VerozizaFilter.h"
 #include "engine/filters/ZadivFilter.h"
 
@@ -34,6 +37,9 @@ public:
     RazerozFilter razeroz[2];
     VerozizaFilter veroziza[2];
     ZadivFilter zadiv[2];
+    DizerozFilter dizeroz[2];
+    ComboFilter combo[2];
+    ShaperFilter shaper[2];
 
     int32_t lastLength = 0;
     float* out1L = nullptr;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -217,6 +219,129 @@ TEST_F(ConfigTest, OlderSettingsFileIsConvertedOnce) {
     EXPECT_EQ(config.workspaceDir, folder);
     ASSERT_TRUE(std::filesystem::exists(configPath()));
     EXPECT_EQ(readConfig()["workspace_dir"], folder);
+}
+
+// Every stored member survives a save and a load by another instance; the members
+// that are not stored keep their own values.
+TEST_F(ConfigTest, EveryStoredSettingRoundTrips) {
+    Config a;
+    a.load(true);
+    a.guiScaleIndex = 4;
+    a.showPerfPanel = 0;
+    a.themeId = 3;
+    a.expandFactory = 1;
+    a.workspaceDir = "/home/someone/Sounds/";
+    a.defaultAuthor = "Åsa Öberg";
+    a.defaultVendor = "Vendor \"quoted\"";
+    a.confirmSavingChanges = true;
+    a.saveChangesWithoutConfirm = false;
+    a.applyInitToCurrent = 0;
+    a.convertLegacyOnImport = 0;
+    a.defaultPresetName = "Warm Pad";
+    float values[725];
+    for (int i = 0; i < 725; ++i)
+        values[i] = static_cast<float>(i) / 724.0f;
+    a.setDefaultPresetValues(values);
+    a.aiRequest.net = "net-2";
+    a.aiRequest.model = "model-b";
+    a.aiRequest.corrector = "strict";
+    a.aiRequest.presetCount = 32;
+    a.aiRequest.seed0 = 1;
+    a.aiRequest.seed1 = 2;
+    a.aiRequest.seed2 = 254;
+    a.aiRequest.seed3 = 255;
+    a.aiRequest.mode = "pad";
+    a.aiRequest.timbre = "bright";
+    a.aiRequest.weight = 33.3333333;
+    a.aiRequest.filename = "not stored";
+    a.save();
+
+    Config b;
+    b.aiRequest.filename = "own";
+    ASSERT_TRUE(b.load(true));
+    EXPECT_EQ(b.guiScaleIndex, 4);
+    EXPECT_EQ(b.showPerfPanel, 0);
+    EXPECT_EQ(b.themeId, 3);
+    EXPECT_EQ(b.expandFactory, 1);
+    EXPECT_EQ(b.workspaceDir, a.workspaceDir);
+    EXPECT_EQ(b.defaultAuthor, a.defaultAuthor);
+    EXPECT_EQ(b.defaultVendor, a.defaultVendor);
+    EXPECT_TRUE(b.confirmSavingChanges);
+    EXPECT_FALSE(b.saveChangesWithoutConfirm);
+    EXPECT_EQ(b.applyInitToCurrent, 0);
+    EXPECT_EQ(b.convertLegacyOnImport, 0);
+    EXPECT_EQ(b.defaultPresetName, "Warm Pad");
+    float back[725];
+    b.getDefaultPresetValues(back);
+    EXPECT_EQ(std::memcmp(back, values, sizeof(values)), 0);
+    EXPECT_EQ(b.aiRequest.net, "net-2");
+    EXPECT_EQ(b.aiRequest.model, "model-b");
+    EXPECT_EQ(b.aiRequest.corrector, "strict");
+    EXPECT_EQ(b.aiRequest.presetCount, 32);
+    EXPECT_EQ(b.aiRequest.seed0, 1);
+    EXPECT_EQ(b.aiRequest.seed1, 2);
+    EXPECT_EQ(b.aiRequest.seed2, 254);
+    EXPECT_EQ(b.aiRequest.seed3, 255);
+    EXPECT_EQ(b.aiRequest.mode, "pad");
+    EXPECT_EQ(b.aiRequest.timbre, "bright");
+    EXPECT_DOUBLE_EQ(b.aiRequest.weight, 33.3333); // six significant digits
+    EXPECT_EQ(b.aiRequest.filename, "own");
+    EXPECT_EQ(readConfig()["ai"].count("filename"), 0u);
+}
+
+// The older settings files: only version 2 carries the four fields; a short file
+// reads as zeros; later files override earlier ones; an existing JSON file wins.
+TEST_F(ConfigTest, OlderSettingsFileVariants) {
+    auto legacy = [](std::vector<int32_t> fields, const std::string& folder, std::size_t cut = SIZE_MAX) {
+        std::vector<uint8_t> bytes(fields.size() * 4);
+        std::memcpy(bytes.data(), fields.data(), bytes.size());
+        bytes.resize(20, 0);
+        bytes.insert(bytes.end(), folder.begin(), folder.end());
+        if (!folder.empty())
+            bytes.push_back(0);
+        if (cut < bytes.size())
+            bytes.resize(cut);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, std::vector<uint8_t>>> files;
+        int version, scale, perf, theme, expand;
+        std::string workspace; // empty: the default folder
+    };
+    const Case cases[] = {
+        {"version 1 keeps only the folder", {{"orvik.cfg", legacy({1, 3, 0, 2, 1}, "/old/")}}, 1, 1, 1, 0, -1, "/old/"},
+        {"out-of-range fields", {{"orvik.cfg", legacy({2, 5, 9, -1, 3}, "")}}, 2, 5, 1, 0, -1, ""},
+        {"short file", {{"orvik3.cfg", legacy({2, 2}, "", 8)}}, 2, 2, 0, 0, 0, ""},
+        {"later file wins",
+         {{"orvik.cfg", legacy({2, 1, 1, 1, 0}, "/first/")}, {"orvik3.cfg", legacy({2, 4, 0, 3, 1}, "/third/")}},
+         2, 4, 0, 3, 1, "/third/"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(makerFolder());
+        std::filesystem::create_directories(makerFolder());
+        for (const auto& [name, bytes] : c.files)
+            std::ofstream(makerFolder() / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        Config config;
+        EXPECT_TRUE(config.load(true)) << c.name;
+        EXPECT_EQ(config.legacyVersion, c.version) << c.name;
+        EXPECT_EQ(config.guiScaleIndex, c.scale) << c.name;
+        EXPECT_EQ(config.showPerfPanel, c.perf) << c.name;
+        EXPECT_EQ(config.themeId, c.theme) << c.name;
+        EXPECT_EQ(config.expandFactory, c.expand) << c.name;
+        EXPECT_EQ(config.workspaceDir, c.workspace.empty() ? (makerFolder() / "Banks").string() + "/" : c.workspace)
+            << c.name;
+        EXPECT_TRUE(std::filesystem::exists(configPath())) << c.name;
+    }
+
+    // Once the JSON file exists the older files are no longer read.
+    std::ofstream(makerFolder() / "orvik.cfg", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(legacy({2, 5, 0, 4, 1}, "/again/").data()), 27);
+    Config again;
+    again.load(true);
+    EXPECT_EQ(again.legacyVersion, 0);
+    EXPECT_EQ(again.workspaceDir, "/third/");
 }
 
 } // namespace

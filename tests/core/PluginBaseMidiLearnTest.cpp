@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -117,6 +118,52 @@ TEST_F(MidiLearnTest, ControllersScaleListParametersAndDriveMacros) {
     }
     EXPECT_EQ(core->getBank()->parameterDescriptor(32)->item, 48);
     EXPECT_EQ(core->getBank()->parameterDescriptor(279)->item, 1);
+}
+
+// Every list parameter whose items a controller's travel is scaled to: the full
+// travel reaches item (1000 x factor) - 1, half travel half as far, and any other
+// parameter follows the controller unscaled.
+TEST_F(MidiLearnTest, ControllerTravelIsScaledOntoListParameters) {
+    const struct {
+        std::vector<int> indexes;
+        float factor;
+    } groups[] = {
+        {{25, 44, 63, 82}, 0.004f},
+        {{32, 51, 70, 89}, 0.049f},
+        {{36, 37, 55, 56, 74, 75, 93, 94}, 0.009f},
+        {{101, 102, 105, 106}, 0.005f},
+        {{178, 194, 210, 226, 269, 270, 282, 523, 627}, 0.021f},
+        {{241}, 0.011f},
+        {{250}, 0.009f},
+        {{279}, 0.002f},
+        {{9, 177, 300, 720}, 1.0f},
+    };
+    for (const auto& g : groups) {
+        for (int index : g.indexes) {
+            table->setAssignment(70, index);
+            takeFromUI();
+            core->onMidiController(70, 127);
+            core->onMidiController(70, 64);
+            const auto m = takeFromUI();
+            ASSERT_EQ(m.size(), 2u) << index;
+            EXPECT_EQ(m[0].index, index);
+            EXPECT_FLOAT_EQ(static_cast<float>(m[0].value), g.factor) << index;
+            EXPECT_FLOAT_EQ(static_cast<float>(m[1].value), 64.0f / 127.0f * g.factor) << index;
+            if (g.factor < 1.0f) {
+                // As the list decodes it: int(v x 999.99).
+                EXPECT_EQ(static_cast<int>(static_cast<float>(m[0].value) * 999.99f),
+                          static_cast<int>(std::lround(1000.0f * g.factor)) - 1)
+                    << index;
+            }
+        }
+    }
+    // A synced LFO time at full travel is the shortest division.
+    table->setAssignment(70, 178);
+    takeFromUI();
+    core->onMidiController(70, 127);
+    bool rebuild = false;
+    core->applyUIMessage(takeFromUI().at(0), rebuild);
+    EXPECT_EQ(core->getBank()->parameterDescriptor(178)->item, 20);
 }
 
 TEST_F(MidiLearnTest, PresetSwitchingWithAndWithoutEditor) {

@@ -4,6 +4,7 @@
 #include "engine/filters/VerozizaFilter.h"
 #include "engine/filters/ZadivFilter.h"
 
+#include "FilterModelRig.h"
 #include "support/AudioMeasure.h"
 
 #include <gtest/gtest.h>
@@ -18,87 +19,9 @@ namespace orvik {
 namespace {
 
 using cd = std::complex<double>;
-
-// Buffers for running one model over a long signal, block by block.
-struct ModelRig {
-    static constexpr int kBlock = 128;
-    int sampleRate = 44100;
-    std::vector<float> inL = std::vector<float>(kBlock + 4), inR = std::vector<float>(kBlock + 4);
-    std::vector<float> outL = std::vector<float>(kBlock + 4), outR = std::vector<float>(kBlock + 4);
-    std::vector<float> cut = std::vector<float>(kBlock + 4), res = std::vector<float>(kBlock + 4);
-    std::vector<int32_t> retrig = std::vector<int32_t>(kBlock + 4);
-    std::vector<float> work[4];
-
-    ModelRig()
-    {
-        for (auto& w : work) {
-            w.assign(kBlock + 4, 0.0f);
-        }
-    }
-
-    // Runs `signal` through the model with fixed cutoff and resonance; returns the left output.
-    template <class Model>
-    std::vector<float> run(Model& model, const std::vector<float>& signal, float cutoff, float resonance, int mode,
-                           bool clearOnRetrigger = false, int retriggerAt = -1)
-    {
-        std::vector<float> result(signal.size());
-        for (std::size_t start = 0; start < signal.size(); start += kBlock) {
-            const int n = static_cast<int>(std::min<std::size_t>(kBlock, signal.size() - start));
-            for (int i = 0; i < n; ++i) {
-                inL[i] = inR[i] = signal[start + i];
-                cut[i] = cutoff;
-                res[i] = resonance;
-                retrig[i] = (static_cast<int>(start) + i == retriggerAt) ? 1 : 0;
-            }
-            FilterModelArgs a;
-            a.n = n;
-            a.sampleRate = sampleRate;
-            a.retrigger = retrig.data();
-            a.clearOnRetrigger = clearOnRetrigger;
-            a.inL = inL.data();
-            a.inR = inR.data();
-            a.outL = outL.data();
-            a.outR = outR.data();
-            a.cutoff = cut.data();
-            a.resonance = res.data();
-            a.mode = mode;
-            for (int w = 0; w < 4; ++w) {
-                a.work[w] = work[w].data();
-            }
-            model.process(a);
-            for (int i = 0; i < n; ++i) {
-                EXPECT_EQ(outL[i], outR[i]) << "both channels see the same input";
-                result[start + i] = outL[i];
-            }
-        }
-        return result;
-    }
-};
-
-std::vector<float> sine(double hz, double sampleRate, std::size_t n, double amplitude)
-{
-    std::vector<float> s(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        s[i] = static_cast<float>(amplitude * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / sampleRate));
-    }
-    return s;
-}
-
-// Steady-state gain in dB of a model at one frequency (after a warm-up).
-template <class Model>
-double measuredGainDb(double hz, float cutoff, float resonance, int mode, int sampleRate = 44100,
-                      double amplitude = 0.02)
-{
-    Model model;
-    ModelRig rig;
-    rig.sampleRate = sampleRate;
-    const std::size_t warm = 16384, len = 16384;
-    const std::vector<float> in = sine(hz, sampleRate, warm + len, amplitude);
-    const std::vector<float> out = rig.run(model, in, cutoff, resonance, mode);
-    const std::span<const float> tail(out.data() + warm, len);
-    const std::span<const float> tailIn(in.data() + warm, len);
-    return test::magnitudeDbAt(tail, sampleRate, hz) - test::magnitudeDbAt(tailIn, sampleRate, hz);
-}
+using test::measuredGainDb;
+using test::ModelRig;
+using test::sine;
 
 double db(cd h) { return 20.0 * std::log10(std::abs(h)); }
 
@@ -372,16 +295,7 @@ TEST(FilterModels, RetriggerClearsStateOnlyFromSilence)
 // denormals to zero, so decaying tails cost nothing there).
 TEST(FilterModels, ExtremeSettingsStayFinite)
 {
-    const std::vector<float> noisy = [] {
-        std::vector<float> s(8192);
-        uint32_t x = 1;
-        for (float& v : s) {
-            x = x * 1664525u + 1013904223u;
-            v = 4.0f * (static_cast<float>(x >> 8) / 16777216.0f - 0.5f);
-        }
-        std::fill(s.begin() + 4096, s.end(), 0.0f);
-        return s;
-    }();
+    const std::vector<float> noisy = test::burstThenSilence(4096, 8192, 2.0f);
     for (int rate : {32000, 44100, 48000, 96000, 192000}) {
         for (float cutoff : {0.0f, 0.5f, 1.0f}) {
             for (int mode = 0; mode < 4; ++mode) {

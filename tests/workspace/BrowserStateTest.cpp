@@ -1,6 +1,7 @@
 #include "BrowserFixture.h"
 
 #include "core/PluginBase.h"
+#include "core/events/PresetEvents.h"
 #include "platform/kit/CkJsonObject.h"
 #include "presets/PresetReference.h"
 #include "workspace/SqliteConnection.h"
@@ -33,6 +34,21 @@ MetadataSelection selection(int32_t id, int32_t type, const std::string& text, i
     s.depth = 3;
     return s;
 }
+
+// The names of the browsed list each announcement carried.
+class ListRecorder : public IEventProcessor {
+public:
+    int process(IEvent* event) override {
+        if (auto* changed = dynamic_cast<PresetsToBrowseListChangedEvent*>(event)) {
+            std::vector<std::string> names;
+            for (const TableItem& item : *changed->param())
+                names.push_back(item.name);
+            seen.push_back(names);
+        }
+        return 0;
+    }
+    std::vector<std::vector<std::string>> seen;
+};
 
 class BrowserState : public BrowserFixture {
 protected:
@@ -117,7 +133,12 @@ TEST_F(BrowserState, RoundTripRestoresTheState) {
     const std::string text = saved().dump();
     model = std::make_unique<CountingModel>(&bus, bank.get(), &config, &storage, &chunk);
     chunk.setPresetManagerModel(model.get());
+    ListRecorder lists;
+    bus.subscribe(PresetsToBrowseListChangedEvent::kId, &lists);
     restore(text);
+    bus.unsubscribeAll(&lists);
+    ASSERT_EQ(lists.seen.size(), 1u) << "the restored list is announced to the host's program list";
+    EXPECT_EQ(lists.seen[0], (std::vector<std::string>{"C", "A", "B"}));
     EXPECT_EQ(model->filterText, "pad");
     EXPECT_TRUE(model->favOnly);
     EXPECT_EQ(model->selectedFolder.id, folderId("Pads"));

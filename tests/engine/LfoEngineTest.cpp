@@ -1,0 +1,96 @@
+#include "core/params/ParameterRegistry.h"
+#include "engine/APlugin.h"
+#include "engine/lfos/ModuleLfo.h"
+#include "engine/matrix/ModuleMatrix.h"
+#include "support/AudioMeasure.h"
+
+#include "LfoRig.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace orvik {
+namespace {
+
+constexpr int kBlock = 128;
+
+// The engine with the default preset, LFO 1 routed through its first fixed slot.
+struct LfoEngine {
+    std::unique_ptr<APlugin> engine = std::make_unique<APlugin>();
+    std::array<ParameterInfo, kParameterCount> records;
+
+    LfoEngine(float rate, int destination) {
+        buildParameterRegistry(records.data());
+        engine->setBlockSize(kBlock);
+        engine->setSampleRate(rate);
+        engine->setTempo(120.0f);
+        for (int i = 0; i < kParameterCount; ++i)
+            engine->setParameter(i, records[static_cast<size_t>(i)].value);
+        engine->setParameter(6, 0.0f);                         // drift off: an exact rate
+        engine->setParameter(177, 8.0f / 11.0f);               // lfo1_rate: 5 Hz
+        engine->setParameter(177 + 7, 0.0f);                   // lfo1_form "Sin"
+        engine->setParameter(177 + 5, 0.5f);                   // lfo1_morph: a sine
+        engine->setParameter(177 + 8, 1.0f);                   // lfo1_amp
+        engine->setParameter(187, test::listItem(destination)); // lfo1_target1
+        engine->setParameter(188, 1.0f);                       // lfo1_amt1
+        engine->matrix().rebuild();
+        engine->clearArpBuffer();
+        engine->resetVoiceEventQueues();
+        render(kBlock);
+    }
+
+    // Left channel, and the RMS of each block.
+    std::vector<float> render(int samples, std::vector<float>* blockRms = nullptr) {
+        std::vector<float> left, l(kBlock), r(kBlock);
+        for (int done = 0; done < samples; done += kBlock) {
+            float* out[2] = {l.data(), r.data()};
+            engine->processBlock(out, kBlock);
+            left.insert(left.end(), l.begin(), l.end());
+            if (blockRms)
+                blockRms->push_back(static_cast<float>(test::rms(l)));
+        }
+        return left;
+    }
+};
+
+// LFO 1 on the main volume: the note's loudness swells and fades at the LFO's rate.
+TEST(LfoEngine, LfoOnTheMainVolumeIsHeardAtItsRate) {
+    for (float rate : {44100.0f, 96000.0f}) {
+        LfoEngine e(rate, 145); // Main_Volume
+        ASSERT_NE(e.engine->module(kModLfo1), nullptr);
+        EXPECT_EQ(e.engine->matrix().usage(kSrcLfo1), 2);
+        e.engine->noteOn(0, 60, 100);
+        e.render(static_cast<int>(rate * 0.3));
+        std::vector<float> loudness;
+        const auto y = e.render(static_cast<int>(rate * 3.0), &loudness);
+        ASSERT_TRUE(test::allFinite(y));
+        const double blockRate = rate / kBlock;
+        EXPECT_NEAR(test::lfoRateHz(loudness, blockRate, 5.0), 5.0, 0.1) << rate;
+        const auto [lo, hi] = std::minmax_element(loudness.begin(), loudness.end());
+        EXPECT_GT(*hi, 2.0f * *lo) << "the swell is clearly audible";
+    }
+}
+
+// The LFO's per-voice buffers are the matrix's LFO1 source, and with a per-voice
+// routing the voice of a held note runs.
+TEST(LfoEngine, OutputsAreTheMatrixSources) {
+    LfoEngine e(44100.0f, 45); // Cutoff_1: per voice
+    EXPECT_EQ(e.engine->matrix().usage(kSrcLfo1), 1);
+    e.engine->noteOn(0, 60, 100);
+    e.render(kBlock * 4);
+    Module* lfo = e.engine->module(kModLfo1);
+    const float* const* source = e.engine->matrix().source(kSrcLfo1);
+    ASSERT_NE(source, nullptr);
+    for (int v = 0; v < kVoiceCount; ++v)
+        EXPECT_EQ(source[v], lfo->outputs(0)[v]);
+    int running = 0;
+    for (int v = 0; v < kPolyVoiceCount; ++v)
+        running += test::peak({source[v], static_cast<size_t>(kBlock)}) > 0.0f ? 1 : 0;
+    EXPECT_EQ(running, 1) << "the voice of the held note";
+}
+
+} // namespace
+} // namespace orvik
