@@ -1,8 +1,10 @@
 #include "effects/ModuleFxChorus.h"
+#include "effects/ModuleFxCompressor.h"
 #include "effects/ModuleFxDelay.h"
 #include "effects/ModuleFxEqualizer.h"
 #include "effects/ModuleFxPhaser.h"
 #include "effects/ModuleFxRever.h"
+#include "effects/ModuleFxShaper.h"
 #include "engine/ModuleFactory.h"
 #include "engine/common/BufferPool.h"
 #include "engine/common/EngineContext.h"
@@ -61,6 +63,14 @@ public:
             r->setParameter(ModuleFxRever::kWet, 0.5f);
             r->setParameter(ModuleFxRever::kPretime, 0.02f);
         }
+        if (auto* s = at(kModFxShaper)) {
+            s->setParameter(ModuleFxShaper::kMode, 1 * 0.001001001f); // warm
+            s->setParameter(ModuleFxShaper::kHq, 1.0f);
+            s->setParameter(ModuleFxShaper::kDrive, 0.4f);
+            s->setParameter(ModuleFxShaper::kWet, 0.6f);
+        }
+        if (auto* c = at(kModFxCompressor))
+            c->setParameter(ModuleFxCompressor::kAmount, 0.5f);
         if (auto* e = at(kModFxEqualizer)) {
             e->setParameter(ModuleFxEqualizer::kPower, 1.0f);
             e->setParameter(ModuleFxEqualizer::kWarm, 1.0f);
@@ -121,6 +131,75 @@ void BM_EffectChainStereoBlock(benchmark::State& state) {
 }
 // Reverb modes plate 1, hall and dmension.
 BENCHMARK(BM_EffectChainStereoBlock)->Arg(0)->Arg(2)->Arg(5);
+
+// One effect alone on a stereo block of 128 samples at 44.1 kHz.
+template <class Fx>
+class SingleEffectRig {
+public:
+    static constexpr int kBlock = 128;
+
+    SingleEffectRig() {
+        pool_.allocateBlock(16u << 20);
+        pool_.reset();
+        matrix_.prepare(pool_, kBlock);
+        fx_.init(&context_, &pool_, &matrix_, "fx");
+        fx_.initVoices();
+        fx_.setSampleRate(44100.0f);
+        fx_.setBlockSize(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            input_[0][static_cast<std::size_t>(i)] = 0.3f * std::sin(0.05f * static_cast<float>(i));
+            input_[1][static_cast<std::size_t>(i)] = 0.3f * std::sin(0.07f * static_cast<float>(i));
+        }
+    }
+
+    Fx& fx() { return fx_; }
+
+    void block() {
+        left_ = input_[0];
+        right_ = input_[1];
+        float* buffers[2] = {left_.data(), right_.data()};
+        fx_.process(kBlock, buffers);
+        benchmark::DoNotOptimize(left_.data());
+    }
+
+    void run(benchmark::State& state) {
+        for (int i = 0; i < 50; ++i)
+            block();
+        for (auto _ : state)
+            block();
+        state.SetItemsProcessed(state.iterations() * kBlock);
+        state.counters["ns_per_sample"] = benchmark::Counter(static_cast<double>(state.iterations() * kBlock),
+                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+
+private:
+    EngineContext context_;
+    BufferPool pool_;
+    ModuleMatrix matrix_;
+    Fx fx_;
+    std::array<std::vector<float>, 2> input_{std::vector<float>(kBlock), std::vector<float>(kBlock)};
+    std::vector<float> left_, right_;
+};
+
+// Shaper modes soft, tube3, fbsin and dcm, plain (0) and 8x (1).
+void BM_ShaperStereoBlock(benchmark::State& state) {
+    SingleEffectRig<ModuleFxShaper> rig;
+    rig.fx().setParameter(ModuleFxShaper::kMode, static_cast<float>(state.range(0)) * 0.001001001f);
+    rig.fx().setParameter(ModuleFxShaper::kHq, static_cast<float>(state.range(1)));
+    rig.fx().setParameter(ModuleFxShaper::kBand, 0.0f);
+    rig.fx().setParameter(ModuleFxShaper::kDrive, 0.5f);
+    rig.fx().setParameter(ModuleFxShaper::kBit, 0.8f);
+    rig.fx().setParameter(ModuleFxShaper::kWet, 0.7f);
+    rig.run(state);
+}
+BENCHMARK(BM_ShaperStereoBlock)->ArgsProduct({{0, 6, 8, 10}, {0, 1}});
+
+void BM_CompressorStereoBlock(benchmark::State& state) {
+    SingleEffectRig<ModuleFxCompressor> rig;
+    rig.fx().setParameter(ModuleFxCompressor::kAmount, 0.7f);
+    rig.run(state);
+}
+BENCHMARK(BM_CompressorStereoBlock);
 
 } // namespace
 } // namespace orvik

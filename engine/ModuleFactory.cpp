@@ -1,10 +1,12 @@
 #include "engine/ModuleFactory.h"
 
 #include "effects/ModuleFxChorus.h"
+#include "effects/ModuleFxCompressor.h"
 #include "effects/ModuleFxDelay.h"
 #include "effects/ModuleFxEqualizer.h"
 #include "effects/ModuleFxPhaser.h"
 #include "effects/ModuleFxRever.h"
+#include "effects/ModuleFxShaper.h"
 #include "engine/common/ModuleIds.h"
 #include "engine/envelopes/ModuleEnvelope.h"
 #include "engine/filters/ModuleFilter.h"
@@ -32,12 +34,12 @@ FilterModule* createModuleFilter(BufferPool*) { return new ModuleFilter(); }
 
 EffectModule* createEffectModule(int id, BufferPool*) {
     switch (id) {
-    case kModFxShaper: return nullptr;
+    case kModFxShaper: return new ModuleFxShaper();
     case kModFxPhaser: return new ModuleFxPhaser();
     case kModFxChorus: return new ModuleFxChorus();
     case kModFxDelay: return new ModuleFxDelay();
     case kModFxRever: return new ModuleFxRever();
-    case kModFxCompressor: return nullptr;
+    case kModFxCompressor: return new ModuleFxCompressor();
     case kModFxEqualizer: return new ModuleFxEqualizer();
     default: return nullptr;
     }

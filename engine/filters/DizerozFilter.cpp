@@ -159,19 +159,26 @@ inline float channelSample(float* s, float x, float g, float k, float m, float d
     }
 }
 
+// Both channels in one pass: their recursions are independent, so the two
+// chains overlap instead of each waiting on its own sub-steps.
 template <int M>
-void runChannel(DizerozFilter::Channel& ch, const FilterModelArgs& a, const float* in, float* out)
+void runChannels(DizerozFilter::Channel* ch, const FilterModelArgs& a)
 {
     const float* g = a.work[0];
     const float* k = a.work[1];
     const float* m = a.work[2];
     const float* drive = a.work[3];
+    float* left = ch[0].s;
+    float* right = ch[1].s;
     for (int i = 0; i < a.n; ++i) {
         if (a.resetAt(i)) {
-            std::fill(std::begin(ch.s), std::end(ch.s), 0.0f);
+            std::fill(left, left + 8, 0.0f);
+            std::fill(right, right + 8, 0.0f);
         }
-        out[i] = channelSample<M>(ch.s, in[i], g[i], k[i], m[i], drive[i]);
-        flushTiny(ch.s, 8);
+        a.outL[i] = channelSample<M>(left, a.inL[i], g[i], k[i], m[i], drive[i]);
+        a.outR[i] = channelSample<M>(right, a.inR[i], g[i], k[i], m[i], drive[i]);
+        flushTiny(left, 8);
+        flushTiny(right, 8);
     }
 }
 
@@ -224,22 +231,19 @@ void DizerozFilter::process(const FilterModelArgs& a)
         drive[i] = curve(kDriveCurve, c) * v + (1.0f - v);
     }
 
-    const float* in[2] = {a.inL, a.inR};
-    float* out[2] = {a.outL, a.outR};
-    for (int c = 0; c < 2; ++c) {
-        Channel& ch = channels[c];
+    for (Channel& ch : channels) {
         if (ch.mode != mode) {
             std::fill(std::begin(ch.s), std::end(ch.s), 0.0f);
             ch.mode = mode;
         }
-        switch (mode) {
-        case RedLP2: runChannel<RedLP2>(ch, a, in[c], out[c]); break;
-        case RedLP4: runChannel<RedLP4>(ch, a, in[c], out[c]); break;
-        case BlackLP2: runChannel<BlackLP2>(ch, a, in[c], out[c]); break;
-        case BlackLP4: runChannel<BlackLP4>(ch, a, in[c], out[c]); break;
-        case BlackHP4: runChannel<BlackHP4>(ch, a, in[c], out[c]); break;
-        default: runChannel<BlackBP4>(ch, a, in[c], out[c]); break;
-        }
+    }
+    switch (mode) {
+    case RedLP2: runChannels<RedLP2>(channels, a); break;
+    case RedLP4: runChannels<RedLP4>(channels, a); break;
+    case BlackLP2: runChannels<BlackLP2>(channels, a); break;
+    case BlackLP4: runChannels<BlackLP4>(channels, a); break;
+    case BlackHP4: runChannels<BlackHP4>(channels, a); break;
+    default: runChannels<BlackBP4>(channels, a); break;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace orvik {
@@ -42,8 +43,9 @@ struct LfoEngine {
         render(kBlock);
     }
 
-    // Left channel, and the RMS of each block.
-    std::vector<float> render(int samples, std::vector<float>* blockRms = nullptr) {
+    // Left channel; the RMS of each block and LFO 1's output of the mono voice (the
+    // buffer the matrix reads for the main volume).
+    std::vector<float> render(int samples, std::vector<float>* blockRms = nullptr, std::vector<float>* lfo = nullptr) {
         std::vector<float> left, l(kBlock), r(kBlock);
         for (int done = 0; done < samples; done += kBlock) {
             float* out[2] = {l.data(), r.data()};
@@ -51,26 +53,51 @@ struct LfoEngine {
             left.insert(left.end(), l.begin(), l.end());
             if (blockRms)
                 blockRms->push_back(static_cast<float>(test::rms(l)));
+            if (lfo) {
+                const float* source = engine->matrix().source(kSrcLfo1)[kMonoVoice];
+                lfo->insert(lfo->end(), source, source + kBlock);
+            }
         }
         return left;
     }
 };
 
-// LFO 1 on the main volume: the note's loudness swells and fades at the LFO's rate.
+// LFO 1 on the main volume: the note's loudness swells and fades at the LFO's rate,
+// free or synced to the host's tempo.
 TEST(LfoEngine, LfoOnTheMainVolumeIsHeardAtItsRate) {
-    for (float rate : {44100.0f, 96000.0f}) {
+    const struct {
+        float rate;
+        bool synced;
+        float tempo;
+        double hz;
+    } cases[] = {{44100.0f, false, 120.0f, 5.0}, {96000.0f, false, 120.0f, 5.0}, {48000.0f, true, 150.0f, 2.5}};
+    for (const auto& c : cases) {
+        const float rate = c.rate;
         LfoEngine e(rate, 145); // Main_Volume
+        if (c.synced) {
+            e.engine->setParameter(177 + 3, 1.0f);               // lfo1_sync
+            e.engine->setParameter(177 + 1, test::listItem(10)); // lfo1_time "1/4"
+            e.engine->setTempo(c.tempo);
+        }
         ASSERT_NE(e.engine->module(kModLfo1), nullptr);
         EXPECT_EQ(e.engine->matrix().usage(kSrcLfo1), 2);
         e.engine->noteOn(0, 60, 100);
         e.render(static_cast<int>(rate * 0.3));
-        std::vector<float> loudness;
-        const auto y = e.render(static_cast<int>(rate * 3.0), &loudness);
+        std::vector<float> loudness, lfo;
+        const auto y = e.render(static_cast<int>(rate * 16.0 / c.hz), &loudness, &lfo); // 16 cycles
         ASSERT_TRUE(test::allFinite(y));
-        const double blockRate = rate / kBlock;
-        EXPECT_NEAR(test::lfoRateHz(loudness, blockRate, 5.0), 5.0, 0.1) << rate;
+        EXPECT_NEAR(test::lfoRateHz(lfo, rate, c.hz), c.hz, 0.005 * c.hz) << rate;
+        // The loudness swells clearly, and most strongly at the LFO's rate (the sound's
+        // own beating lies elsewhere).
         const auto [lo, hi] = std::minmax_element(loudness.begin(), loudness.end());
-        EXPECT_GT(*hi, 2.0f * *lo) << "the swell is clearly audible";
+        EXPECT_GT(*hi, 2.0f * *lo) << rate;
+        const double mean = std::accumulate(loudness.begin(), loudness.end(), 0.0) / static_cast<double>(loudness.size());
+        for (float& v : loudness)
+            v -= static_cast<float>(mean);
+        const double blockRate = rate / kBlock;
+        const double atRate = test::magnitudeDbAt(loudness, blockRate, c.hz);
+        for (double other : {0.5 * c.hz, 1.5 * c.hz, 2.0 * c.hz})
+            EXPECT_GT(atRate, test::magnitudeDbAt(loudness, blockRate, other) + 6.0) << rate << " vs " << other;
     }
 }
 
