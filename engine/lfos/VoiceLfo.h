@@ -23,6 +23,7 @@ public:
     // The rate in Hz this block would run at (matrix and drift applied).
     float blockRate(int n) const;
 
+    // Processing thread only (set up by setBlockSize before processing starts).
     float* output = nullptr;
     int32_t outputLength = 0;
 

@@ -119,5 +119,25 @@ TEST(LfoEngine, OutputsAreTheMatrixSources) {
     EXPECT_EQ(running, 1) << "the voice of the held note";
 }
 
+// A note start restarts its voice's LFO at the note's own sample: with a start
+// phase of 0.25 the sine is at its middle level there, rising.
+TEST(LfoEngine, NoteStartRestartsTheLfoAtItsSample) {
+    LfoEngine e(44100.0f, 45);                 // Cutoff_1: per voice
+    e.engine->setParameter(177 + 6, 0.045f);  // lfo1_phase
+    e.render(kBlock * 8);                      // the smoothers settle
+    e.engine->noteOn(40, 60, 100);
+    e.render(kBlock);
+    const float* const* source = e.engine->matrix().source(kSrcLfo1);
+    int played = -1;
+    for (int v = 0; v < kPolyVoiceCount; ++v)
+        if (test::peak({source[v], static_cast<size_t>(kBlock)}) > 0.0f)
+            played = v;
+    ASSERT_GE(played, 0);
+    const float* y = source[played];
+    EXPECT_NEAR(y[40], 0.0f, 1e-3);
+    EXPECT_GT(y[60], y[40] + 0.001f);
+    EXPECT_NEAR(y[39], -0.5f, 0.01f) << "before the note the voice's LFO runs on from phase 0";
+}
+
 } // namespace
 } // namespace orvik
