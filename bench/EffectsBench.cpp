@@ -201,5 +201,32 @@ void BM_CompressorStereoBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_CompressorStereoBlock);
 
+// Chorus modes 01, 04, 06 and J8, feedback and width on.
+void BM_ChorusStereoBlock(benchmark::State& state) {
+    SingleEffectRig<ModuleFxChorus> rig;
+    auto& c = rig.fx();
+    c.setParameter(ModuleFxChorus::kMode, static_cast<float>(state.range(0)) * 0.001001001f);
+    c.setParameter(ModuleFxChorus::kFeedback, 0.7f);
+    c.setParameter(ModuleFxChorus::kWide, 1.0f);
+    c.setParameter(ModuleFxChorus::kHicut, 1.0f);
+    c.setParameter(ModuleFxChorus::kLowcut, 0.2f);
+    c.setParameter(ModuleFxChorus::kWet, 0.5f);
+    rig.run(state);
+}
+BENCHMARK(BM_ChorusStereoBlock)->Arg(0)->Arg(3)->Arg(5)->Arg(6);
+
+// Phaser modes 1_stages, 6_stages and vowelMid, swept with feedback.
+void BM_PhaserStereoBlock(benchmark::State& state) {
+    SingleEffectRig<ModuleFxPhaser> rig;
+    auto& p = rig.fx();
+    p.setParameter(ModuleFxPhaser::kStages, static_cast<float>(state.range(0)) * 0.001001001f);
+    p.setParameter(ModuleFxPhaser::kFeedback, 0.8f);
+    p.setParameter(ModuleFxPhaser::kDepth, 0.9f);
+    p.setParameter(ModuleFxPhaser::kRate, 0.4f);
+    p.setParameter(ModuleFxPhaser::kWet, 0.5f);
+    rig.run(state);
+}
+BENCHMARK(BM_PhaserStereoBlock)->Arg(0)->Arg(5)->Arg(7);
+
 } // namespace
 } // namespace orvik

@@ -141,10 +141,17 @@ void Biquad::computeCoefficients(double sampleRate, int type, double frequency, 
 void Biquad::process(int n, float sampleRate, int type, float frequency, float q, float gainDb,
                      int bandwidthFlag, float* left, float* right) {
     design(sampleRate, type, frequency, q, gainDb, bandwidthFlag);
+    run(n, left, history_[0]);
+    run(n, right, history_[1]);
+}
+
+void Biquad::run(int n, float* x, History& h) const {
+    // The history lives in locals: the samples could alias it, which would make
+    // every step wait for a store and a reload. Same arithmetic as step().
+    History s = h;
     for (int i = 0; i < n; ++i)
-        left[i] = step(left[i], history_[0]);
-    for (int i = 0; i < n; ++i)
-        right[i] = step(right[i], history_[1]);
+        x[i] = step(x[i], s);
+    h = s;
 }
 
 void Biquad::processControls(int n, float sampleRate, int type, const float* frequencyControls,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace orvik {
 
@@ -64,11 +65,15 @@ void mapThrough(float* buffer, const std::array<float, Size>& table, int count) 
     mapThrough(buffer, table.data(), static_cast<int>(Size), count);
 }
 
-// Rounds to L levels per unit, halving a count taken with a +0.5 bias and
-// rounding the half down; done in floats so a loud sample cannot overflow.
+// Rounds to L levels per unit: a count taken with a +0.5 bias and truncated,
+// then halved rounding down (an arithmetic shift). The count is held inside the
+// integer range so a loud sample cannot overflow it; NaN counts as silence.
 float quantise(float x, float levels) {
-    const float k = std::trunc(2.0f * levels * x + 0.5f);
-    return std::floor(k * 0.5f) / levels;
+    float scaled = 2.0f * levels * x + 0.5f;
+    if (!(std::fabs(scaled) < 2.0e9f))
+        scaled = std::isnan(scaled) ? 0.0f : std::copysign(2.0e9f, scaled);
+    const auto k = static_cast<std::int32_t>(scaled);
+    return static_cast<float>(k >> 1) / levels;
 }
 
 } // namespace
@@ -104,22 +109,30 @@ ShaperComponent::ShaperComponent() {
     initFxNoiseAndSineTable(crusher_);
 }
 
-void ShaperComponent::lowCut(LowCutState& s, int n, float* x) {
+void ShaperComponent::lowCut(int n, float* left, float* right) {
+    // Both channels in one pass so their recursions overlap; the states live in
+    // locals, which the samples cannot alias.
+    LowCutState l = lowCutLeft_, r = lowCutRight_;
     const float q = kLowCutDamping;
+    const auto iterate = [q](LowCutState& s, float in, float f) {
+        s.notch = in - q * s.band;
+        s.low += f * s.band;
+        s.high = s.notch - s.low;
+        s.band += f * s.high;
+        return s.high;
+    };
     for (int i = 0; i < n; ++i) {
         const float f = work_[i];
-        const float in = x[i];
-        s.notch = in - q * s.band;
-        s.low += f * s.band;
-        s.high = s.notch - s.low;
-        s.band += f * s.high;
-        const float first = s.high;
-        s.notch = in - q * s.band;
-        s.low += f * s.band;
-        s.high = s.notch - s.low;
-        s.band += f * s.high;
-        x[i] = 0.5f * first + 0.5f * s.high;
+        const float inL = left[i], inR = right[i];
+        const float firstL = iterate(l, inL, f);
+        const float firstR = iterate(r, inR, f);
+        const float secondL = iterate(l, inL, f);
+        const float secondR = iterate(r, inR, f);
+        left[i] = 0.5f * firstL + 0.5f * secondL;
+        right[i] = 0.5f * firstR + 0.5f * secondR;
     }
+    lowCutLeft_ = l;
+    lowCutRight_ = r;
 }
 
 void ShaperComponent::bandFilters(int n, int sampleRate, const float* inLeft, const float* inRight,
@@ -131,8 +144,7 @@ void ShaperComponent::bandFilters(int n, int sampleRate, const float* inLeft, co
     const float ratio = sampleRate != 44100 && sampleRate > 0 ? 44100.0f / static_cast<float>(sampleRate) : 1.0f;
     for (int i = 0; i < n; ++i)
         work_[i] = std::min(work_[i] * ratio, kLowCutMaxCoefficient);
-    lowCut(lowCutLeft_, n, wetLeft_);
-    lowCut(lowCutRight_, n, wetRight_);
+    lowCut(n, wetLeft_, wetRight_);
 }
 
 void ShaperComponent::driveAmount(int count, const float* drive) {

@@ -62,7 +62,7 @@ private:
     // High cut then low cut from the inputs into wetLeft and wetRight (n samples).
     void bandFilters(int n, int sampleRate, const float* inLeft, const float* inRight, const float* hicut,
                      const float* lowcut);
-    void lowCut(LowCutState& s, int n, float* x);
+    void lowCut(int n, float* left, float* right);
     // The mode's transfer shape on count samples of wetLeft and wetRight; writes curveValue.
     void shape(int mode, int count, const float* drive);
     void curveStage(int count, const float* curve, int size, float pre, float outGain, bool fold, float offset,
