@@ -292,6 +292,23 @@ TEST(Shaper, BandOffAddsTheFilteredAwayPartBack) {
     EXPECT_LT(level[1], 0.01);
 }
 
+TEST(Shaper, FurtherShapesSoundAlikeInBothPaths) {
+    // The shapes past the list's items run at the base rate too, so a low tone
+    // comes out of the plain path at about the level of the 8x path.
+    for (int mode : {C::kFoldSteps9, C::kFoldSteps17, C::kFoldSineTable, C::kClipper}) {
+        double level[2];
+        for (int hq : {0, 1}) {
+            ShaperRig rig;
+            rig.set({{S::kMode, item(mode)}, {S::kHq, hq ? kOn : kOff}, {S::kDrive, 0.2f}});
+            const auto out = rig.sine(150.0, 0.5f);
+            ASSERT_TRUE(test::allFinite(out));
+            level[hq] = test::rms(out);
+        }
+        EXPECT_GT(level[0], 0.02) << "mode " << mode;
+        EXPECT_NEAR(20.0 * std::log10(level[0] / level[1]), 0.0, 0.5) << "mode " << mode;
+    }
+}
+
 TEST(Shaper, StableAtEveryRateModeAndPath) {
     for (float rate : {32000.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f}) {
         for (int mode = 0; mode < C::kModeCount; ++mode) {
