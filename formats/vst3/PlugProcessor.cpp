@@ -237,6 +237,9 @@ void PlugProcessor::setProgramNames(const std::vector<std::string>& names)
 
 void PlugProcessor::reportPendingRestart()
 {
+    // A VST 3 instance gets no idle call without its editor: the controller's own
+    // calls carry out what the processing thread left to other threads.
+    core.runDeferredWork();
     const vst3::int32 flags = pendingRestart.exchange(0);
     if (flags == 0)
         return;

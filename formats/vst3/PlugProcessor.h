@@ -66,9 +66,10 @@ public:
     // rest "<empty>"; the host is not told.
     void setProgramNames(const std::vector<std::string>& names);
 
-    // Reports to the host what processing noted for it (a parameter reload asks the
-    // host to re-read every value). Any thread but the processing thread: the
-    // controller's own calls run it, and so does the editor's idle tick.
+    // Carries out the core's deferred work and reports to the host what processing
+    // noted for it (a parameter reload asks the host to re-read every value). Any
+    // thread but the processing thread: the controller's own calls run it, and so
+    // does the editor's idle tick.
     void reportPendingRestart();
 
     PluginBase& getCore() { return core; }

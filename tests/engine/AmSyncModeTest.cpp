@@ -94,7 +94,7 @@ TEST(AmSyncMode, FixedPhaseRestartsMasterAndCarrierTogether) {
         ASSERT_NEAR(first[i], second[i], 1e-5f) << i;
 }
 
-TEST(AmSyncMode, StableAtEveryRateUnderExtremeSettings) { test::expectStableAtEveryRate(kOscAmSync, 4.0f); }
+TEST(AmSyncMode, StableAtEveryRateUnderExtremeSettings) { test::expectStableAtEveryRate(kOscAmSync); }
 
 } // namespace
 } // namespace orvik

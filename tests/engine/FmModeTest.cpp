@@ -97,7 +97,7 @@ TEST(FmMode, RetriggerOverASoundingEnvelopeGlidesTheDepth) {
     EXPECT_LT(rmsDiff(2048, 4096), 1e-6);  // and then arrives exactly
 }
 
-TEST(FmMode, StableAtEveryRateUnderExtremeSettings) { test::expectStableAtEveryRate(kOscFm, 4.0f); }
+TEST(FmMode, StableAtEveryRateUnderExtremeSettings) { test::expectStableAtEveryRate(kOscFm); }
 
 } // namespace
 } // namespace orvik

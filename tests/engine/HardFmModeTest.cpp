@@ -80,7 +80,7 @@ TEST(HardFmMode, DepthLimitSilencesTheModulationAtTheTopNote) {
     }
 }
 
-TEST(HardFmMode, StableAtEveryRateUnderExtremeSettings) { test::expectStableAtEveryRate(kOscHardFm, 4.0f); }
+TEST(HardFmMode, StableAtEveryRateUnderExtremeSettings) { test::expectStableAtEveryRate(kOscHardFm); }
 
 } // namespace
 } // namespace orvik

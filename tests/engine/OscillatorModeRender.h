@@ -49,8 +49,9 @@ inline std::vector<float> renderSettled(const ModeSettings& s, int samples = 819
 // Every corner of ctrlA, ctrlB and wtmix, at the lowest and highest notes, with
 // nine unison voices, a wave at each end of the list and one in the middle, at
 // every supported sample rate: the output stays finite, free of denormals and
-// bounded.
-inline void expectStableAtEveryRate(int mode, float bound) {
+// within a few times full scale (nine voices may add up).
+inline void expectStableAtEveryRate(int mode) {
+    constexpr float bound = 3.0f;
     for (float rate : {32000.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f}) {
         OscillatorRig rig(rate);
         std::vector<float> l, r;

@@ -59,7 +59,7 @@ TEST(SawPwmMode, CtrlAMultipliesThePulseRate) {
     }
 }
 
-TEST(SawPwmMode, StableAtEveryRateUnderExtremeSettings) { test::expectStableAtEveryRate(kOscSawPwm, 8.0f); }
+TEST(SawPwmMode, StableAtEveryRateUnderExtremeSettings) { test::expectStableAtEveryRate(kOscSawPwm); }
 
 } // namespace
 } // namespace orvik

@@ -86,7 +86,7 @@ TEST(VowelMode, PlaysTheNoteAndFiltersTheSelectedWaveAtFullMix) {
     }
 }
 
-TEST(VowelMode, StableAtEveryRateUnderExtremeSettings) { test::expectStableAtEveryRate(kOscVowel, 16.0f); }
+TEST(VowelMode, StableAtEveryRateUnderExtremeSettings) { test::expectStableAtEveryRate(kOscVowel); }
 
 } // namespace
 } // namespace orvik
