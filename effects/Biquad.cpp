@@ -141,17 +141,17 @@ void Biquad::computeCoefficients(double sampleRate, int type, double frequency, 
 void Biquad::process(int n, float sampleRate, int type, float frequency, float q, float gainDb,
                      int bandwidthFlag, float* left, float* right) {
     design(sampleRate, type, frequency, q, gainDb, bandwidthFlag);
-    run(n, left, history_[0]);
-    run(n, right, history_[1]);
-}
-
-void Biquad::run(int n, float* x, History& h) const {
-    // The history lives in locals: the samples could alias it, which would make
-    // every step wait for a store and a reload. Same arithmetic as step().
-    History s = h;
-    for (int i = 0; i < n; ++i)
-        x[i] = step(x[i], s);
-    h = s;
+    // Both channels in one pass so their recursions overlap, the histories in
+    // locals (the samples could alias them, making every step wait for a store
+    // and a reload). Each channel sees the same arithmetic as on its own.
+    History l = history_[0], r = history_[1];
+    for (int i = 0; i < n; ++i) {
+        const float xl = left[i], xr = right[i];
+        left[i] = step(xl, l);
+        right[i] = step(xr, r);
+    }
+    history_[0] = l;
+    history_[1] = r;
 }
 
 void Biquad::processControls(int n, float sampleRate, int type, const float* frequencyControls,

@@ -62,8 +62,6 @@ private:
     bool sameKey(float sampleRate, int type, float frequency, float q, float gainDb, int bandwidthFlag) const;
     void storeKey(float sampleRate, int type, float frequency, float q, float gainDb, int bandwidthFlag);
 
-    void run(int n, float* x, History& h) const;
-
     float step(float x, History& h) const {
         const float y = nb0_ * x + nb1_ * h.x1 + nb2_ * h.x2 - na1_ * h.y1 - na2_ * h.y2;
         h.x2 = h.x1;

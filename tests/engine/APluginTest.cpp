@@ -485,3 +485,28 @@ TEST_F(EngineTest, PitchWheelRowBendsTheVoices) {
 
 } // namespace
 } // namespace orvik
+
+namespace orvik {
+namespace {
+
+// Every module of the instrument must find its buffers in the pool at every rate and
+// block size a host may choose: a pool that runs short leaves the engine silent.
+TEST(EnginePrepare, EveryModuleFitsThePoolAtEveryRateAndBlockSize) {
+    APlugin engine(ModuleCreators{});
+    struct Case {
+        float rate;
+        int block;
+    };
+    for (const Case c : {Case{32000.0f, 1}, Case{32000.0f, 8192}, Case{44100.0f, 100}, Case{48000.0f, 512},
+                         Case{96000.0f, 4096}, Case{192000.0f, 1}, Case{192000.0f, 8192}}) {
+        engine.setBlockSize(c.block);
+        engine.setSampleRate(c.rate);
+        ASSERT_TRUE(engine.isPrepared()) << c.rate << " Hz, " << c.block << " samples";
+        EXPECT_EQ(engine.pool().allocationFailures, 0u);
+        EXPECT_LE(engine.pool().peakBytes * 10, engine.pool().blockBytes * 9)
+            << "less than 10% of the pool left at " << c.rate << " Hz, " << c.block << " samples";
+    }
+}
+
+} // namespace
+} // namespace orvik
