@@ -59,46 +59,41 @@ void StepClock::updateIncrements(const EngineContext& context) {
     }
 }
 
-void StepClock::advance(int index, int flags, int i, const EngineContext& context) {
+void StepClock::restart(int index, int i, const EngineContext& context) {
     const size_t x = static_cast<size_t>(index);
-    if (flags & kFlagRestart) {
-        running[x] = 1;
-        if (retrigger) {
-            phase[x] = 0.0;
-            step[x] = loop ? 0 : startStep;
-            stepChanged = 1;
-        } else if (syncMode == kSongPosition) {
-            // Jump to where the song stands, at a 1/100 quarter-note resolution.
-            const float rate = context.sampleRate > 0.0f ? context.sampleRate : 44100.0f;
-            const double song = std::clamp(static_cast<double>(context.songPosition), -1.0e6, 1.0e6);
-            const int64_t rounded = static_cast<int64_t>((song * 256.0 + 1.28) * 2.0 + 0.5) >> 1;
-            const double p = static_cast<double>(static_cast<float>(i) / rate * (tempoOf(context) * 0.06666667f)) +
-                             static_cast<double>(rounded) / 256.0;
-            const double d = static_cast<double>(static_cast<int64_t>(p * 100.0)) *
-                             (0.59999996 / static_cast<double>(clockDivision(division)));
-            const double whole = std::floor(d);
-            const int64_t count = stepCount();
-            step[x] = startStep + static_cast<int32_t>(((static_cast<int64_t>(whole) % count) + count) % count);
-            const double fraction = d - whole;
-            const double w = static_cast<double>(std::clamp(swing, 0.0f, 1.0f));
-            phase[x] = (step[x] & 1) ? fraction / (1.0 - 0.3 * w) : fraction / (1.0 + 0.3 * w);
-        }
-    }
-    if (!running[x])
-        return;
-    displayedStep[x] = step[x];
-    displayedPhase[x] = static_cast<float>(phase[x]);
-    phase[x] += incrementOf(step[x]);
-    if (phase[x] >= 1.0) {
-        step[x] += 1;
-        phase[x] -= 1.0;
+    running[x] = 1;
+    if (retrigger) {
+        phase[x] = 0.0;
+        step[x] = loop ? 0 : startStep;
         stepChanged = 1;
-        if (step[x] > endStep) {
-            if (retrigger && !loop)
-                running[x] = 0; // played once through: holds the last step
-            else
-                step[x] = startStep;
-        }
+    } else if (syncMode == kSongPosition) {
+        // Jump to where the song stands, at a 1/100 quarter-note resolution.
+        const float rate = context.sampleRate > 0.0f ? context.sampleRate : 44100.0f;
+        const double song = std::clamp(static_cast<double>(context.songPosition), -1.0e6, 1.0e6);
+        const int64_t rounded = static_cast<int64_t>((song * 256.0 + 1.28) * 2.0 + 0.5) >> 1;
+        const double p = static_cast<double>(static_cast<float>(i) / rate * (tempoOf(context) * 0.06666667f)) +
+                         static_cast<double>(rounded) / 256.0;
+        const double d = static_cast<double>(static_cast<int64_t>(p * 100.0)) *
+                         (0.59999996 / static_cast<double>(clockDivision(division)));
+        const double whole = std::floor(d);
+        const int64_t count = stepCount();
+        step[x] = startStep + static_cast<int32_t>(((static_cast<int64_t>(whole) % count) + count) % count);
+        const double fraction = d - whole;
+        const double w = static_cast<double>(std::clamp(swing, 0.0f, 1.0f));
+        phase[x] = (step[x] & 1) ? fraction / (1.0 - 0.3 * w) : fraction / (1.0 + 0.3 * w);
+    }
+}
+
+void StepClock::nextStep(int index) {
+    const size_t x = static_cast<size_t>(index);
+    step[x] += 1;
+    phase[x] -= 1.0;
+    stepChanged = 1;
+    if (step[x] > endStep) {
+        if (retrigger && !loop)
+            running[x] = 0; // played once through: holds the last step
+        else
+            step[x] = startStep;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/common/EngineLimits.h"
@@ -58,13 +59,28 @@ struct StepClock {
     // changed since the last call, or when dirty is set.
     void updateIncrements(const EngineContext& context);
     // One sample of clock index `index` at sample i of the block; flags bit 4 restarts it.
-    void advance(int index, int flags, int i, const EngineContext& context);
+    void advance(int index, int flags, int i, const EngineContext& context) {
+        const size_t x = static_cast<size_t>(index);
+        if (flags & kFlagRestart)
+            restart(index, i, context);
+        if (!running[x])
+            return;
+        displayedStep[x] = step[x];
+        displayedPhase[x] = static_cast<float>(phase[x]);
+        phase[x] += incrementOf(step[x]);
+        if (phase[x] >= 1.0)
+            nextStep(index);
+    }
 
     double incrementOf(int stepNumber) const { return (stepNumber & 1) ? oddIncrement : evenIncrement; }
     // Steps from startStep to endStep; a stop below the start counts as one step.
     int stepCount() const { return endStep >= startStep ? endStep - startStep + 1 : 1; }
     // Steps per second of the current division or free rate (no swing).
     static double stepRate(int syncMode, int division, float freeRate, float tempo);
+    // The restart of advance: running, and back to the first step (retrigger) or to
+    // the song's step (song-position sync).
+    void restart(int index, int i, const EngineContext& context);
+    void nextStep(int index);
     // The engine's context, or defaults (44.1 kHz, 120 beats per minute) for a clock
     // whose module runs on its own.
     static const EngineContext& contextOr(const EngineContext* context);
