@@ -105,7 +105,7 @@ void ModuleArp::noteOff(int offset, int note) {
     const bool lastKeyUp = w == 0 && directCount_ > 0;
     directCount_ = w;
     if (lastKeyUp)
-        releasePending_ = 1; // the block ends the sounding notes on its next sample
+        releasePending_.store(1); // the block ends the sounding notes on its next sample
 }
 
 void ModuleArp::clearEventQueues() {
@@ -157,13 +157,8 @@ int ModuleArp::noteLength() const {
 
 void ModuleArp::processVoices(int n, int usage) {
     n = std::clamp(n, 0, kMaxBlockSize);
-    {
-        MutexLock lock(queueLock_);
-        if (releasePending_) {
-            releasePending_ = 0;
-            engine_.endStartedNotes();
-        }
-    }
+    if (releasePending_.exchange(0) != 0)
+        engine_.endStartedNotes();
     if (on_ != lastOn_) {
         lastOn_ = on_;
         outputCount_ = 0;

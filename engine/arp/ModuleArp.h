@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "core/Mutex.h"
@@ -81,7 +82,8 @@ private:
     int queueCount_ = 0;
     std::array<DirectKey, kMaxDirectKeys> directKeys_{};
     int directCount_ = 0;
-    int32_t releasePending_ = 0; // the last direct key went up
+    // Set by noteOff when the last direct key went up, taken by the block without the lock.
+    std::atomic<int32_t> releasePending_{0};
 
     // The block's copy of the queue, so the lock is held only to copy.
     std::array<ArpEvent, kQueueCapacity> pending_{};
