@@ -5,10 +5,6 @@ namespace orvik::LfoTables {
 const float freeRateHz[kFreeRatePoints] = {0.0f, 0.06f, 0.17f, 0.33f, 0.83f, 1.25f,
                                            2.0f, 2.9f,  5.0f,  10.0f, 30.0f, 100.0f};
 
-const float divisions[kDivisionCount] = {3840.0f, 1920.0f, 960.0f, 480.0f, 240.0f, 180.0f, 160.0f,
-                                         120.0f,  90.0f,   80.0f,  60.0f,  45.0f,  40.0f,  30.0f,
-                                         22.5f,   20.0f,   15.0f,  11.25f, 10.0f,  7.5f,   3.75f};
-
 const float fadeTimeSeconds[kFadePoints] = {
     0.0f,    0.0275f, 0.0555f, 0.0868f, 0.1196f, 0.1557f, 0.1954f,  0.2374f,  0.2865f,  0.3394f, 0.3973f,
     0.4653f, 0.5407f, 0.6254f, 0.7213f, 0.8332f, 0.9628f, 1.1131f,  1.2887f,  1.4954f,  1.7437f, 2.046f,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/arp/ClockDivisions.h"
+
 namespace orvik {
 
 // The LFOs' constant tables. All are read with readWrapped (linear interpolation,
@@ -7,16 +9,16 @@ namespace orvik {
 namespace LfoTables {
 
 inline constexpr int kFreeRatePoints = 12;
-inline constexpr int kDivisionCount = 21;
+// The synced divisions are the step clock's ("16/1" .. "1/64").
+inline constexpr int kDivisionCount = kClockDivisionCount;
 inline constexpr int kFadePoints = 32;
 inline constexpr int kFormCount = 52;
 inline constexpr int kBagSize = 8;
 
 // Free rate in Hz at position (rate value) x 11.
 extern const float freeRateHz[kFreeRatePoints];
-// Beat lengths of the synced divisions "16/1" .. "1/64": 240 x the note value, so
-// that rate = tempo / entry Hz.
-extern const float divisions[kDivisionCount];
+// Beat lengths of the synced divisions: rate = tempo / entry Hz.
+inline constexpr const float (&divisions)[kDivisionCount] = kClockDivisions;
 // Fade-in time in seconds at position (fade-in value) x 31.
 extern const float fadeTimeSeconds[kFadePoints];
 // Gain of the fade-in at position progress x 31.

@@ -127,5 +127,47 @@ TEST(AudioRoad, ProcessBlockNeverTouchesTheHeapAfterActivation) {
     EXPECT_EQ(heapCallsWhileProcessing.load(), 0);
 }
 
+// The arpeggiator playing a held chord and both step sequencers routed to pitch.
+TEST(AudioRoad, ArpeggiatorAndStepSequencersNeverTouchTheHeap) {
+    APlugin engine;
+    engine.setBlockSize(256);
+    engine.setSampleRate(48000.0f);
+    engine.setTempo(140.0f);
+    for (int i = 0; i < kParameterCount; ++i)
+        engine.setParameter(i, 0.5f);
+    engine.setParameter(650, 1.0f);                     // arpeggiator on
+    engine.setParameter(288, 23 * 0.001001001f);        // slot 1: Stepper1 ...
+    engine.setParameter(288 + 3, 5 * 0.001001001f);     // ... to Osc1_Pitch
+    engine.setParameter(298, 24 * 0.001001001f);        // slot 2: Stepper2 ...
+    engine.setParameter(298 + 3, 45 * 0.001001001f);    // ... to Cutoff_1
+    engine.matrix().rebuild();
+    std::vector<float> left(8192), right(8192);
+    float* out[2] = {left.data(), right.data()};
+    engine.clearArpBuffer();
+    engine.resetVoiceEventQueues();
+    engine.processBlock(out, 256); // warm-up
+    heapCallsWhileProcessing = 0;
+    {
+        Processing p;
+        for (int block = 0; block < 600; ++block) {
+            engine.clearArpBuffer();
+            engine.resetVoiceEventQueues();
+            if (block % 100 == 0)
+                for (int key : {48, 52, 55, 60})
+                    engine.noteOn(block % 32, key + block / 100, 90);
+            if (block % 100 == 80)
+                for (int key : {48, 52, 55, 60})
+                    engine.noteOff(7, key + (block - 80) / 100);
+            if (block == 300)
+                engine.setParameter(650, 0.0f); // hand-over back to the keys
+            if (block == 350)
+                engine.setParameter(650, 1.0f);
+            engine.setEventPosition(static_cast<float>(block) * 0.25f);
+            engine.processBlock(out, block % 5 == 0 ? 61 : 256);
+        }
+    }
+    EXPECT_EQ(heapCallsWhileProcessing.load(), 0);
+}
+
 } // namespace
 } // namespace orvik
