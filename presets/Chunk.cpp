@@ -106,9 +106,9 @@ void Chunk::setConfig(Config* settings) {
     if (config == nullptr)
         return;
     config->load(false);
-    theme = (config->themeId < 0 || config->themeId > 4) ? 0 : config->themeId;
+    theme = validTheme(config->themeId);
     perfPanelShown = config->showPerfPanel != 0 ? 1 : 0;
-    guiScale = (config->guiScaleIndex < 1 || config->guiScaleIndex > 3) ? 1 : config->guiScaleIndex;
+    guiScale = validGuiScale(config->guiScaleIndex);
 }
 
 void Chunk::setMetadataStorage(MetadataStorage* value) { storage = value; }
@@ -138,12 +138,7 @@ int Chunk::getState(const uint8_t** out) {
     }
     doc.UpdateInt("preset.current", currentPresetIndex);
     doc.UpdateString("plug_uuid", pluginUuid);
-    doc.UpdateString("selected_bank", selectedBank);
-    doc.UpdateInt("gui_scale", guiScale);
-    doc.UpdateInt("perf_panel_show", perfPanelShown);
-    doc.UpdateInt("theme_id", theme);
-    doc.UpdateString("version", std::string(pluginVersion) + "-" + buildNumber);
-    doc.UpdateString("scala", microtuning != nullptr ? microtuning->toJson() : std::string());
+    putSettings(doc);
     doc.UpdateString("uuid", storage != nullptr ? storage->getWorkspaceUuid() : std::string());
     if (auto reference = doc.AppendObject("preset_path_obj"); reference && !current->getReference().empty())
         reference->Load(current->getReference());
@@ -231,24 +226,15 @@ bool Chunk::applyDocument(kit::CkJsonObject& doc) {
             controllerValues[i] = numberOf(doc, "ctrl.params[i]");
         }
     }
-    if (doc.HasMember("selected_bank"))
-        selectedBank = doc.StringOf("selected_bank");
     if (doc.HasMember("plug_uuid"))
         pluginUuid = doc.StringOf("plug_uuid");
-
-    const int scale = doc.IntOf("gui_scale");
-    guiScale = (scale < 1 || scale > 3) ? 1 : scale;
+    takeSettings(doc);
     perfPanelShown = doc.HasMember("perf_panel_show") ? doc.IntOf("perf_panel_show") : 1;
-    const int storedTheme = doc.IntOf("theme_id");
-    theme = (storedTheme < 0 || storedTheme > 4) ? 0 : storedTheme;
 
     // Database ids and the browser state mean something only in the workspace
     // they were written from.
     const std::string workspace = storage != nullptr ? storage->getWorkspaceUuid() : std::string();
     const bool sameWorkspace = doc.StringOf("uuid") == workspace;
-
-    if (microtuning != nullptr && doc.HasMember("scala"))
-        microtuning->fromJson(doc.StringOf("scala"));
 
     if (sameWorkspace)
         if (auto reference = doc.ObjectOf("preset_path"))
@@ -290,6 +276,24 @@ bool Chunk::applyDocument(kit::CkJsonObject& doc) {
         if (auto browser = doc.ObjectOf("preset_manager"))
             model->loadBrowserState(*browser);
     return true;
+}
+
+void Chunk::putSettings(kit::CkJsonObject& doc) const {
+    doc.UpdateString("selected_bank", selectedBank);
+    doc.UpdateInt("gui_scale", guiScale);
+    doc.UpdateInt("perf_panel_show", perfPanelShown);
+    doc.UpdateInt("theme_id", theme);
+    doc.UpdateString("version", std::string(pluginVersion) + "-" + buildNumber);
+    doc.UpdateString("scala", microtuning != nullptr ? microtuning->toJson() : std::string());
+}
+
+void Chunk::takeSettings(const kit::CkJsonObject& doc) {
+    if (doc.HasMember("selected_bank"))
+        selectedBank = doc.StringOf("selected_bank");
+    guiScale = validGuiScale(doc.IntOf("gui_scale"));
+    theme = validTheme(doc.IntOf("theme_id"));
+    if (microtuning != nullptr && doc.HasMember("scala"))
+        microtuning->fromJson(doc.StringOf("scala"));
 }
 
 void Chunk::restoreReference(kit::CkJsonObject& reference, bool fromCurrentPreset) {

@@ -94,6 +94,12 @@ protected:
 
 private:
     bool applyDocument(kit::CkJsonObject& doc);
+    // The project settings both state layouts carry, in their written order.
+    void putSettings(kit::CkJsonObject& doc) const;
+    // Reads them back, all but "perf_panel_show", whose rule differs between layouts.
+    void takeSettings(const kit::CkJsonObject& doc);
+    static int validGuiScale(int scale) { return (scale < 1 || scale > 3) ? 1 : scale; }
+    static int validTheme(int id) { return (id < 0 || id > 4) ? 0 : id; }
     // Saves the working copies of an older state into the user library and indexes
     // them; on failure takes back what it wrote and stays in legacy mode.
     bool exportLegacyCopies(const std::string& copiesBytes);

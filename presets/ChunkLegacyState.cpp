@@ -5,8 +5,6 @@
 #include "presets/Chunk.h"
 
 #include "core/Config.h"
-#include "core/Constants.h"
-#include "core/MicrotuningState.h"
 #include "core/PathUtils.h"
 #include "platform/kit/CkCrypt2.h"
 #include "platform/kit/CkJsonObject.h"
@@ -137,12 +135,7 @@ int Chunk::writeLegacyState(const uint8_t** out) {
     if (bank == nullptr)
         return 0;
     kit::CkJsonObject settings;
-    settings.UpdateString("selected_bank", selectedBank);
-    settings.UpdateInt("gui_scale", guiScale);
-    settings.UpdateInt("perf_panel_show", perfPanelShown);
-    settings.UpdateInt("theme_id", theme);
-    settings.UpdateString("version", std::string(pluginVersion) + "-" + buildNumber);
-    settings.UpdateString("scala", microtuning != nullptr ? microtuning->toJson() : std::string());
+    putSettings(settings);
     settings.put_EmitCompact(false);
     std::string text;
     for (char c : settings.Emit()) {
@@ -245,16 +238,9 @@ bool Chunk::importLegacyState(const uint8_t* data, int length) {
         const std::size_t n = strnlen(begin, in.size() - start);
         kit::CkJsonObject doc;
         if (doc.Load(std::string(begin, n))) {
-            if (doc.HasMember("selected_bank"))
-                selectedBank = doc.StringOf("selected_bank");
-            const int scale = doc.IntOf("gui_scale");
-            guiScale = (scale < 1 || scale > 3) ? 1 : scale;
+            takeSettings(doc);
             const int panel = doc.IntOf("perf_panel_show");
             perfPanelShown = (panel == 0 || panel == 1) ? panel : 1;
-            const int storedTheme = doc.IntOf("theme_id");
-            theme = (storedTheme < 0 || storedTheme > 4) ? 0 : storedTheme;
-            if (microtuning != nullptr && doc.HasMember("scala"))
-                microtuning->fromJson(doc.StringOf("scala"));
         }
     }
 
