@@ -85,6 +85,26 @@ int32_t appendRows(SqliteStatement& s, Container& out, bool withIndex) {
 
 void sortListing(std::list<PresetRow>& rows) { rows.sort(); } // merge sort: stable
 
+// Steps a listing statement once per folder (bound as its first parameter) after
+// bindRest has bound the others; the first failing code ends the listing.
+template <typename BindRest>
+int32_t listPerFolder(SqliteStatement& s, const std::vector<int32_t>& folders, std::list<PresetRow>& out,
+                      bool withIndex, BindRest bindRest) {
+    int32_t code = SQLITE_DONE;
+    for (int32_t folder : folders) {
+        int32_t bound = s.bind(1, folder);
+        if (bound == SQLITE_OK)
+            bound = bindRest();
+        if (bound != SQLITE_OK)
+            return bound;
+        code = appendRows(s, out, withIndex);
+        s.reset();
+        if (code != SQLITE_DONE)
+            break;
+    }
+    return code;
+}
+
 } // namespace
 
 std::string MetadataStorage::likePattern(const std::string& text) {
@@ -111,18 +131,11 @@ StorageResult MetadataStorage::getFolderPresets(std::list<PresetRow>& out, int32
         if (!s.isReady())
             return StorageResult::fromCode(s.prepareCode());
         const std::string pattern = likePattern(filter);
-        int32_t code = SQLITE_DONE;
-        for (int32_t folder : folders) {
-            if (const int32_t bound = s.bind(1, folder); bound != SQLITE_OK)
-                return StorageResult::fromCode(bound);
+        return StorageResult::fromCode(listPerFolder(s, folders, out, true, [&] {
             if (!filter.empty())
                 s.bind(2, pattern); // a failure shows in the step
-            code = appendRows(s, out, true);
-            s.reset();
-            if (code != SQLITE_DONE)
-                break;
-        }
-        return StorageResult::fromCode(code);
+            return SQLITE_OK;
+        }));
     });
     sortListing(out);
     return result;
@@ -139,19 +152,8 @@ StorageResult MetadataStorage::getPresetsByMetadata(std::list<PresetRow>& out, i
         SqliteStatement s(db, workspaceSql(sql));
         if (!s.isReady())
             return StorageResult::fromCode(s.prepareCode());
-        int32_t code = SQLITE_DONE;
-        for (int32_t folder : folders) {
-            int32_t bound = s.bind(1, folder);
-            if (bound == SQLITE_OK)
-                bound = s.bind(2, metadataId);
-            if (bound != SQLITE_OK)
-                return StorageResult::fromCode(bound);
-            code = appendRows(s, out, false);
-            s.reset();
-            if (code != SQLITE_DONE)
-                break;
-        }
-        return StorageResult::fromCode(code);
+        return StorageResult::fromCode(
+            listPerFolder(s, folders, out, false, [&] { return s.bind(2, metadataId); }));
     });
     sortListing(out);
     return result;
