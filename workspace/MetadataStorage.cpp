@@ -86,6 +86,15 @@ FolderRow folderColumns(const SqliteStatement& s) {
     return row;
 }
 
+// A library folder that could not be walked whole: the scan changes nothing.
+StorageResult unreadableFolder(const std::string& folder) {
+    StorageResult result;
+    result.code = SQLITE_IOERR;
+    result.message = "The preset folder " + folder + " could not be read completely. The workspace index was "
+                     "left unchanged.";
+    return result;
+}
+
 std::string factoryClause() {
     return " AND (d.`is_factory` = 0 OR d.`is_factory` = " + std::to_string(kFactoryRowsVisible) + ");";
 }
@@ -380,7 +389,10 @@ StorageResult MetadataStorage::reindexOn(SqliteConnection& db, bool /*force*/, c
 
     if (subPath.empty())
         allIds = WorkspaceSchema::libraryRowIds(db);
-    walkDirectory(userFolder, userOp, true, subPath);
+    if (!walkDirectory(userFolder, userOp, true, subPath)) {
+        failed = true;
+        return unreadableFolder(userFolder);
+    }
 
     if (!subPath.empty()) {
         WorkspaceSchema::markOtherPlatformsForReindex(db);
@@ -389,7 +401,10 @@ StorageResult MetadataStorage::reindexOn(SqliteConnection& db, bool /*force*/, c
     }
 
     ReindexerFileListItemOp factoryOp(db, bank, factoryFolder, 1, &seenIds, *reader);
-    walkDirectory(factoryFolder, factoryOp, true, "");
+    if (!walkDirectory(factoryFolder, factoryOp, true, "")) {
+        failed = true;
+        return unreadableFolder(factoryFolder);
+    }
 
     if (!cancelRequested) {
         WorkspaceSchema::deleteUnseenRows(db, allIds, seenIds);
@@ -415,12 +430,19 @@ bool MetadataStorage::walkDirectory(const std::string& rootFolder, FileItemOp& o
     if (!subPath.empty()) {
         const auto joined = joinLibraryPath(rootFolder, subPath);
         if (!joined) {
-            op.abort();
-            return false;
+            // No folder of the library: nothing to walk, as for a missing folder.
+            op.finish();
+            return true;
         }
         base = *joined;
     }
     const auto entries = kit::listDirectory(base, recursive);
+    // A missing folder holds nothing; one that is there but could not be read whole
+    // leaves part of the library unknown, which must not pass for an empty part.
+    if (!entries && kit::folderExists(base)) {
+        op.abort();
+        return false;
+    }
     if (entries) {
         const std::string prefix = subPath.empty() ? std::string() : normalizePath(subPath + "/");
         for (const kit::DirectoryEntry& entry : *entries) {
