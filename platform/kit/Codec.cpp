@@ -113,7 +113,9 @@ std::optional<Bytes> deflateRaw(std::span<const std::uint8_t> data) {
     return out;
 }
 
-std::optional<Bytes> inflateRaw(std::span<const std::uint8_t> data, std::size_t maxOutput) {
+std::optional<Bytes> inflateRaw(std::span<const std::uint8_t> data, std::size_t maxOutput, bool* tooLarge) {
+    if (tooLarge != nullptr)
+        *tooLarge = false;
     z_stream stream {};
     if (inflateInit2(&stream, -15) != Z_OK)
         return std::nullopt;
@@ -131,6 +133,8 @@ std::optional<Bytes> inflateRaw(std::span<const std::uint8_t> data, std::size_t 
         consumed += slice - stream.avail_in;
         std::size_t produced = chunk.size() - stream.avail_out;
         if (out.size() + produced > maxOutput) {
+            if (tooLarge != nullptr)
+                *tooLarge = true;
             status = Z_MEM_ERROR;
             break;
         }
@@ -155,15 +159,17 @@ std::optional<std::string> deflateToBase64(std::span<const std::uint8_t> data) {
 
 std::optional<std::string> deflateToBase64(std::string_view text) { return deflateToBase64(asBytes(text)); }
 
-std::optional<Bytes> inflateBytesFromBase64(std::string_view base64, std::size_t maxOutput) {
+std::optional<Bytes> inflateBytesFromBase64(std::string_view base64, std::size_t maxOutput, bool* tooLarge) {
+    if (tooLarge != nullptr)
+        *tooLarge = false;
     auto packed = base64Decode(base64);
     if (!packed)
         return std::nullopt;
-    return inflateRaw(*packed, maxOutput);
+    return inflateRaw(*packed, maxOutput, tooLarge);
 }
 
-std::optional<std::string> inflateFromBase64(std::string_view base64, std::size_t maxOutput) {
-    auto data = inflateBytesFromBase64(base64, maxOutput);
+std::optional<std::string> inflateFromBase64(std::string_view base64, std::size_t maxOutput, bool* tooLarge) {
+    auto data = inflateBytesFromBase64(base64, maxOutput, tooLarge);
     if (!data)
         return std::nullopt;
     return asText(*data);
