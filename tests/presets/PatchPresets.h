@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -52,7 +53,8 @@ inline void fillWithPortableSound(Preset& preset, Bank& bank, uint32_t seed) {
 
 // Whether two sounds agree on the listed parameters within the six significant digits
 // the number texts keep.
-inline ::testing::AssertionResult sameSound(const Preset& expected, const Preset& actual, bool (*compared)(int)) {
+inline ::testing::AssertionResult sameSound(const Preset& expected, const Preset& actual,
+                                           const std::function<bool(int)>& compared) {
     for (int i = 0; i < Bank::kValueCount; ++i) {
         if (!compared(i))
             continue;
