@@ -66,6 +66,27 @@ int integerPart(double x) {
 
 float unitRange(float x) { return std::isnan(x) ? 0.0f : std::clamp(x, 0.0f, 1.0f); }
 
+// The name table: program key and patch property, renamed whole or by their beginning
+// (the step repeats; the first sequencer's is tested first).
+struct NamePair {
+    std::string_view key;
+    std::string_view property;
+};
+constexpr NamePair kWholeNames[] = {{"x-comp", "x_comp"}, {"velocity", "out_vel"}, {"flt_rout", "flt_routing"}};
+constexpr NamePair kNameBeginnings[] = {{"stp1_rep", "stp1_repeat"}, {"stp2_rep", "stp2_repeat"}};
+
+std::string renamed(std::string_view name, bool toProperty) {
+    for (const NamePair& pair : kWholeNames)
+        if (name == (toProperty ? pair.key : pair.property))
+            return std::string(toProperty ? pair.property : pair.key);
+    for (const NamePair& pair : kNameBeginnings) {
+        const std::string_view from = toProperty ? pair.key : pair.property;
+        if (name.starts_with(from))
+            return std::string(toProperty ? pair.property : pair.key) + std::string(name.substr(from.size()));
+    }
+    return std::string(name);
+}
+
 bool isMergedFilterType(int index) { return index == kFilter1TypeIndex || index == kFilter2TypeIndex; }
 
 // A number as a stream reads a float: leading blanks skipped, the rest after the number
@@ -159,31 +180,9 @@ const std::map<std::string, int>& voredavItemCounts() {
     return counts;
 }
 
-std::string patchPropertyName(std::string_view key) {
-    if (key == "x-comp")
-        return "x_comp";
-    if (key == "velocity")
-        return "out_vel";
-    if (key == "flt_rout")
-        return "flt_routing";
-    for (const char* step : {"stp1_", "stp2_"})
-        if (key.starts_with(std::string(step) + "rep"))
-            return std::string(step) + "repeat" + std::string(key.substr(8));
-    return std::string(key);
-}
+std::string patchPropertyName(std::string_view key) { return renamed(key, true); }
 
-std::string programKeyOfProperty(std::string_view property) {
-    if (property == "x_comp")
-        return "x-comp";
-    if (property == "out_vel")
-        return "velocity";
-    if (property == "flt_routing")
-        return "flt_rout";
-    for (const char* step : {"stp1_", "stp2_"})
-        if (property.starts_with(std::string(step) + "repeat"))
-            return std::string(step) + "rep" + std::string(property.substr(11));
-    return std::string(property);
-}
+std::string programKeyOfProperty(std::string_view property) { return renamed(property, false); }
 
 PatchProperty exportPatchProperty(int index, const std::string& key, float value, float nextValue) {
     if (isMergedFilterType(index)) {
