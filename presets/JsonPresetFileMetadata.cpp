@@ -6,6 +6,7 @@
 
 #include "presets/JsonPresetFile.h"
 
+#include "core/StringUtils.h"
 #include "platform/kit/CkFileAccess.h"
 #include "platform/kit/FileSystem.h"
 #include "platform/kit/JsonRef.h"
@@ -13,6 +14,7 @@
 #include "presets/SafeFileName.h"
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <locale.h>
 #include <memory>
@@ -55,24 +57,6 @@ bool isHex(unsigned char c, int& value) {
     return true;
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 // Byte classes: what may stand unescaped in a string without further checks (printable
 // ASCII but the quote and the backslash), and JSON's white space.
 struct ByteClasses {
@@ -107,7 +91,8 @@ public:
             p_ += 3;
         }
         skipSpace();
-        if (peek() != '{' || !readTopObject(out))
+        std::string key;
+        if (peek() != '{' || !readObject(&key, [&] { return readTopMember(key, out); }))
             return false;
         skipSpace();
         if (p_ == end_)
@@ -144,26 +129,49 @@ private:
         return true;
     }
 
-    bool readTopObject(Description& out) {
-        ++p_; // '{'
-        depth_ = 1;
+    // The members of the object at the read position: each member's value is left to
+    // onMember, with its decoded name in key when key is given.
+    template <typename OnMember>
+    bool readObject(std::string* key, OnMember onMember) {
+        if (!enter())
+            return false;
         skipSpace();
         if (expect('}'))
-            return true;
-        std::string key;
+            return leave();
         for (;;) {
-            key.clear();
-            if (peek() != '"' || !readString(&key))
+            if (key != nullptr)
+                key->clear();
+            if (peek() != '"' || !readString(key))
                 return false;
             skipSpace();
             if (!expect(':'))
                 return false;
             skipSpace();
-            if (!readTopMember(key, out))
+            if (!onMember())
                 return false;
             skipSpace();
             if (expect('}'))
-                return true;
+                return leave();
+            if (!expect(','))
+                return false;
+            skipSpace();
+        }
+    }
+
+    // The elements of the array at the read position, each left to onElement.
+    template <typename OnElement>
+    bool readArray(OnElement onElement) {
+        if (!enter())
+            return false;
+        skipSpace();
+        if (expect(']'))
+            return leave();
+        for (;;) {
+            if (!onElement())
+                return false;
+            skipSpace();
+            if (expect(']'))
+                return leave();
             if (!expect(','))
                 return false;
             skipSpace();
@@ -191,28 +199,15 @@ private:
     }
 
     bool readTags(std::vector<std::string>& tags) {
-        if (!enter())
-            return false;
-        skipSpace();
-        if (expect(']'))
-            return leave();
-        std::string tag;
-        for (;;) {
-            if (peek() == '"' && tags.size() < kMaxTags) {
-                tag.clear();
-                if (!readString(&tag))
-                    return false;
-                tags.push_back(tag);
-            } else if (!skipValue()) {
+        return readArray([&] {
+            if (peek() != '"' || tags.size() == kMaxTags)
+                return skipValue();
+            std::string tag;
+            if (!readString(&tag))
                 return false;
-            }
-            skipSpace();
-            if (expect(']'))
-                return leave();
-            if (!expect(','))
-                return false;
-            skipSpace();
-        }
+            tags.push_back(std::move(tag));
+            return true;
+        });
     }
 
     bool enter() {
@@ -244,45 +239,11 @@ private:
     }
 
     bool skipObject() {
-        if (!enter())
-            return false;
-        skipSpace();
-        if (expect('}'))
-            return leave();
-        for (;;) {
-            if (peek() != '"' || !readString(nullptr))
-                return false;
-            skipSpace();
-            if (!expect(':'))
-                return false;
-            skipSpace();
-            if (!skipValue())
-                return false;
-            skipSpace();
-            if (expect('}'))
-                return leave();
-            if (!expect(','))
-                return false;
-            skipSpace();
-        }
+        return readObject(nullptr, [this] { return skipValue(); });
     }
 
     bool skipArray() {
-        if (!enter())
-            return false;
-        skipSpace();
-        if (expect(']'))
-            return leave();
-        for (;;) {
-            if (!skipValue())
-                return false;
-            skipSpace();
-            if (expect(']'))
-                return leave();
-            if (!expect(','))
-                return false;
-            skipSpace();
-        }
+        return readArray([this] { return skipValue(); });
     }
 
     bool skipLiteral(std::string_view word) {
@@ -338,7 +299,7 @@ private:
         ++p_;
         for (;;) {
             const unsigned char* run = p_;
-            const unsigned char* q = p_;
+            const unsigned char* q = skipPlainWords(p_);
             while (kBytes.plain[*q])
                 ++q;
             p_ = q;
@@ -362,6 +323,24 @@ private:
                     out->append(reinterpret_cast<const char*>(start), p_ - start);
             }
         }
+    }
+
+    // Passes eight plain string bytes at a time while whole words of the text remain:
+    // none below 0x20 or above 0x7F, no quote, no backslash.
+    const unsigned char* skipPlainWords(const unsigned char* q) const {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+        const auto hasZeroByte = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighs; };
+        while (end_ - q >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, q, 8);
+            const std::uint64_t special = (w & kHighs) | ((w - 0x20 * kOnes) & ~w & kHighs) |
+                                          hasZeroByte(w ^ ('"' * kOnes)) | hasZeroByte(w ^ ('\\' * kOnes));
+            if (special != 0)
+                break;
+            q += 8;
+        }
+        return q;
     }
 
     bool readHex4(std::uint32_t& cp) {
@@ -405,19 +384,22 @@ private:
             plain = '\t';
             break;
         case 'u': {
-            std::uint32_t cp = 0;
-            if (!readHex4(cp))
+            // One UTF-16 unit, or a surrogate pair written as two escapes.
+            std::uint32_t high = 0;
+            if (!readHex4(high) || (high >= 0xDC00 && high <= 0xDFFF))
                 return false;
-            if (cp >= 0xDC00 && cp <= 0xDFFF)
-                return false;
-            if (cp >= 0xD800 && cp <= 0xDBFF) {
+            char16_t units[2] = {static_cast<char16_t>(high), 0};
+            std::size_t count = 1;
+            if (high >= 0xD800 && high <= 0xDBFF) {
                 std::uint32_t low = 0;
                 if (!expect('\\') || !expect('u') || !readHex4(low) || low < 0xDC00 || low > 0xDFFF)
                     return false;
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                units[1] = static_cast<char16_t>(low);
+                count = 2;
             }
+            // The text helper stops at a NUL; the JSON text keeps it.
             if (out != nullptr)
-                appendUtf8(*out, cp);
+                *out += high == 0 ? std::string(1, '\0') : utf16ToUtf8(std::u16string_view(units, count));
             return true;
         }
         default:
