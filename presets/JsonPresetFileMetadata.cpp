@@ -413,41 +413,34 @@ private:
     // One multi-byte UTF-8 character, well formed (no overlong forms, no surrogates,
     // nothing above U+10FFFF).
     bool skipUtf8() {
+        // The well-formed sequences: lead bytes, continuation count, and the range of the
+        // first continuation byte (the others are 0x80..0xBF).
+        struct Lead {
+            unsigned char first, last;
+            int continuation;
+            unsigned char low, high;
+        };
+        static constexpr Lead kLeads[] = {
+            {0xC2, 0xDF, 1, 0x80, 0xBF}, {0xE0, 0xE0, 2, 0xA0, 0xBF}, {0xE1, 0xEC, 2, 0x80, 0xBF},
+            {0xED, 0xED, 2, 0x80, 0x9F}, {0xEE, 0xEF, 2, 0x80, 0xBF}, {0xF0, 0xF0, 3, 0x90, 0xBF},
+            {0xF1, 0xF3, 3, 0x80, 0xBF}, {0xF4, 0xF4, 3, 0x80, 0x8F},
+        };
         const unsigned char lead = *p_;
-        int continuation = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            continuation = 1;
-        } else if (lead == 0xE0) {
-            continuation = 2;
-            low = 0xA0;
-        } else if (lead >= 0xE1 && lead <= 0xEC) {
-            continuation = 2;
-        } else if (lead == 0xED) {
-            continuation = 2;
-            high = 0x9F;
-        } else if (lead >= 0xEE && lead <= 0xEF) {
-            continuation = 2;
-        } else if (lead == 0xF0) {
-            continuation = 3;
-            low = 0x90;
-        } else if (lead >= 0xF1 && lead <= 0xF3) {
-            continuation = 3;
-        } else if (lead == 0xF4) {
-            continuation = 3;
-            high = 0x8F;
-        } else {
-            return false;
+        for (const Lead& form : kLeads) {
+            if (lead < form.first || lead > form.last)
+                continue;
+            ++p_;
+            unsigned char low = form.low;
+            unsigned char high = form.high;
+            for (int i = 0; i < form.continuation; ++i, ++p_) {
+                if (*p_ < low || *p_ > high)
+                    return false;
+                low = 0x80;
+                high = 0xBF;
+            }
+            return true;
         }
-        ++p_;
-        for (int i = 0; i < continuation; ++i, ++p_) {
-            if (*p_ < low || *p_ > high)
-                return false;
-            low = 0x80;
-            high = 0xBF;
-        }
-        return true;
+        return false;
     }
 
     const unsigned char* p_;
