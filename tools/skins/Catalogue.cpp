@@ -134,7 +134,7 @@ const std::vector<PictureSpec> kCatalogue = {
     {705, 76, 18, 1, K::Menu, "", "voice mode, arpeggiator mode, microtuning: 8 characters at (3, 4)"},
     {706, 130, 20, 1, K::NameBox, "", "preset name field at (28, 12), up to the rocker at 158"},
     {707, 40, 18, 1, K::MainMenu, "MENU", "main menu at (247, 13), left of init at 291"},
-    {708, 38, 20, 1, K::Menu, "", "two-digit menus: 2 characters at (9, 4); bend ranges, step start and stop, arpeggiator octaves and wrap"},
+    {708, 36, 20, 1, K::Menu, "", "two-digit menus: 2 characters at (9, 4); bend ranges at (10, 131) inside the 48-pixel bend plate, step start and stop, arpeggiator octaves and wrap"},
     {709, 58, 18, 1, K::Menu, "P", "polyphony at (597, 13): 2 characters at (20, 4), left of learn at 663"},
     {710, 44, 20, 1, K::Menu, "", "division menus: 4 characters at (3, 4)"},
     {711, 34, 22, 1, K::ValueBox, "", "transpose drag area at (24, 375) under its 3-character read-out"},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/SkinAtlas.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -78,7 +80,7 @@ constexpr int32_t kFirstSharedId = 900;
 
 // The lamps of the glowing themes are larger by this margin on every side at 100 %;
 // the editor's control offsets move them back by the same amount.
-constexpr int kLampGlowMargin = 8;
+constexpr int kLampGlowMargin = resources::atlas::kLampGlowMargin;
 
 struct PixelSize {
     int width = 0;

@@ -16,41 +16,48 @@ namespace {
 
 class Pictures {
 public:
-    explicit Pictures(int theme) : theme_(theme) {}
+    explicit Pictures(int theme, int scale = 1) : theme_(theme), scale_(scale) {}
     const Picture& get(int32_t id)
     {
         auto it = cache_.find(id);
         if (it == cache_.end())
-            it = cache_.emplace(id, renderPicture(id, id >= kFirstSharedId ? 0 : theme_, 1)).first;
+            it = cache_.emplace(id, renderPicture(id, id >= kFirstSharedId ? 0 : theme_, scale_))
+                     .first;
         return it->second;
     }
+    int scale() const { return scale_; }
 
 private:
     int theme_;
+    int scale_;
     std::map<int32_t, Picture> cache_;
 };
 
+// Places a control as the editor's factories do: the position times the zoom cut to
+// whole pixels, the glowing lamps moved back by their margin.
 void place(cairo_t* cr, Pictures& pics, int theme, const Placement& c, double ox, double oy)
 {
     const PictureSpec* spec = findPicture(c.id);
     if (!spec)
         return;
     const Picture& pic = pics.get(c.id);
-    PixelSize size = pixelSize(*spec, c.id >= kFirstSharedId ? 0 : theme, 1);
+    int scale = pics.scale();
+    double z = zoomOf(scale);
+    PixelSize size = pixelSize(*spec, c.id >= kFirstSharedId ? 0 : theme, scale);
+    double x = ox + int(c.x * z);
+    double y = oy + int(c.y * z);
     if (!c.text.empty()) {
-        double x = ox + c.x;
         for (char ch : c.text) {
             int frame = std::clamp(int(ch) - 32, 0, spec->frames - 1);
-            paintPicture(cr, pic, x, oy + c.y, 0, frame * size.frameHeight, size.width,
+            paintPicture(cr, pic, x, y, 0, frame * size.frameHeight, size.width,
                          size.frameHeight);
-            x += size.width + 1;
+            x += size.width + int(z + 0.5);
         }
         return;
     }
-    // The glowing themes' lamps are larger; the editor's control offsets move them back.
-    double shift = (size.width - spec->width) / 2.0;
-    double w = c.srcW > 0 ? c.srcW : size.width;
-    paintPicture(cr, pic, ox + c.x - shift, oy + c.y - shift, c.srcX,
+    double shift = (size.width - int(spec->width * z + 0.5)) / 2.0;
+    double w = c.srcW > 0 ? c.srcW * z : size.width;
+    paintPicture(cr, pic, x - shift, y - shift, c.srcX * z,
                  std::min(c.frame, spec->frames - 1) * size.frameHeight, w, size.frameHeight);
 }
 
@@ -69,13 +76,14 @@ void assembledWindow(cairo_t* cr, Pictures& pics, int theme, double ox, double o
                      std::initializer_list<const char*> pages)
 {
     paintPicture(cr, pics.get(28), ox, oy);
+    double z = zoomOf(pics.scale());
     for (const SectionLayout& l : sections()) {
         bool page = l.backgrounds.size() > 0 && l.area.y >= 300 && l.area.x > 50 && l.area.x < 700;
         if (page && std::none_of(pages.begin(), pages.end(),
                                  [&](const char* n) { return std::string(n) == l.name; }))
             continue;
-        double sx = ox + l.area.x + (l.onStrip ? 0 : kPerformanceShift);
-        double sy = oy + l.area.y;
+        double sx = ox + int((l.area.x + (l.onStrip ? 0 : kPerformanceShift)) * z);
+        double sy = oy + int(l.area.y * z);
         if (!l.backgrounds.empty())
             paintPicture(cr, pics.get(l.backgrounds.front()), sx, sy);
         for (const Placement& c : l.controls)
@@ -114,7 +122,36 @@ void assembledBrowser(cairo_t* cr, Pictures& pics, int theme, double ox, double 
     place(cr, pics, theme, {910, 274, 380}, ox, oy);
 }
 
+Picture fromSurface(cairo_surface_t* surface)
+{
+    Picture out;
+    out.width = cairo_image_surface_get_width(surface);
+    out.height = cairo_image_surface_get_height(surface);
+    out.pixels.resize(size_t(out.width) * out.height);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (int row = 0; row < out.height; ++row)
+        std::memcpy(&out.pixels[size_t(row) * out.width], data + size_t(row) * stride,
+                    size_t(out.width) * 4);
+    return out;
+}
+
 } // namespace
+
+Picture assembledWindow(int theme, int scale)
+{
+    Pictures pics(theme, scale);
+    double z = zoomOf(scale);
+    cairo_surface_t* surface = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, int(kWindowWidthWithStrip * z), int(kWindowHeight * z));
+    cairo_t* cr = cairo_create(surface);
+    assembledWindow(cr, pics, theme, 0, 0, {"envelope page A", "arpeggiator"});
+    cairo_destroy(cr);
+    Picture out = fromSurface(surface);
+    cairo_surface_destroy(surface);
+    return out;
+}
 
 Picture contactSheet(int theme)
 {
@@ -152,11 +189,8 @@ Picture contactSheet(int theme)
     double height = y + rowHeight + pad;
 
     Picture sheet;
-    sheet.width = int(width);
-    sheet.height = int(height);
-    sheet.pixels.assign(size_t(sheet.width) * sheet.height, 0);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sheet.width,
-                                                          sheet.height);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width),
+                                                          int(height));
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 0.32, 0.33, 0.35);
     cairo_paint(cr);
@@ -189,13 +223,8 @@ Picture contactSheet(int theme)
                          frame * size.frameHeight, size.width, fh);
         }
     }
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    for (int row = 0; row < sheet.height; ++row)
-        std::memcpy(&sheet.pixels[size_t(row) * sheet.width], data + size_t(row) * stride,
-                    size_t(sheet.width) * 4);
     cairo_destroy(cr);
+    sheet = fromSurface(surface);
     cairo_surface_destroy(surface);
     return sheet;
 }

@@ -8,4 +8,7 @@ namespace orvik::skins {
 // them, followed by every skin picture (film strips by a few of their frames).
 Picture contactSheet(int theme);
 
+// The window with the performance strip as the editor assembles it at a GUI scale.
+Picture assembledWindow(int theme, int scale);
+
 } // namespace orvik::skins

@@ -16,13 +16,14 @@ bool intersects(Rect a, Rect b)
     return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
 }
 
-void drawPlate(Painter& p, const Palette& pal, const Plate& plate)
+void drawPlate(Painter& p, const Palette& pal, const Plate& plate, bool dividers)
 {
     Rect r = p.snap(plate.r);
     p.fillRound(r, kPlateRadius, pal.panel);
     p.strokeRound(r, kPlateRadius, pal.panelEdge, 1);
-    for (double x : plate.dividers)
-        p.line(x, r.y + 8, x, plate.dividerBottom - 8, pal.panelEdge, 1);
+    if (dividers)
+        for (double x : plate.dividers)
+            p.line(x, r.y + 8, x, plate.dividerBottom - 8, pal.panelEdge, 1);
 }
 
 void drawDecor(Painter& p, const Palette& pal, const Decor& d)
@@ -123,13 +124,14 @@ void inSection(Painter& p, const SectionLayout& l, auto&& draw)
 }
 
 // The window without the strip: background, plates, and the sections that have no
-// background picture of their own. limit restricts the work to what can show.
-void drawScene(Painter& p, const Palette& pal, Rect limit)
+// background picture of their own. limit restricts the work to what can show; a page
+// drawn over the window leaves out the separators between the pages it replaces.
+void drawScene(Painter& p, const Palette& pal, Rect limit, bool dividers)
 {
     p.fill({0, 0, kWindowWidth, kWindowHeight}, pal.background);
     for (const Plate& plate : plates())
         if (intersects(plate.r, limit))
-            drawPlate(p, pal, plate);
+            drawPlate(p, pal, plate, dividers);
     for (const SectionLayout& l : sections()) {
         if (!l.backgrounds.empty() || l.onStrip || !intersects(l.area, limit))
             continue;
@@ -140,7 +142,7 @@ void drawScene(Painter& p, const Palette& pal, Rect limit)
 void drawStrip(Painter& p, const Palette& pal)
 {
     p.fill({0, 0, kPerformanceShift, kWindowHeight}, pal.background);
-    drawPlate(p, pal, {{6, 6, 106, 522}, {}, 0});
+    drawPlate(p, pal, {{6, 6, 106, 522}, {}, 0}, false);
     for (const SectionLayout& l : sections())
         if (l.onStrip)
             inSection(p, l, [&] { drawSectionContent(p, pal, l, l.title); });
@@ -157,11 +159,11 @@ void drawBackground(Painter& p, const PictureSpec& spec, const Palette& pal)
             drawStrip(p, pal);
             cairo_save(cr);
             cairo_translate(cr, kPerformanceShift, 0);
-            drawScene(p, pal, {0, 0, kWindowWidth, kWindowHeight});
+            drawScene(p, pal, {0, 0, kWindowWidth, kWindowHeight}, true);
             cairo_restore(cr);
         } else {
             p.fill({0, 0, kWindowWidth, kWindowHeight + 1}, pal.background);
-            drawScene(p, pal, {0, 0, kWindowWidth, kWindowHeight});
+            drawScene(p, pal, {0, 0, kWindowWidth, kWindowHeight}, true);
         }
         return;
     }
@@ -174,7 +176,7 @@ void drawBackground(Painter& p, const PictureSpec& spec, const Palette& pal)
     cairo_rectangle(cr, 0, 0, l->area.w, l->area.h);
     cairo_clip(cr);
     cairo_translate(cr, -l->area.x, -l->area.y);
-    drawScene(p, pal, l->area);
+    drawScene(p, pal, l->area, false);
     cairo_restore(cr);
     drawSectionContent(p, pal, *l, spec.caption);
 }

@@ -1,5 +1,7 @@
 #include "tools/skins/Drawing.h"
 
+#include "resources/SkinAtlas.h"
+
 #include <cmath>
 #include <string>
 
@@ -114,8 +116,10 @@ void buttonSheet(Painter& p, const Palette& pal)
     sheetToggle(p, pal, {1340, 0, 100, 21}, 21, "FACTORY");
     // Favourite: the star stands on its own left of the face; the preset list cuts it
     // out from (1544, 1) for favourite rows.
+    const auto& fav = resources::atlas::kFavouriteStar;
     for (int state = 0; state < 2; ++state)
-        star(p, 1552, 10 + 22 * state, 7, state ? pal.accent2 : mix(pal.accent2, pal.panel, 0.15));
+        star(p, fav.x + fav.width / 2.0, fav.y + 9 + 22 * state, 7,
+             state ? pal.accent2 : mix(pal.accent2, pal.panel, 0.15));
     sheetToggle(p, pal, {1562, 0, 91, 21}, 22, "FAVOURITE");
     sheetToggle(p, pal, {1653, 0, 55, 21}, 22, "SETUP");
     sheetToggle(p, pal, {1710, 0, 41, 21}, 22, "HISTORY");
@@ -128,14 +132,17 @@ void buttonSheet(Painter& p, const Palette& pal)
 
     // Small clear buttons (back offset -1) and the dialog close button.
     for (int state = 0; state < 4; ++state) {
-        for (double x : {1752.0, 1858.0}) {
-            double w = x == 1752 ? 10 : 12;
+        // The history button (1710, 45 wide) ends over the clear button's first three
+        // columns, so that one's face keeps to the rest.
+        for (double x : {1755.0, 1858.0}) {
+            double w = x == 1755 ? 7 : 12;
             Rect r{x, 24.0 * state, w, 22};
             Rgb fill = state == 1 ? pal.accent : state == 3 ? mix(pal.face, kWhite, 0.1) : pal.face;
             p.fillRound(r, 2, fill);
             cross(p, r, state == 2 ? mix(pal.faceText, fill, 0.6) : textOn(fill));
         }
-        Rect close{1910, 24.0 * state, 20, 24};
+        const auto& c = resources::atlas::kDialogClose;
+        Rect close{double(c.x), double(c.y + c.height * state), double(c.width), double(c.height)};
         Rgb fill = state == 1 ? pal.accent : state == 3 ? mix(pal.face, kWhite, 0.1) : pal.face;
         p.fillRound(close.inset(1), 3, fill);
         cross(p, close, state == 2 ? mix(pal.faceText, fill, 0.6) : textOn(fill));
@@ -217,11 +224,17 @@ void spinner(Painter& p, const Palette& pal, int frame, Rect c)
     }
 }
 
+Rect part(const resources::atlas::SheetPart& s)
+{
+    return {double(s.x), double(s.y), double(s.width), double(s.height)};
+}
+
 void generationSheet(Painter& p, const Palette& pal)
 {
-    // Dice button at x 0, four 24-pixel states.
+    using namespace resources::atlas;
     for (int state = 0; state < 4; ++state) {
-        Rect r = Rect{0, 24.0 * state, 24, 24}.inset(1);
+        Rect dice = part(kDice).moved(0, kSheetStateHeight * state);
+        Rect r = dice.inset(1);
         Rgb fill = state == 1 ? pal.accent : state == 3 ? mix(pal.face, kWhite, 0.1) : pal.face;
         p.fillRound(r, 4, fill);
         if (state != 1)
@@ -229,22 +242,25 @@ void generationSheet(Painter& p, const Palette& pal)
         Rgb pip = state == 2 ? mix(pal.faceText, fill, 0.6) : textOn(fill);
         const double pips[5][2] = {{-5, -5}, {5, -5}, {0, 0}, {-5, 5}, {5, 5}};
         for (const auto& d : pips)
-            p.circle(12 + d[0], 24.0 * state + 12 + d[1], 1.8, pip);
+            p.circle(dice.x + dice.w / 2 + d[0], dice.y + dice.h / 2 + d[1], 1.8, pip);
     }
-    // Logo 30 x 12 at (28, 0).
-    p.text("AI", {28, 0, 16, 12}, Font::SansBold, 11, pal.accent, Align::Left, pal.panel);
+    Rect logo = part(kGenerationLogo);
+    p.text("AI", {logo.x, logo.y, 16, logo.h}, Font::SansBold, 11, pal.accent, Align::Left,
+           pal.panel);
+    double nx = logo.x + 20, ny = logo.y + logo.h / 2;
     for (int i = 0; i < 3; ++i)
-        p.circle(48 + 4 * i, 6 + (i == 1 ? -2.5 : 2.5), 1.5, pal.accent2);
-    p.line(48, 8.5, 52, 3.5, pal.accent2, 0.8);
-    p.line(52, 3.5, 56, 8.5, pal.accent2, 0.8);
-    // Row badge 36 x 36 at (62, 0).
-    p.circle(80, 18, 15, mix(pal.panel, pal.accent, 0.15));
-    p.ring(80, 18, 15, pal.accent, 2);
-    p.ring(80, 18, 10, pal.accent, 1, 0.5);
-    // Ornament 74 x 8 at (102, 0).
+        p.circle(nx + 4 * i, ny + (i == 1 ? -2.5 : 2.5), 1.5, pal.accent2);
+    p.line(nx, ny + 2.5, nx + 4, ny - 2.5, pal.accent2, 0.8);
+    p.line(nx + 4, ny - 2.5, nx + 8, ny + 2.5, pal.accent2, 0.8);
+    Rect badge = part(kRowBadge);
+    double bx = badge.x + badge.w / 2, by = badge.y + badge.h / 2;
+    p.circle(bx, by, badge.w / 2 - 3, mix(pal.panel, pal.accent, 0.15));
+    p.ring(bx, by, badge.w / 2 - 3, pal.accent, 2);
+    p.ring(bx, by, badge.w / 2 - 8, pal.accent, 1, 0.5);
+    Rect ornament = part(kOrnament);
     for (int i = 0; i < 12; ++i)
-        p.fillRound({104.0 + 6 * i, 2.0 + (i % 2), 4, 4 - (i % 2) * 2.0}, 1.5, pal.accent,
-                    0.35 + 0.05 * i);
+        p.fillRound({ornament.x + 2 + 6 * i, ornament.y + 2.0 + (i % 2), 4, 4 - (i % 2) * 2.0},
+                    1.5, pal.accent, 0.35 + 0.05 * i);
 }
 
 } // namespace
@@ -268,8 +284,8 @@ void drawBrowserPicture(Painter& p, const PictureSpec& spec, const Palette& pal,
         p.line(268, 32, 268, 480, pal.panelEdge, 1);
         p.fillRound({271, 377, 106, 106}, 3, rgb(0x313842));
         p.fillRound({585, 380, 309, 62}, 3, pal.screen);
-        p.text("LEVEL", {748, 458, 44, 24}, Font::SansBold, kCaptionSize, pal.label, Align::Right,
-               pal.panel);
+        p.text("LEVEL", {785, 444, 48, 12}, Font::SansBold, kCaptionSize, pal.label,
+               Align::Centre, pal.panel);
         break;
     }
     case Kind::DialogPanel:

@@ -1,5 +1,7 @@
 #include "tools/skins/Drawing.h"
 
+#include "resources/SkinAtlas.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -202,18 +204,21 @@ void dropMark(Painter& p, double cx, double cy, Rgb c, double alpha)
     cairo_fill(cr);
 }
 
-// Rocker: frame 0 shows the right half pressed, 1 at rest, 2 the left half pressed.
+// Rocker: one image with the right half pressed, one at rest, one with the left pressed.
 void rocker(Painter& p, const Palette& pal, const PictureSpec& s, int frame, Rect c)
 {
+    using namespace resources::atlas;
+    bool leftDown = frame == kRockerLeftPressed;
+    bool rightDown = frame == kRockerRightPressed;
     auto parts = split(s.caption);
     std::string mid = parts.size() > 1 ? parts[1] : "";
     double side = mid.empty() ? c.w / 2 : std::round(c.w * 0.3);
     Rect left{c.x, c.y, side, c.h};
     Rect right{c.right() - side, c.y, side, c.h};
     p.fillRound(c, 3, pal.face);
-    if (frame == 2)
+    if (leftDown)
         p.fillRound(left, 3, pal.accent);
-    if (frame == 0)
+    if (rightDown)
         p.fillRound(right, 3, pal.accent);
     p.strokeRound(c, 3, pal.faceEdge, 1);
     p.line(left.right(), c.y + 3, left.right(), c.bottom() - 3, pal.faceEdge, 1);
@@ -232,8 +237,8 @@ void rocker(Painter& p, const Palette& pal, const PictureSpec& s, int frame, Rec
             p.line(cx, cy - 4, cx, cy + 4, ink, 1.6);
         }
     };
-    symbol(parts[0], left, frame == 2);
-    symbol(parts.back(), right, frame == 0);
+    symbol(parts[0], left, leftDown);
+    symbol(parts.back(), right, rightDown);
     if (!mid.empty())
         caption(p, mid, {left.right() + 1, c.y, right.x - left.right() - 2, c.h}, pal.face,
                 pal.faceText);
@@ -519,9 +524,11 @@ void drawControl(Painter& p, const PictureSpec& s, const Palette& pal, int frame
     case Kind::Kick: kickFace(p, pal, s.caption, c, frame); break;
     case Kind::KickPair: {
         auto names = split(s.caption);
-        double half = c.w / names.size();
-        for (size_t i = 0; i < names.size(); ++i)
-            kickFace(p, pal, names[i], Rect{c.x + half * i, c.y, half, c.h}.inset(1, 0), frame);
+        const resources::atlas::SheetPart parts[2] = {resources::atlas::kUndo,
+                                                      resources::atlas::kRedo};
+        for (size_t i = 0; i < names.size() && i < 2; ++i)
+            kickFace(p, pal, names[i],
+                     Rect{c.x + parts[i].x, c.y, double(parts[i].width), c.h}.inset(1, 0), frame);
         break;
     }
     case Kind::Lamp:

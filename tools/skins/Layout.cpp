@@ -3,6 +3,8 @@
 #include "tools/skins/Catalogue.h"
 #include "tools/skins/Labels.h"
 
+#include "resources/SkinAtlas.h"
+
 #include <algorithm>
 #include <string>
 
@@ -296,11 +298,11 @@ std::vector<SectionLayout> buildSections()
              text(27, 307, "Equal"), {711, 24, 375}, text(31, 384, " 0"), {712, 59, 375},
              text(63, 384, " 0"), {401, 23, 349, 1}};
         Placement undo{439, 13, 25, 0};
-        undo.srcX = 0;
-        undo.srcW = 44;
+        undo.srcX = resources::atlas::kUndo.x;
+        undo.srcW = resources::atlas::kUndo.width;
         Placement redo{439, 62, 25, 2};
-        redo.srcX = 44;
-        redo.srcW = 44;
+        redo.srcX = resources::atlas::kRedo.x;
+        redo.srcW = resources::atlas::kRedo.width;
         c.push_back(undo);
         c.push_back(redo);
         s.push_back(std::move(l));

@@ -2,7 +2,9 @@
 // with their index tables and assembler stubs, for the build to compile in.
 //
 //   orvik-skins --out DIR [--jobs N]            the whole set
-//   orvik-skins --contact-sheet THEME FILE [X Y W H]   one PNG of a theme at 100 %
+//   orvik-skins --contact-sheet THEME FILE [X Y W H [MAGNIFY]]   one PNG of a theme at 100 %
+//   orvik-skins --window THEME SCALE FILE       the assembled window at a GUI scale
+//   orvik-skins --strip ID THEME SCALE FILE     ten frames of a film strip side by side
 //   orvik-skins --picture ID THEME SCALE FILE   one picture as a PNG file
 
 #include "tools/skins/Catalogue.h"
@@ -148,24 +150,29 @@ int generate(const fs::path& dir, int threads)
     return 0;
 }
 
-// A part of a picture, for looking at a contact sheet closely.
-Picture crop(const Picture& in, int x, int y, int w, int h)
+// A part of a picture, magnified by whole pixels, for looking at a contact sheet closely.
+Picture crop(const Picture& in, int x, int y, int w, int h, int magnify)
 {
-    Picture out;
-    out.width = std::clamp(w, 1, in.width - std::clamp(x, 0, in.width - 1));
-    out.height = std::clamp(h, 1, in.height - std::clamp(y, 0, in.height - 1));
     x = std::clamp(x, 0, in.width - 1);
     y = std::clamp(y, 0, in.height - 1);
+    w = std::clamp(w, 1, in.width - x);
+    h = std::clamp(h, 1, in.height - y);
+    magnify = std::clamp(magnify, 1, 8);
+    Picture out;
+    out.width = w * magnify;
+    out.height = h * magnify;
     for (int row = 0; row < out.height; ++row)
         for (int col = 0; col < out.width; ++col)
-            out.pixels.push_back(in.pixels[size_t(y + row) * in.width + x + col]);
+            out.pixels.push_back(in.pixels[size_t(y + row / magnify) * in.width + x + col / magnify]);
     return out;
 }
 
 int usage()
 {
     std::fprintf(stderr, "usage: orvik-skins --out DIR [--jobs N]\n"
-                         "       orvik-skins --contact-sheet THEME FILE [X Y W H]\n"
+                         "       orvik-skins --contact-sheet THEME FILE [X Y W H [MAGNIFY]]\n"
+                         "       orvik-skins --window THEME SCALE FILE\n"
+                         "       orvik-skins --strip ID THEME SCALE FILE\n"
                          "       orvik-skins --picture ID THEME SCALE FILE\n");
     return 2;
 }
@@ -187,9 +194,15 @@ int main(int argc, char** argv)
                 Picture sheet = contactSheet(std::atoi(args[i + 1].c_str()));
                 if (i + 6 < args.size())
                     sheet = crop(sheet, std::atoi(args[i + 3].c_str()), std::atoi(args[i + 4].c_str()),
-                                 std::atoi(args[i + 5].c_str()), std::atoi(args[i + 6].c_str()));
+                                 std::atoi(args[i + 5].c_str()), std::atoi(args[i + 6].c_str()),
+                                 i + 7 < args.size() ? std::atoi(args[i + 7].c_str()) : 1);
                 auto png = encodePng(sheet);
                 writeFile(args[i + 2], png.data(), png.size());
+                return 0;
+            } else if (args[i] == "--window" && i + 3 < args.size()) {
+                auto png = encodePng(assembledWindow(std::atoi(args[i + 1].c_str()),
+                                                     std::atoi(args[i + 2].c_str())));
+                writeFile(args[i + 3], png.data(), png.size());
                 return 0;
             } else if (args[i] == "--strip" && i + 4 < args.size()) {
                 // Up to ten frames of a film strip side by side, for a close look.
