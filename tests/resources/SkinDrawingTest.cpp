@@ -59,6 +59,16 @@ TEST(SkinDrawing, EveryTextIsLegible)
     EXPECT_GT(checked, 0u);
 }
 
+// The editor draws its curves in fixed colours over the display wells of the
+// backgrounds; they stay visible (3:1, the rule for graphics) in every theme.
+TEST(SkinDrawing, FixedCurveColoursShowOnEveryThemesDisplays)
+{
+    const Rgb curve[kThemeCount] = {{39, 194, 245}, {39, 194, 245}, {39, 194, 245},
+                                    {164, 191, 240}, {174, 201, 240}};
+    for (int theme = 0; theme < kThemeCount; ++theme)
+        EXPECT_GE(contrastRatio(curve[theme], palette(theme).screen), 3.0) << theme;
+}
+
 // The generator draws the same bytes in any process: what this test draws equals what
 // the build drew and compiled in, for a picture of every kind in varied themes and scales.
 TEST(SkinDrawing, OutputIsDeterministic)
