@@ -178,45 +178,34 @@ void CFrame::onActivate(bool state) {
     }
 }
 
-int32_t CFrame::onKeyDown(VstKeyCode& keyCode) {
+int32_t CFrame::dispatchKey(VstKeyCode& keyCode, bool down) {
+    auto send = [&](auto* target) { return down ? target->onKeyDown(keyCode) : target->onKeyUp(keyCode); };
     for (auto* hook : std::vector<IKeyboardHook*>(keyboardHooks_))
         if (contains(keyboardHooks_, hook))
-            if (int32_t r = hook->onKeyDown(keyCode, this); r != -1)
+            if (int32_t r = down ? hook->onKeyDown(keyCode, this) : hook->onKeyUp(keyCode, this); r != -1)
                 return r;
     int32_t result = -1;
     if (focusView_) {
         SharedPointer<CView> focus(focusView_);
         if (focus->getMouseEnabled())
-            result = focus->onKeyDown(keyCode);
+            result = send(focus.get());
         for (CView* p = focus->getParentView(); result == -1 && p && p != this; p = p->getParentView())
             if (p->getMouseEnabled())
-                result = p->onKeyDown(keyCode);
+                result = send(p);
     }
     if (result == -1 && modalView_ && modalView_ != focusView_)
-        result = modalView_->onKeyDown(keyCode);
+        result = send(modalView_);
+    return result;
+}
+
+int32_t CFrame::onKeyDown(VstKeyCode& keyCode) {
+    int32_t result = dispatchKey(keyCode, true);
     if (result == -1 && keyCode.virt == VKEY_TAB)
         result = advanceNextFocusView(focusView_, (keyCode.modifier & MODIFIER_SHIFT) != 0) ? 1 : -1;
     return result;
 }
 
-int32_t CFrame::onKeyUp(VstKeyCode& keyCode) {
-    for (auto* hook : std::vector<IKeyboardHook*>(keyboardHooks_))
-        if (contains(keyboardHooks_, hook))
-            if (int32_t r = hook->onKeyUp(keyCode, this); r != -1)
-                return r;
-    int32_t result = -1;
-    if (focusView_) {
-        SharedPointer<CView> focus(focusView_);
-        if (focus->getMouseEnabled())
-            result = focus->onKeyUp(keyCode);
-        for (CView* p = focus->getParentView(); result == -1 && p && p != this; p = p->getParentView())
-            if (p->getMouseEnabled())
-                result = p->onKeyUp(keyCode);
-    }
-    if (result == -1 && modalView_ && modalView_ != focusView_)
-        result = modalView_->onKeyUp(keyCode);
-    return result;
-}
+int32_t CFrame::onKeyUp(VstKeyCode& keyCode) { return dispatchKey(keyCode, false); }
 
 int32_t CFrame::modalBranchIndex() const {
     if (!modalView_)

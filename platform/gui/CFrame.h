@@ -114,6 +114,8 @@ protected:
     void beforeDelete() override;
 
 private:
+    // Hooks, then the focus view and its parents, then the modal view.
+    int32_t dispatchKey(VstKeyCode& keyCode, bool down);
     void checkMouseViews(const CPoint& where, const CButtonState& buttons);
     std::vector<CView*> viewsUnder(const CPoint& where, const CButtonState& buttons) const;
     // Index of the frame child that holds the modal view; -1 without one.
