@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace vstgui {
 
@@ -276,7 +277,29 @@ void X11PlatformFrame::paint(const CRect& exposed) {
     XFlush(display_);
 }
 
+int X11PlatformFrame::addEventFilter(EventFilter filter) {
+    const int id = nextFilterId_++;
+    filters_.emplace(id, std::move(filter));
+    return id;
+}
+
+void X11PlatformFrame::removeEventFilter(int id) { filters_.erase(id); }
+
 void X11PlatformFrame::handle(XEvent& e) {
+    // A filter may remove filters (a menu closing itself): walk a copy of the ids.
+    std::vector<int> ids;
+    for (const auto& [id, filter] : filters_)
+        ids.push_back(id);
+    const std::shared_ptr<bool> alive = alive_;
+    for (int id : ids) {
+        auto it = filters_.find(id);
+        if (it != filters_.end() && it->second(e))
+            return;
+        if (!*alive)
+            return;
+    }
+    if (e.xany.window != window_)
+        return;
     switch (e.type) {
         case Expose: {
             exposeRequested_ = false;

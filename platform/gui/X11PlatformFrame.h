@@ -4,6 +4,8 @@
 #include "platform/gui/IPlatformFrame.h"
 #include "platform/gui/RunLoop.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 
 typedef struct _XDisplay Display;
@@ -35,6 +37,14 @@ public:
     unsigned long window() const { return window_; }
     Display* display() const { return display_; }
 
+    // Windows of the toolkit's own on this connection (menus that pop up beyond the
+    // editor) and selections (the clipboard) get their events through filters: each
+    // event is offered to them first, and one that answers true takes it. Events of other
+    // windows never reach the frame.
+    using EventFilter = std::function<bool(XEvent& event)>;
+    int addEventFilter(EventFilter filter);
+    void removeEventFilter(int id);
+
 private:
     X11PlatformFrame(CFrame* frame, Display* display, unsigned long window);
     void attachToLoop();
@@ -56,6 +66,8 @@ private:
     // Cleared by the destructor; event dispatch checks it after every event.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int dispatching_ = 0;
+    std::map<int, EventFilter> filters_;
+    int nextFilterId_ = 1;
     LoopTimer drainTimer_;
     IRunLoop* loop_ = nullptr;
     CRect exposed_;

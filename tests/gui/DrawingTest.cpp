@@ -1,6 +1,7 @@
 #include "GuiTestSupport.h"
 
 #include "platform/gui/Resources.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -129,8 +130,12 @@ TEST(Drawing, SceneRendersToExpectedPixels) {
     EXPECT_GT(ink, 40);
     EXPECT_EQ(stray, 0);
 
-    // The PNG holds the same pixels.
-    const auto png = f.target()->encodePNG();
+    // The PNG file holds the same pixels.
+    orvik::test::TempFolder folder;
+    const auto file = folder.path() / "scene.png";
+    ASSERT_TRUE(f.target()->writePNG(file.string()));
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<unsigned char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto decoded = CBitmap::fromPNG(png.data(), png.size());
     ASSERT_TRUE(decoded);
     for (const auto& s : samples)

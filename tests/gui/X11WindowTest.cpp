@@ -143,6 +143,11 @@ void runWindowTest() {
     X11PlatformFrame* target = getX11PlatformFrame(frame);
     ASSERT_NE(target, nullptr);
     const Window child = target->window();
+    int filtered = 0;
+    const int filterId = target->addEventFilter([&](XEvent& e) {
+        filtered += e.type == ButtonPress;
+        return false;
+    });
 
     // The same scene offscreen, for the reference pixels.
     EventLog offLog;
@@ -183,6 +188,8 @@ void runWindowTest() {
     EXPECT_TRUE(loop.runUntil([&] { return button->clicks == 1 && !log.lines.empty() && log.lines.back() == "up:button"; }, 3000));
     EXPECT_EQ(button->lastWhere, CPoint(10, 10)) << "in the section's coordinates";
     EXPECT_TRUE(button->lastButtons.isLeftButton());
+    EXPECT_EQ(filtered, 1) << "event filters see the events first";
+    target->removeEventFilter(filterId);
     reference.frame->platformOnMouseDown({20, 20}, kLButton);
     reference.frame->platformOnMouseUp({20, 20}, kLButton);
     reference.render();
