@@ -229,24 +229,31 @@ void Painter::text(std::string_view s, Rect box, Font font, double size, Rgb c, 
     cairo_save(cr_);
     cairo_translate(cr_, x, baseline);
     cairo_scale(cr_, condense, 1.0);
-    if (texts_) {
+    Box ink{1e9, 1e9, -1e9, -1e9};
+    double xs[2] = {e.x_bearing, e.x_bearing + e.width};
+    double ys[2] = {e.y_bearing, e.y_bearing + e.height};
+    for (double px : xs) {
+        for (double py : ys) {
+            double dx = px, dy = py;
+            cairo_user_to_device(cr_, &dx, &dy);
+            ink = {std::min(ink.left, dx), std::min(ink.top, dy), std::max(ink.right, dx),
+                   std::max(ink.bottom, dy)};
+        }
+    }
+    emit(str.c_str(), ink, size, c, backdrop, fits, true);
+    cairo_restore(cr_);
+}
+
+void Painter::emit(const char* str, Box ink, double size, Rgb c, Rgb backdrop, bool fits,
+                   bool record)
+{
+    if (texts_ && record) {
         TextRecord r;
         r.text = str;
-        double xs[2] = {e.x_bearing, e.x_bearing + e.width};
-        double ys[2] = {e.y_bearing, e.y_bearing + e.height};
-        r.inkLeft = r.inkTop = 1e9;
-        r.inkRight = r.inkBottom = -1e9;
-        for (double px : xs) {
-            for (double py : ys) {
-                double dx = px;
-                double dy = py;
-                cairo_user_to_device(cr_, &dx, &dy);
-                r.inkLeft = std::min(r.inkLeft, dx);
-                r.inkRight = std::max(r.inkRight, dx);
-                r.inkTop = std::min(r.inkTop, dy);
-                r.inkBottom = std::max(r.inkBottom, dy);
-            }
-        }
+        r.inkLeft = ink.left;
+        r.inkTop = ink.top;
+        r.inkRight = ink.right;
+        r.inkBottom = ink.bottom;
         r.sizeAt100 = size;
         r.colour = c;
         r.backdrop = backdrop;
@@ -256,9 +263,8 @@ void Painter::text(std::string_view s, Rect box, Font font, double size, Rgb c, 
     if (drawTexts_) {
         colour(c);
         cairo_move_to(cr_, 0, 0);
-        cairo_show_text(cr_, str.c_str());
+        cairo_show_text(cr_, str);
     }
-    cairo_restore(cr_);
 }
 
 void Painter::glyph(char ch, Rect cell, Font font, double size, double baseline, Rgb c,
@@ -279,27 +285,12 @@ void Painter::glyph(char ch, Rect cell, Font font, double size, double baseline,
     cairo_clip(cr_);
     cairo_translate(cr_, x, cell.y + baseline);
     cairo_scale(cr_, squeeze, 1.0);
-    if (texts_ && e.width > 0) {
-        double x1 = e.x_bearing, y1 = e.y_bearing;
-        double x2 = e.x_bearing + e.width, y2 = e.y_bearing + e.height;
-        cairo_user_to_device(cr_, &x1, &y1);
-        cairo_user_to_device(cr_, &x2, &y2);
-        TextRecord r;
-        r.text = str;
-        r.inkLeft = std::max(x1, cx1);
-        r.inkTop = std::max(y1, cy1);
-        r.inkRight = std::min(x2, cx2);
-        r.inkBottom = std::min(y2, cy2);
-        r.sizeAt100 = size;
-        r.colour = c;
-        r.backdrop = backdrop;
-        texts_->push_back(std::move(r));
-    }
-    if (drawTexts_) {
-        colour(c);
-        cairo_move_to(cr_, 0, 0);
-        cairo_show_text(cr_, str);
-    }
+    double x1 = e.x_bearing, y1 = e.y_bearing;
+    double x2 = e.x_bearing + e.width, y2 = e.y_bearing + e.height;
+    cairo_user_to_device(cr_, &x1, &y1);
+    cairo_user_to_device(cr_, &x2, &y2);
+    Box ink{std::max(x1, cx1), std::max(y1, cy1), std::min(x2, cx2), std::min(y2, cy2)};
+    emit(str, ink, size, c, backdrop, true, e.width > 0);
     cairo_restore(cr_);
 }
 

@@ -82,7 +82,13 @@ public:
                        Align align);
 
 private:
+    struct Box {
+        double left, top, right, bottom;
+    };
+
     void selectFont(Font font, double size);
+    // Records a text with its ink box (device pixels) and draws it at the origin.
+    void emit(const char* str, Box ink, double size, Rgb c, Rgb backdrop, bool fits, bool record);
 
     cairo_t* cr_;
     double zoom_;
