@@ -1,11 +1,11 @@
 #include "tools/skins/Painter.h"
 
 #include <cairo-ft.h>
-#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -16,66 +16,46 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kMinCondense = 0.8;
 
-struct FontFile {
-    const char* family;
-    int weight;
-};
+// The Liberation families have the metrics of the system's Arial and Courier; they are
+// read from their files directly, so no font configuration of the machine (hinting,
+// substitutes) reaches the pictures: the same bytes everywhere.
+const char* const kFontFiles[4] = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
+                                   "LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf"};
+const char* const kFontFolders[] = {"/usr/share/fonts/truetype/liberation2/",
+                                    "/usr/share/fonts/truetype/liberation/"};
 
-// Looks the family up through fontconfig but keeps only the file, so the user's
-// fontconfig rendering settings never reach the pictures: the same bytes everywhere.
-cairo_font_face_t* loadFace(const FontFile& want)
-{
-    FcPattern* query = FcPatternCreate();
-    FcPatternAddString(query, FC_FAMILY, reinterpret_cast<const FcChar8*>(want.family));
-    FcPatternAddInteger(query, FC_WEIGHT, want.weight);
-    FcPatternAddInteger(query, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, query, FcMatchPattern);
-    FcDefaultSubstitute(query);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, query, &result);
-    FcPatternDestroy(query);
-    if (!match)
-        throw std::runtime_error(std::string("no font for ") + want.family);
+// FreeType and the faces stay loaded for the life of the process, as cairo keeps
+// referring to them from its font caches.
+struct FontLibrary {
+    FT_Library library = nullptr;
+    FT_Face faces[4] = {};
+    cairo_font_face_t* cairoFaces[4] = {};
 
-    FcChar8* family = nullptr;
-    FcChar8* file = nullptr;
-    int index = 0;
-    int weight = 0;
-    FcPatternGetString(match, FC_FAMILY, 0, &family);
-    FcPatternGetString(match, FC_FILE, 0, &file);
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-    bool right = family && file && std::string(reinterpret_cast<char*>(family)) == want.family &&
-                 weight == want.weight;
-    if (!right) {
-        FcPatternDestroy(match);
-        throw std::runtime_error(std::string("font family ") + want.family +
-                                 " is not installed (fonts-liberation2)");
+    FontLibrary()
+    {
+        if (FT_Init_FreeType(&library) != 0)
+            throw std::runtime_error("FreeType did not start");
+        for (int i = 0; i < 4; ++i) {
+            for (const char* folder : kFontFolders) {
+                std::string path = std::string(folder) + kFontFiles[i];
+                if (FT_New_Face(library, path.c_str(), 0, &faces[i]) == 0)
+                    break;
+                faces[i] = nullptr;
+            }
+            if (!faces[i])
+                throw std::runtime_error(std::string("font ") + kFontFiles[i] +
+                                         " is not installed (fonts-liberation2)");
+            cairoFaces[i] = cairo_ft_font_face_create_for_ft_face(faces[i], 0);
+        }
     }
-    FcPattern* only = FcPatternCreate();
-    FcPatternAddString(only, FC_FILE, file);
-    FcPatternAddInteger(only, FC_INDEX, index);
-    FcPatternDestroy(match);
-    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(only);
-    FcPatternDestroy(only);
-    return face;
-}
+};
 
 } // namespace
 
 cairo_font_face_t* fontFace(Font font)
 {
-    static cairo_font_face_t* faces[4] = {};
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const FontFile files[4] = {{"Liberation Sans", FC_WEIGHT_REGULAR},
-                                   {"Liberation Sans", FC_WEIGHT_BOLD},
-                                   {"Liberation Mono", FC_WEIGHT_REGULAR},
-                                   {"Liberation Mono", FC_WEIGHT_BOLD}};
-        for (int i = 0; i < 4; ++i)
-            faces[i] = loadFace(files[i]);
-    });
-    return faces[int(font)];
+    static FontLibrary fonts;
+    return fonts.cairoFaces[int(font)];
 }
 
 Painter::Painter(cairo_t* cr, double zoom, std::vector<TextRecord>* texts, bool drawTexts)

@@ -96,8 +96,8 @@ private:
     bool drawTexts_;
 };
 
-// The four font files of the editor's text, loaded once per process from the
-// installed Liberation families (same metrics as the system's Arial and Courier).
+// The four font faces of the pictures' text, loaded once per process from the installed
+// Liberation families (same metrics as the system's Arial and Courier).
 cairo_font_face_t* fontFace(Font font);
 
 } // namespace orvik::skins
