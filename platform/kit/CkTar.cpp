@@ -238,8 +238,8 @@ std::optional<std::vector<TarFile>> readTar(std::span<const std::uint8_t> archiv
 
     while (true) {
         if (offset + kBlock > archive.size()) {
-            // An archive may end without its closing blocks, but not inside an entry.
-            if (offset == archive.size() && nextPath.empty() && !nextSize)
+            // An archive may end without its closing blocks, but not inside a header.
+            if (offset == archive.size())
                 break;
             return refuse("The archive is truncated.");
         }
@@ -311,6 +311,8 @@ std::optional<std::vector<TarFile>> readTar(std::span<const std::uint8_t> archiv
         filePaths.insert(*path);
     }
 
+    if (!nextPath.empty() || nextSize)
+        return refuse("The archive ends inside an entry.");
     // A path used both for a file and as a folder would fail halfway through writing.
     for (const TarFile& file : files) {
         if (folderPaths.count(file.path) != 0)
