@@ -83,7 +83,11 @@ void AITaskStateCallBack::onResult(const AIResponse& response) {
         return;
     }
     if (response.status == 200) {
-        if (state.status == "in_progress" || state.status == "scheduled") {
+        if (state.status.empty()) {
+            // An answer that names no job status is the service's fault; the row stays,
+            // so the job is asked for again when stored jobs are resumed.
+            postError(bus, 0, aiText::kServiceError);
+        } else if (state.status == "in_progress" || state.status == "scheduled") {
             postTaskStatus(bus, state, 200);
         } else if (state.status == "success" || state.status == "finished" || state.status == "canceled") {
             std::string taskId = state.taskId;
@@ -107,6 +111,8 @@ void AITaskStateCallBack::onResult(const AIResponse& response) {
     }
     if (response.status >= 400 && response.status <= 599)
         postTaskStatus(bus, state, 400);
+    else
+        postError(bus, 0, aiText::kServiceError);
 }
 
 void AISubmitCallBack::onResult(const AIResponse& response) {
@@ -159,6 +165,8 @@ void AISubmitCallBack::onResult(const AIResponse& response) {
         postError(bus, status, aiText::kServiceError);
     else if (status >= 500 && status <= 599)
         postError(bus, status, aiText::kTemporarilyUnavailable);
+    else
+        postError(bus, status, aiText::kServiceError);
 }
 
 AIConfigCallBack::AIConfigCallBack(IEventBus* bus, Config* config,
@@ -181,6 +189,8 @@ void AIConfigCallBack::onResult(const AIResponse& response) {
         return;
     }
     if (response.status != 200) {
+        if (bus != nullptr)
+            postError(bus, 0, response.status == 401 ? aiText::kInvalidId : aiText::kServiceUnavailable);
         pending.reset();
         return;
     }

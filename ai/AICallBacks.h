@@ -30,7 +30,9 @@ inline constexpr int kErrorDialogId = 24;
 } // namespace aiText
 
 // Every callback posts its outcome synchronously on its bus; a request the client
-// refused to send is reported like a failure, with the refusal text.
+// refused to send is reported like a failure, with the refusal text, and so is an
+// answer nobody could act on (no answer at all, a status outside the protocol, a job
+// answer that names no status), so the user always hears why nothing happened.
 
 // The account information: answered as an event, or as a message dialog when asked.
 class AITokenInfoCallBack : public AICallBack {

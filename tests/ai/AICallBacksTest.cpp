@@ -127,7 +127,10 @@ const CallbackCase kCases[] = {
      {"Error(0|" + std::string(aiText::kJobGone) + "|-)", "Result(job-1|:w:AI/Run1|canceled)"}},
     {"JobGoneForGood", taskCallBack, response(AIRequestTaskState, 410),
      {"Error(0|" + std::string(aiText::kJobGone) + "|-)", "Result(job-1|:w:AI/Run1|canceled)"}},
-    {"JobNoContent", taskCallBack, response(AIRequestTaskState, 204), {}},
+    {"JobNoContent", taskCallBack, response(AIRequestTaskState, 204), {"Error(0|" + M4 + "|-)"}},
+    {"JobRedirectNotFollowed", taskCallBack, response(AIRequestTaskState, 302), {"Error(0|" + M4 + "|-)"}},
+    {"JobAnswerWithoutStatus", taskCallBack, withJobStatus(response(AIRequestTaskState, 200), ""),
+     {"Error(0|" + M4 + "|-)"}},
     {"JobNoReply", taskCallBack, response(AIRequestTaskState, 0), {"Error(0|" + M0 + "|-)"}},
     {"JobRejectedConnection", taskCallBack, response(AIRequestTaskState, 0, 7), {"Error(0|" + M0 + "|-)"}},
     {"JobRefused", taskCallBack, refused(AIRequestTaskState, "Bad job."), {"Error(0|Bad job.|-)"}},
@@ -145,7 +148,7 @@ const CallbackCase kCases[] = {
     {"SubmitForbidden", submitCallBack, response(AIRequestSubmit, 403), {"Error(403|" + M4 + "|-)"}},
     {"SubmitServerError", submitCallBack, response(AIRequestSubmit, 500), {"Error(500|" + M5 + "|-)"}},
     {"SubmitUnavailable", submitCallBack, response(AIRequestSubmit, 599), {"Error(599|" + M5 + "|-)"}},
-    {"SubmitNoContent", submitCallBack, response(AIRequestSubmit, 204), {}},
+    {"SubmitNoContent", submitCallBack, response(AIRequestSubmit, 204), {"Error(204|" + M4 + "|-)"}},
     {"SubmitNoReply", submitCallBack, response(AIRequestSubmit, 0, 2), {"Error(0|" + M0 + "|-)"}},
     {"SubmitRefused", submitCallBack, refused(AIRequestSubmit, "Bad ID."), {"Error(0|Bad ID.|Request failed)"}},
 };
@@ -178,7 +181,8 @@ TEST(AIConfigCallBackTest, StoresTheConfigurationThenOpensTheDialog) {
     answered.configText = R"({"models":{}})";
     const Case cases[] = {
         {answered, {"GenerateDialog"}, true},
-        {response(AIRequestConfig, 500), {}, false},
+        {response(AIRequestConfig, 500), {"Error(0|" + M3 + "|-)"}, false},
+        {response(AIRequestConfig, 401), {"Error(0|" + M2 + "|-)"}, false},
         {response(AIRequestConfig, 0, 7), {"Error(-7|" + M1 + "|-)"}, false},
     };
     for (const Case& c : cases) {

@@ -101,6 +101,9 @@ ScriptedReply FakeAIService::answer(const RecordedRequest& request) {
         return reply;
     }
 
+    // The configuration belongs to no account: a first-time user has no ID yet.
+    if (route == Route::Config)
+        return ScriptedReply {200, configText_};
     const auto account = accounts_.find(id);
     if (account == accounts_.end())
         return ScriptedReply {401, R"({"code":"unknown","message":"Unknown ID"})"};
@@ -108,7 +111,7 @@ ScriptedReply FakeAIService::answer(const RecordedRequest& request) {
     case Route::Token:
         return ScriptedReply {200, tokenInfoOf(account->second)};
     case Route::Config:
-        return ScriptedReply {200, configText_};
+        break;
     case Route::Generate: {
         switch (account->second) {
         case Account::Expired:
