@@ -68,10 +68,17 @@ void AI::stopTimer() {
     timer.reset();
 }
 
-int AI::notify(void*, const char* message) {
+int AI::notify(void* sender, const char* message) {
     if (message != nullptr && std::strcmp(message, kTimerMessage) == 0)
-        tick();
+        tick(sender);
     return kMessageNotified;
+}
+
+void AI::setExternalTick(bool external) {
+    externalTick.store(external);
+    // A tick of the poll thread that is running ends before this returns; later ones
+    // see the flag under the lock.
+    MutexLock guard(listLock);
 }
 
 void AI::setClock(std::function<int64_t()> utcSeconds) {
@@ -129,8 +136,10 @@ std::string AI::identityHash() {
     return hashEngine.HashStringENC(identity + aiServiceSettings().identitySalt);
 }
 
-void AI::tick() {
+void AI::tick(const void* sender) {
     MutexLock guard(listLock);
+    if (sender != nullptr && sender == pollTimer.get() && externalTick.load())
+        return;
     for (PendingRequest& entry : pending) {
         if (entry.countdown < 0)
             continue;

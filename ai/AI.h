@@ -49,7 +49,9 @@ public:
 
     // The timer's notification: a tick when message is kTimerMessage, nothing otherwise.
     int notify(void* sender, const char* message);
-    void setExternalTick(bool external) { externalTick.store(external); }
+    // Hands the tick to another thread's timer (true) or back to the poll thread. Once
+    // it returns true, no tick of the poll thread runs any more.
+    void setExternalTick(bool external);
     bool isExternalTick() const { return externalTick.load(); }
     // Ends the poll thread; the owner calls it before it tears down what callbacks reach.
     void stopTimer();
@@ -85,7 +87,7 @@ private:
         int32_t countdown = 0;
     };
 
-    void tick();
+    void tick(const void* sender);
     AIResponse readReply(PendingRequest& entry) const;
     std::unique_ptr<kit::CkHttp> prepareHttp() const;
     // Hands a refusal to the callback instead of sending anything.

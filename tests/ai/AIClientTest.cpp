@@ -84,7 +84,7 @@ TEST_F(AIClientTest, OneReplyIsCollectedPerTickInListOrder) {
     client.requestTokenInfo(kAccount, capture());
     client.notify(nullptr, AI::kTimerMessage);
     ASSERT_TRUE(service.server().waitForAnswers(2));
-    std::this_thread::sleep_for(300ms); // the kit's worker reads both answers meanwhile
+    std::this_thread::sleep_for(800ms); // the kit's worker reads both answers meanwhile
     client.notify(nullptr, AI::kTimerMessage);
     ASSERT_EQ(replies->size(), 1u);
     EXPECT_EQ((*replies)[0].kind, AIRequestConfig);
