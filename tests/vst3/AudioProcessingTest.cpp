@@ -6,6 +6,9 @@
 #include "support/AudioMeasure.h"
 
 #include <cmath>
+#include <filesystem>
+#include <thread>
+#include <vector>
 #include <span>
 
 namespace orvik::test {
@@ -160,6 +163,64 @@ TEST_F(ProcessorTest, ReloadedPresetSilencesItsBlockAndAsksTheHostToReReadValues
     EXPECT_FALSE(host->restartFlags() & vst3::kParamValuesChanged);
     p.controller()->getParamNormalized(9);
     EXPECT_TRUE(host->restartFlags() & vst3::kParamValuesChanged);
+}
+
+// A reactivation at another rate or block size replaces the engine, which then plays
+// in tune at the new rate.
+TEST_F(ProcessorTest, ReactivationAtNewSettingsPlaysInTuneAtTheNewRate)
+{
+    ProcessorHandle p(host.get());
+    p.activate(128, 44100.0);
+    ORVIK_REQUIRE_ENGINE(p);
+    struct Case {
+        vst3::int32 block;
+        double rate;
+    };
+    for (const Case c : {Case{128, 96000.0}, Case{512, 96000.0}, Case{512, 44100.0}}) {
+        p.audio()->setProcessing(0);
+        p.component()->setActive(0);
+        p.activate(c.block, c.rate);
+        vst3::BlockProcessor block(p.audio(), c.block, c.rate);
+        vst3::Event on = vst3::EventList::noteOn(0, 69, 0.9f);
+        block.events().addEvent(on);
+        std::vector<float> out;
+        while (out.size() < static_cast<std::size_t>(c.rate * 0.3)) {
+            block.process(c.block);
+            out.insert(out.end(), block.left(), block.left() + c.block);
+        }
+        const auto held = std::span<const float>(out).subspan(static_cast<std::size_t>(c.rate * 0.1));
+        const double hz = estimatePitchHz(held, c.rate, 50.0, 2000.0);
+        EXPECT_NEAR(centsBetween(hz, 440.0), 0.0, 15.0) << c.block << " samples at " << c.rate << " Hz";
+    }
+}
+
+// Activation may come from a process thread: the core's deferred work (here the
+// MIDI-learn file write) waits for the controller's next call.
+TEST_F(ProcessorTest, ActivationLeavesDeferredWorkToTheControllerCalls)
+{
+    ProcessorHandle p(host.get());
+    p.activate(64);
+    ORVIK_REQUIRE_ENGINE(p);
+    PluginBase& core = p->getCore();
+    MidiLearnTable* table = core.getMidiLearnTable();
+    const std::filesystem::path file = table->getPath();
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    vst3::BlockProcessor block(p.audio(), 64, 44100);
+    std::thread([&] {
+        block.process(64); // this thread processes audio
+        table->startLearn();
+        table->setLearnTarget(300);
+        core.onMidiController(20, 64);
+        p.audio()->setProcessing(0);
+        p.component()->setActive(0);
+        p.component()->setActive(1);
+        p.audio()->setProcessing(1);
+    }).join();
+    EXPECT_EQ(table->getAssignment(20), 300);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "written during activation";
+    p.controller()->getParamNormalized(9);
+    EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 } // namespace
