@@ -33,16 +33,4 @@ const WaveMipRow& WaveMipTable::row(int note) {
     return table[static_cast<std::size_t>(std::clamp(note, 0, rows - 1))];
 }
 
-double WaveMipTable::highestPitchServed(int level) {
-    // A row n serves pitches n <= p < n + 1; pitches never exceed 127.
-    double highest = 0.0;
-    for (int n = 0; n < rows; ++n) {
-        const WaveMipRow& r = table[static_cast<std::size_t>(n)];
-        const bool heard = (r.levelA == level && r.weight < 1.0f) || (r.levelB == level && r.weight > 0.0f);
-        if (heard)
-            highest = std::min(static_cast<double>(n + 1), 127.0);
-    }
-    return highest;
-}
-
 } // namespace orvik

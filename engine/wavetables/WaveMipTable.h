@@ -23,10 +23,6 @@ public:
     // Row for the integer part of a pitch (note number); clamped to 0..127.
     static const WaveMipRow& row(int note);
 
-    // The highest pitch (note number) at which `level` is heard with any weight:
-    // the band limit of that level is set for this pitch.
-    static double highestPitchServed(int level);
-
 private:
     static const std::array<WaveMipRow, rows> table;
 };

@@ -116,7 +116,7 @@ const std::array<WaveRecipe, waveCount> recipes = {{
     // Robots: metallic and synthetic; a ringing odd comb, a thin nasal pulse,
     // a stepped sine.
     {.name = "Robo_1", .base = WaveBase::Square, .formants = {{{2000.0, 300.0, 18.0}}}},
-    {.name = "Robo_2", .base = WaveBase::Pulse, .baseParam = 0.1, .formants = {{{1000.0, 200.0, 12.0}}}},
+    {.name = "Robo_2", .base = WaveBase::Pulse, .baseParam = 0.1, .tiltDbPerOctave = -1.5, .formants = {{{1000.0, 200.0, 12.0}}}},
     {.name = "Robo_3", .shape = [](double t) { return std::round(4.0 * std::sin(twoPi * t)) / 4.0; }},
 
     // Synths: the plain saw and square of analog oscillators, and a saw with its

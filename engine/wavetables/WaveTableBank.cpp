@@ -1,7 +1,6 @@
 #include "engine/wavetables/WaveTableBank.h"
 
 #include "engine/wavetables/HarmonicSpectrum.h"
-#include "engine/wavetables/WaveMipTable.h"
 #include "engine/wavetables/WaveRecipes.h"
 
 #include <algorithm>
@@ -85,11 +84,7 @@ void buildSawCycles() {
 
 int WaveTableBank::harmonicsInLevel(int m) {
     m = std::clamp(m, 0, levels - 1);
-    int count = 1 << (7 - m);
-    const double topHz = noteHz(WaveMipTable::highestPitchServed(m));
-    while (count > 1 && count * topHz >= nyquist)
-        --count;
-    return count;
+    return 1 << (7 - m);
 }
 
 WaveTableBank::WaveTableBank() : data_(bankStorage) { buildBank(); }

@@ -7,10 +7,10 @@
 namespace orvik {
 
 // The 49 selectable waves, each in eight band-limited levels of one cycle.
-// Level m keeps harmonics 1 .. 2^(7 - m) of the wave's spectrum, and of those
-// only the ones that stay below half of 44.1 kHz at the highest pitch the level
-// is played at (see WaveMipTable). Built once per process on first use (thread
-// safe), read-only afterwards and shared by every instance.
+// Level m keeps harmonics 1 .. 2^(7 - m) (128, 64, ..., 1) of the wave's
+// spectrum, each with the same amplitude and phase in every level that keeps
+// it. Built once per process on first use (thread safe), read-only afterwards
+// and shared by every instance.
 class WaveTableBank {
 public:
     static constexpr int waves = 49;
@@ -25,7 +25,7 @@ public:
     const float* wave(int w) const;
     const float* level(int w, int m) const;
 
-    // Harmonics kept in level m (0..7).
+    // Harmonics kept in level m (0..7): 2^(7 - m).
     static int harmonicsInLevel(int m);
 
     const float* data() const { return data_; }

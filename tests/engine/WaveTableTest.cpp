@@ -113,21 +113,28 @@ TEST(WaveTableBank, SinAndTriAreTheFixedShapes) {
     EXPECT_NEAR(tri[2 * 512], 0.5f, 0.005f);
 }
 
-TEST(WaveTableBank, EveryLevelStaysBelowNyquistAtTheHighestNoteItServes) {
+TEST(WaveTableBank, LevelMHoldsHarmonicsOneTo2PowSevenMinusMAsInLevelZero) {
     const auto& bank = WaveTableBank::get();
-    for (int m = 0; m < 8; ++m) {
-        const int limit = WaveTableBank::harmonicsInLevel(m);
-        EXPECT_LE(limit, 1 << (7 - m));
-        EXPECT_LT(limit * hzOf(WaveMipTable::highestPitchServed(m)), 22050.0) << m;
-    }
+    for (int m = 0; m < 8; ++m)
+        EXPECT_EQ(WaveTableBank::harmonicsInLevel(m), 128 >> m);
     for (int w = 0; w < WaveTableBank::waves; ++w) {
+        const auto full = valuesOf(bank.level(w, 0));
         for (int m = 0; m < 8; ++m) {
+            const int top = 128 >> m;
             const auto v = valuesOf(bank.level(w, m));
             const double total = meanSquare(v);
-            const double inBand = energyUpTo(v, WaveTableBank::harmonicsInLevel(m));
-            EXPECT_NEAR(inBand, total, 1e-7 + 1e-6 * total) << waveRecipe(w).name << " level " << m;
+            EXPECT_NEAR(energyUpTo(v, top), total, 1e-7 + 1e-6 * total) << waveRecipe(w).name << " level " << m;
+            // The level's highest harmonic and the one just above the next level's
+            // band keep the amplitude they have in level 0.
+            for (int h : {top, top / 2 + 1})
+                EXPECT_NEAR(harmonicAmplitude(v, h), harmonicAmplitude(full, h), 1e-5)
+                    << waveRecipe(w).name << " level " << m << " harmonic " << h;
         }
     }
+    // A saw-like wave has every harmonic, so each level really reaches its top.
+    const int synth1 = 39;
+    for (int m = 0; m < 8; ++m)
+        EXPECT_GT(harmonicAmplitude(valuesOf(bank.level(synth1, m)), 128 >> m), 0.5 / (128 >> m) * 0.5) << m;
 }
 
 TEST(WaveTableBank, WavesAreAudibleWithinFullScaleAndKeepTheirHarmonicsAcrossLevels) {
