@@ -5,7 +5,9 @@
 
 #include "support/AudioMeasure.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -221,6 +223,40 @@ TEST_F(ProcessorTest, ActivationLeavesDeferredWorkToTheControllerCalls)
     EXPECT_FALSE(std::filesystem::exists(file)) << "written during activation";
     p.controller()->getParamNormalized(9);
     EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+// The engine keeps time by the samples it renders: the same notes give the same
+// sound, bit for bit, however long the host takes between blocks (the second note
+// comes 0.2 s of audio after the first, but 1.6 s of wall time in the slow run).
+TEST_F(ProcessorTest, RenderingIsRepeatableWhateverTheWallClock)
+{
+    const auto render = [&](bool slow) {
+        ProcessorHandle p(host.get());
+        p.activate(256);
+        vst3::BlockProcessor block(p.audio(), 256, 44100);
+        std::vector<float> out;
+        for (int i = 0; i < 64; ++i) {
+            if (i == 0 || i == 34) {
+                vst3::Event on = vst3::EventList::noteOn(17, static_cast<vst3::int16>(i == 0 ? 60 : 64), 0.8f);
+                block.events().addEvent(on);
+            }
+            if (i == 20) {
+                vst3::Event off = vst3::EventList::noteOff(3, 60);
+                block.events().addEvent(off);
+            }
+            if (slow && i == 30)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+            block.process(256);
+            out.insert(out.end(), block.left(), block.left() + 256);
+            out.insert(out.end(), block.right(), block.right() + 256);
+        }
+        return out;
+    };
+    const std::vector<float> fast = render(false);
+    const std::vector<float> slow = render(true);
+    ASSERT_GT(peak(fast), 1e-2f);
+    ASSERT_EQ(fast.size(), slow.size());
+    EXPECT_EQ(std::memcmp(fast.data(), slow.data(), fast.size() * sizeof(float)), 0);
 }
 
 } // namespace
