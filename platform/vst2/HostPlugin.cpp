@@ -27,7 +27,9 @@ HostPlugin::HostPlugin(const std::string& libraryPath, HostIdentity identity)
     std::error_code ec;
     if (!std::filesystem::is_regular_file(libraryPath, ec))
         throw LoadError(LoadError::LoadFailed, "cannot open plug-in '" + libraryPath + "': no such file");
-    handle_ = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // dlopen searches the library path for a name without a slash.
+    const std::string absolute = std::filesystem::absolute(libraryPath, ec).string();
+    handle_ = dlopen(absolute.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* why = dlerror();
         throw LoadError(LoadError::LoadFailed,
