@@ -80,17 +80,12 @@ Orvik::Orvik(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, 0, kPa
 {
     init();
 
-    char product[kHostTextSize] = {};
-    char vendor[kHostTextSize] = {};
-    getHostProductString(product);
-    getHostVendorString(vendor);
-    product[kHostTextSize - 1] = '\0';
-    vendor[kHostTextSize - 1] = '\0';
-    const std::string_view productText(product);
-    notesOffOnStop = std::any_of(kNotesOffOnStopHosts.begin(), kNotesOffOnStopHosts.end(),
-                                 [&](std::string_view name) { return productText.find(name) != std::string_view::npos; });
-    isAbletonHost = std::string_view(vendor).find("Ableton") != std::string_view::npos;
-    PluginBase::getChunk()->setHostName(product);
+    const HostNames host = readHostNames();
+    notesOffOnStop = std::any_of(kNotesOffOnStopHosts.begin(), kNotesOffOnStopHosts.end(), [&](std::string_view name) {
+        return host.product.find(name) != std::string::npos;
+    });
+    isAbletonHost = host.vendor.find("Ableton") != std::string::npos;
+    PluginBase::getChunk()->setHostName(host.product);
 
     transport = TransportWatch{};
     programsAreChunks(true);
@@ -303,14 +298,13 @@ VstInt32 Orvik::canDo(char* text)
 
 bool Orvik::updateDisplay()
 {
-    // This host answers a refresh by reading every parameter again, from the
-    // thread that asked; it gets none.
+    // This vendor's host is sent no refresh requests.
     if (isAbletonHost)
         return false;
     return AudioEffectX::updateDisplay();
 }
 
-bool Orvik::isImageLineHost()
+Orvik::HostNames Orvik::readHostNames()
 {
     char product[kHostTextSize] = {};
     char vendor[kHostTextSize] = {};
@@ -318,7 +312,13 @@ bool Orvik::isImageLineHost()
     getHostVendorString(vendor);
     product[kHostTextSize - 1] = '\0';
     vendor[kHostTextSize - 1] = '\0';
-    return std::strstr(product, "Fruity") && std::strstr(vendor, "Image-Line");
+    return {product, vendor};
+}
+
+bool Orvik::isImageLineHost()
+{
+    const HostNames host = readHostNames();
+    return host.product.find("Fruity") != std::string::npos && host.vendor.find("Image-Line") != std::string::npos;
 }
 
 void Orvik::parameterValueToText(VstInt32, float value, char* text)

@@ -1,5 +1,7 @@
 #include "platform/vst2/HostPlugin.h"
 
+#include "platform/vst2/AudioEffect.h"
+
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -204,16 +206,13 @@ VstIntPtr HostPlugin::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, v
     case audioMasterGetBlockSize:
         return maxBlock_;
     case audioMasterGetVendorString:
-        if (!ptr)
-            return 0;
-        std::strncpy(static_cast<char*>(ptr), identity_.vendor.c_str(), kVstMaxVendorStrLen - 1);
-        static_cast<char*>(ptr)[kVstMaxVendorStrLen - 1] = '\0';
-        return 1;
     case audioMasterGetProductString:
         if (!ptr)
             return 0;
-        std::strncpy(static_cast<char*>(ptr), identity_.product.c_str(), kVstMaxProductStrLen - 1);
-        static_cast<char*>(ptr)[kVstMaxProductStrLen - 1] = '\0';
+        // Both buffers hold kVstMaxVendorStrLen (= kVstMaxProductStrLen) bytes.
+        copyHostText(static_cast<char*>(ptr),
+                     (opcode == audioMasterGetVendorString ? identity_.vendor : identity_.product).c_str(),
+                     kVstMaxVendorStrLen);
         return 1;
     case audioMasterGetVendorVersion:
         return identity_.vendorVersion;

@@ -12,22 +12,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <sstream>
 
 namespace orvik::test {
 namespace {
-
-std::vector<std::string> splitOn(const std::string& text, char sep)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    std::stringstream stream(text);
-    while (std::getline(stream, part, sep))
-        parts.push_back(part);
-    if (!text.empty() && text.back() == sep)
-        parts.emplace_back();
-    return parts;
-}
 
 class Vst2HostTool : public ::testing::Test {
 protected:
