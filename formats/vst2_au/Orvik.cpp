@@ -188,7 +188,10 @@ void Orvik::getProgramName(char* name)
 
 void Orvik::getParameterName(VstInt32 index, char* text)
 {
-    getParameterKey(index, text, kParameterNameSize);
+    // Through a buffer of our own: the host's gets only the name and its NUL.
+    char key[kParameterNameSize];
+    getParameterKey(index, key, kParameterNameSize);
+    copyHostText(text, key, kParameterNameSize);
 }
 
 void Orvik::getParameterDisplay(VstInt32 index, char* text)
