@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <sstream>
 
 namespace orvik::test {
@@ -83,9 +82,13 @@ std::string findXmlElement(const std::string& folder, const std::string& extensi
 
 std::string xmlAttribute(const std::string& xml, const std::string& name)
 {
-    const std::regex pattern(" " + name + "=\"([^\"]*)\"");
-    std::smatch match;
-    return std::regex_search(xml, match, pattern) ? match[1].str() : std::string("<missing>");
+    const std::string key = " " + name + "=\"";
+    const auto start = xml.find(key);
+    if (start == std::string::npos)
+        return "<missing>";
+    const auto from = start + key.size();
+    const auto end = xml.find('"', from);
+    return end == std::string::npos ? "<missing>" : xml.substr(from, end - from);
 }
 
 } // namespace orvik::test
