@@ -1,0 +1,16 @@
+#include "GuiTestSupport.h"
+
+namespace guitest {
+
+std::vector<unsigned char> makePNG(int w, int h, const std::vector<CColor>& bands) {
+    auto ctx = COffscreenContext::create(nullptr, w, h);
+    const int bandHeight = h / int(bands.size());
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        ctx->setFillColor(bands[i]);
+        ctx->drawRect(CRect(0, double(i) * bandHeight, w, double(i + 1) * bandHeight), kDrawFilled);
+    }
+    ctx->endDraw();
+    return ctx->getBitmap()->encodePNG();
+}
+
+} // namespace guitest
