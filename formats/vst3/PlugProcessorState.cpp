@@ -101,7 +101,13 @@ vst3::tresult PlugProcessor::loadControllerState(vst3::IBStream* state)
         return vst3::kResultFalse;
     if (!core.getChunk()->setState(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size())))
         return vst3::kResultFalse;
-    core.applyRestoredTuning();
+    MicrotuningState* tuning = core.getMicrotuning();
+    if (tuning->stepCount() > 0)
+        core.applyMicrotuning();
+    else
+        core.clearMicrotuning();
+    core.setTuningRefNote(tuning->refNote);
+    core.setTuningA4Freq(tuning->a4Freq);
     reloadFromController();
     return vst3::kResultOk;
 }
