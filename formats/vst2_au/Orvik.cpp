@@ -51,7 +51,7 @@ bool carriesDeferredWork(VstInt32 opcode)
     }
 }
 
-// Parameter text requests of some hosts, the code's first character in the high byte.
+// Vendor-specific requests some hosts send, the code's first character in the high byte.
 constexpr VstInt32 kVendorHello = fourCharCode('s', 'H', 'i', '!');
 constexpr VstInt32 kVendorInputs = fourCharCode('s', 'I', '0', '0');
 constexpr VstInt32 kVendorOutputs = fourCharCode('s', 'O', '0', '0');
@@ -96,7 +96,7 @@ Orvik::Orvik(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, 0, kPa
         isSynth(true);
         canProcessReplacing(true);
     }
-    // The editor comes with the editor build; until then the host sees none.
+    // This build has no editor object: the host is told there is none.
     setEditor(nullptr);
     setActive(true);
 }
