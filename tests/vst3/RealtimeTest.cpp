@@ -3,8 +3,11 @@
 
 #include "ProcessorFixture.h"
 
+#include "support/AudioMeasure.h"
+
 #include <cstdlib>
 #include <new>
+#include <span>
 
 namespace {
 
@@ -55,6 +58,41 @@ TEST_F(ProcessorTest, ProcessingAllocatesNothing)
         tripwireArmed = false;
     }
     EXPECT_EQ(allocationsWhileArmed, 0);
+}
+
+// Hosts flush with a deactivation and an activation on a process thread: at the same
+// rate and block size the engine and its buffers stay, nothing is allocated, and the
+// sound starts again from silence.
+TEST_F(ProcessorTest, ReactivationAtTheSameSettingsKeepsTheEngineAndAllocatesNothing)
+{
+    ProcessorHandle p(host.get());
+    p.activate(256);
+    ORVIK_REQUIRE_ENGINE(p);
+    vst3::BlockProcessor block(p.audio(), 256, 44100);
+    vst3::Event on = vst3::EventList::noteOn(0, 60, 0.9f);
+    block.events().addEvent(on);
+    for (int i = 0; i < 4; ++i)
+        block.process(256);
+    const float held = maxStep(std::span<const float>(block.left(), 256));
+    ASSERT_GT(held, 1e-3f) << "the held note is heard";
+    const APlugin* engine = p->getCore().getEngine();
+
+    // Without the processing switch around it: the activation itself resets the sound.
+    allocationsWhileArmed = 0;
+    tripwireArmed = true;
+    p.component()->setActive(0);
+    p.component()->setActive(1);
+    tripwireArmed = false;
+    EXPECT_EQ(allocationsWhileArmed, 0);
+    EXPECT_EQ(p->getCore().getEngine(), engine);
+
+    // The voices stopped at once: no waveform is left, only the slow settling of the
+    // output stage's filters.
+    for (int i = 0; i < 4; ++i) {
+        block.fillOutputs(0.5f);
+        block.process(256);
+        EXPECT_LT(maxStep(std::span<const float>(block.left(), 256)), 0.01f * held) << "the note went on, block " << i;
+    }
 }
 
 } // namespace
