@@ -217,11 +217,15 @@ VstInt32 Orvik::setChunk(void* data, VstInt32 byteSize, bool)
 {
     if (!data || byteSize <= 0)
         return 0;
-    // A chunk that is not ours leaves the instance as it was, and the host is told.
-    if (!PluginBase::getChunk()->setState(static_cast<const uint8_t*>(data), byteSize))
-        return 0;
-    applyRestoredTuning();
-    reloadCurrentPreset(true);
+    {
+        // The loaded values win over every edit queued before them.
+        StateLoad load(*this);
+        // A chunk that is not ours leaves the instance as it was, and the host is told.
+        if (!PluginBase::getChunk()->setState(static_cast<const uint8_t*>(data), byteSize))
+            return 0;
+        applyRestoredTuning();
+        reloadCurrentPreset(true);
+    }
     updateDisplay();
     if (editor) {
         ReloadChunkEvent event;
