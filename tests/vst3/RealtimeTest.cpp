@@ -4,33 +4,9 @@
 #include "ProcessorFixture.h"
 
 #include "support/AudioMeasure.h"
+#include "support/tripwire/HeapTripwire.h"
 
-#include <cstdlib>
-#include <new>
 #include <span>
-
-namespace {
-
-thread_local bool tripwireArmed = false;
-thread_local int allocationsWhileArmed = 0;
-
-void* allocate(std::size_t size)
-{
-    if (tripwireArmed)
-        ++allocationsWhileArmed;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace orvik::test {
 namespace {
@@ -42,6 +18,7 @@ TEST_F(ProcessorTest, ProcessingAllocatesNothing)
     ORVIK_REQUIRE_ENGINE(p);
     vst3::BlockProcessor block(p.audio(), 256, 44100);
     block.process(256);
+    int allocations = 0;
     for (int round = 0; round < 4; ++round) {
         // The host's own objects are filled before the tripwire is armed.
         vst3::Event on = vst3::EventList::noteOn(round * 10, static_cast<vst3::int16>(60 + round), 0.9f);
@@ -53,11 +30,11 @@ TEST_F(ProcessorTest, ProcessingAllocatesNothing)
         block.changes().add(0x62706173, 0, round % 2 ? 1.0 : 0.0);
         p->getCore().postFromUI(PluginBase::FromUI{PluginBase::FromUI::SetParameter, 25, 0.2});
         block.context().tempo = 100 + round;
-        tripwireArmed = true;
+        HeapTripwire tripwire;
         block.process(256);
-        tripwireArmed = false;
+        allocations += tripwire.allocations();
     }
-    EXPECT_EQ(allocationsWhileArmed, 0);
+    EXPECT_EQ(allocations, 0);
 }
 
 // Hosts flush with a deactivation and an activation on a process thread: at the same
@@ -78,12 +55,12 @@ TEST_F(ProcessorTest, ReactivationAtTheSameSettingsKeepsTheEngineAndAllocatesNot
     const APlugin* engine = p->getCore().getEngine();
 
     // Without the processing switch around it: the activation itself resets the sound.
-    allocationsWhileArmed = 0;
-    tripwireArmed = true;
-    p.component()->setActive(0);
-    p.component()->setActive(1);
-    tripwireArmed = false;
-    EXPECT_EQ(allocationsWhileArmed, 0);
+    {
+        HeapTripwire tripwire;
+        p.component()->setActive(0);
+        p.component()->setActive(1);
+        EXPECT_EQ(tripwire.allocations(), 0);
+    }
     EXPECT_EQ(p->getCore().getEngine(), engine);
 
     // The voices stopped at once: no waveform is left, only the slow settling of the
