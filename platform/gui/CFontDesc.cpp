@@ -22,10 +22,12 @@ std::string lower(std::string s) {
 struct FaceCache {
     std::mutex mutex;
     std::map<std::pair<std::string, int32_t>, cairo_font_face_t*> faces;
-    ~FaceCache() {
+    void clear() {
         for (auto& [key, face] : faces)
             cairo_font_face_destroy(face);
+        faces.clear();
     }
+    ~FaceCache() { clear(); }
 };
 
 FaceCache& faceCache() {
@@ -103,6 +105,12 @@ cairo_font_face_t* CFontDesc::getFontFace() const {
     }
     cache.faces.emplace(key, face);
     return face;
+}
+
+void releaseFontFaces() {
+    auto& cache = faceCache();
+    std::lock_guard<std::mutex> guard(cache.mutex);
+    cache.clear();
 }
 
 CCoord CFontDesc::getStringWidth(const std::string& text) const {

@@ -47,6 +47,10 @@ private:
 
 using CFontRef = CFontDesc*;
 
+// Gives up the shared font faces (they are made again when needed). For the end of a
+// process that wants every library cache emptied, as leak checks do.
+void releaseFontFaces();
+
 // The toolkit's standard fonts (static objects: remember and forget them freely).
 extern const CFontRef kSystemFont;          // Arial 12
 extern const CFontRef kNormalFontVeryBig;   // Arial 18

@@ -25,6 +25,17 @@ bool contains(const std::vector<T*>& list, const T* item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+template <class T>
+void addOnce(std::vector<T*>& list, T* item) {
+    if (item && !contains(list, item))
+        list.push_back(item);
+}
+
+template <class T>
+void eraseItem(std::vector<T*>& list, const T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
 } // namespace
 
 CFrame::CFrame(const CRect& size, VSTGUIEditorInterface* editor)
@@ -60,10 +71,7 @@ void CFrame::close() {
     if (!platform_)
         return;
     cancelMouseCaptures();
-    for (CView* v : std::vector<CView*>(mouseViews_.rbegin(), mouseViews_.rend()))
-        for (auto* o : std::vector<IMouseObserver*>(mouseObservers_))
-            o->onMouseExited(v, this);
-    mouseViews_.clear();
+    setMouseViews({}, mouseLocation_, mouseButtons_);
     // The host must not be left inside a gesture that no control will end.
     const auto open = editCounts_;
     editCounts_.clear();
@@ -144,22 +152,20 @@ bool CFrame::setModalView(CView* view) {
     return true;
 }
 
-void CFrame::registerMouseObserver(IMouseObserver* observer) {
-    if (observer && !contains(mouseObservers_, observer))
-        mouseObservers_.push_back(observer);
-}
+void CFrame::registerMouseObserver(IMouseObserver* observer) { addOnce(mouseObservers_, observer); }
 
-void CFrame::unregisterMouseObserver(IMouseObserver* observer) {
-    mouseObservers_.erase(std::remove(mouseObservers_.begin(), mouseObservers_.end(), observer), mouseObservers_.end());
-}
+void CFrame::unregisterMouseObserver(IMouseObserver* observer) { eraseItem(mouseObservers_, observer); }
 
-void CFrame::registerKeyboardHook(IKeyboardHook* hook) {
-    if (hook && !contains(keyboardHooks_, hook))
-        keyboardHooks_.push_back(hook);
-}
+void CFrame::registerKeyboardHook(IKeyboardHook* hook) { addOnce(keyboardHooks_, hook); }
 
-void CFrame::unregisterKeyboardHook(IKeyboardHook* hook) {
-    keyboardHooks_.erase(std::remove(keyboardHooks_.begin(), keyboardHooks_.end(), hook), keyboardHooks_.end());
+void CFrame::unregisterKeyboardHook(IKeyboardHook* hook) { eraseItem(keyboardHooks_, hook); }
+
+bool CFrame::forEachObserver(const std::function<bool(IMouseObserver*)>& f) {
+    // An observer may unregister itself or others while it is called.
+    for (auto* o : std::vector<IMouseObserver*>(mouseObservers_))
+        if (contains(mouseObservers_, o) && f(o))
+            return true;
+    return false;
 }
 
 void CFrame::onActivate(bool state) {
@@ -178,45 +184,34 @@ void CFrame::onActivate(bool state) {
     }
 }
 
-int32_t CFrame::onKeyDown(VstKeyCode& keyCode) {
+int32_t CFrame::dispatchKey(VstKeyCode& keyCode, bool down) {
+    auto send = [&](auto* target) { return down ? target->onKeyDown(keyCode) : target->onKeyUp(keyCode); };
     for (auto* hook : std::vector<IKeyboardHook*>(keyboardHooks_))
         if (contains(keyboardHooks_, hook))
-            if (int32_t r = hook->onKeyDown(keyCode, this); r != -1)
+            if (int32_t r = down ? hook->onKeyDown(keyCode, this) : hook->onKeyUp(keyCode, this); r != -1)
                 return r;
     int32_t result = -1;
     if (focusView_) {
         SharedPointer<CView> focus(focusView_);
         if (focus->getMouseEnabled())
-            result = focus->onKeyDown(keyCode);
+            result = send(focus.get());
         for (CView* p = focus->getParentView(); result == -1 && p && p != this; p = p->getParentView())
             if (p->getMouseEnabled())
-                result = p->onKeyDown(keyCode);
+                result = send(p);
     }
     if (result == -1 && modalView_ && modalView_ != focusView_)
-        result = modalView_->onKeyDown(keyCode);
+        result = send(modalView_);
+    return result;
+}
+
+int32_t CFrame::onKeyDown(VstKeyCode& keyCode) {
+    int32_t result = dispatchKey(keyCode, true);
     if (result == -1 && keyCode.virt == VKEY_TAB)
         result = advanceNextFocusView(focusView_, (keyCode.modifier & MODIFIER_SHIFT) != 0) ? 1 : -1;
     return result;
 }
 
-int32_t CFrame::onKeyUp(VstKeyCode& keyCode) {
-    for (auto* hook : std::vector<IKeyboardHook*>(keyboardHooks_))
-        if (contains(keyboardHooks_, hook))
-            if (int32_t r = hook->onKeyUp(keyCode, this); r != -1)
-                return r;
-    int32_t result = -1;
-    if (focusView_) {
-        SharedPointer<CView> focus(focusView_);
-        if (focus->getMouseEnabled())
-            result = focus->onKeyUp(keyCode);
-        for (CView* p = focus->getParentView(); result == -1 && p && p != this; p = p->getParentView())
-            if (p->getMouseEnabled())
-                result = p->onKeyUp(keyCode);
-    }
-    if (result == -1 && modalView_ && modalView_ != focusView_)
-        result = modalView_->onKeyUp(keyCode);
-    return result;
-}
+int32_t CFrame::onKeyUp(VstKeyCode& keyCode) { return dispatchKey(keyCode, false); }
 
 int32_t CFrame::modalBranchIndex() const {
     if (!modalView_)
@@ -325,33 +320,36 @@ std::vector<CView*> CFrame::viewsUnder(const CPoint& where, const CButtonState& 
 }
 
 void CFrame::checkMouseViews(const CPoint& where, const CButtonState& buttons) {
-    const std::vector<CView*> now = viewsUnder(where, buttons);
+    setMouseViews(viewsUnder(where, buttons), where, buttons);
+}
+
+void CFrame::setMouseViews(const std::vector<CView*>& now, const CPoint& where, const CButtonState& buttons) {
     std::size_t common = 0;
     while (common < now.size() && common < mouseViews_.size() && now[common] == mouseViews_[common])
         ++common;
     const std::vector<CView*> before = mouseViews_;
     mouseViews_ = now;
     // Callbacks may remove views; removed views leave mouseViews_ through onViewRemoved.
-    for (std::size_t i = before.size(); i-- > common;) {
-        CView* v = before[i];
+    auto tell = [&](CView* v, bool entered) {
         SharedPointer<CView> keep(v);
         CPoint p = toParent(v, where);
-        v->onMouseExited(p, buttons);
-        for (auto* o : std::vector<IMouseObserver*>(mouseObservers_))
-            if (contains(mouseObservers_, o))
-                o->onMouseExited(v, this);
-    }
-    for (std::size_t i = common; i < now.size(); ++i) {
-        CView* v = now[i];
-        if (!contains(mouseViews_, v))
-            continue;
-        SharedPointer<CView> keep(v);
-        CPoint p = toParent(v, where);
-        v->onMouseEntered(p, buttons);
-        for (auto* o : std::vector<IMouseObserver*>(mouseObservers_))
-            if (contains(mouseObservers_, o))
+        if (entered)
+            v->onMouseEntered(p, buttons);
+        else
+            v->onMouseExited(p, buttons);
+        forEachObserver([&](IMouseObserver* o) {
+            if (entered)
                 o->onMouseEntered(v, this);
-    }
+            else
+                o->onMouseExited(v, this);
+            return false;
+        });
+    };
+    for (std::size_t i = before.size(); i-- > common;)
+        tell(before[i], false);
+    for (std::size_t i = common; i < now.size(); ++i)
+        if (contains(mouseViews_, now[i]))
+            tell(now[i], true);
 }
 
 CMouseEventResult CFrame::platformOnMouseDown(const CPoint& where, const CButtonState& buttons) {
@@ -359,9 +357,8 @@ CMouseEventResult CFrame::platformOnMouseDown(const CPoint& where, const CButton
     mouseLocation_ = where;
     mouseButtons_ = buttons;
     checkMouseViews(where, buttons);
-    for (auto* o : std::vector<IMouseObserver*>(mouseObservers_))
-        if (contains(mouseObservers_, o) && isMouseEventConsumed(o->onMouseDown(this, where, buttons)))
-            return kMouseEventHandled;
+    if (forEachObserver([&](IMouseObserver* o) { return isMouseEventConsumed(o->onMouseDown(this, where, buttons)); }))
+        return kMouseEventHandled;
     if (focusView_ && focusView_->dropsFocusOnClickOutside()) {
         const CPoint p = toParent(focusView_, where);
         if (!focusView_->getViewSize().pointInside(p))
@@ -376,9 +373,8 @@ CMouseEventResult CFrame::platformOnMouseMoved(const CPoint& where, const CButto
     mouseLocation_ = where;
     mouseButtons_ = buttons;
     checkMouseViews(where, buttons);
-    for (auto* o : std::vector<IMouseObserver*>(mouseObservers_))
-        if (contains(mouseObservers_, o) && isMouseEventConsumed(o->onMouseMoved(this, where, buttons)))
-            return kMouseEventHandled;
+    if (forEachObserver([&](IMouseObserver* o) { return isMouseEventConsumed(o->onMouseMoved(this, where, buttons)); }))
+        return kMouseEventHandled;
     CPoint p = where;
     return onMouseMoved(p, buttons);
 }
@@ -388,13 +384,7 @@ CMouseEventResult CFrame::platformOnMouseUp(const CPoint& where, const CButtonSt
     mouseLocation_ = where;
     mouseButtons_ = buttons;
     CMouseEventResult result = kMouseEventNotHandled;
-    bool taken = false;
-    for (auto* o : std::vector<IMouseObserver*>(mouseObservers_))
-        if (contains(mouseObservers_, o) && isMouseEventConsumed(o->onMouseUp(this, where, buttons))) {
-            taken = true;
-            break;
-        }
-    if (taken) {
+    if (forEachObserver([&](IMouseObserver* o) { return isMouseEventConsumed(o->onMouseUp(this, where, buttons)); })) {
         cancelMouseCaptures();
         result = kMouseEventHandled;
     } else {
@@ -408,17 +398,7 @@ CMouseEventResult CFrame::platformOnMouseUp(const CPoint& where, const CButtonSt
 
 void CFrame::platformOnMouseExited() {
     SharedPointer<CFrame> keep(this);
-    const std::vector<CView*> before = mouseViews_;
-    mouseViews_.clear();
-    for (std::size_t i = before.size(); i-- > 0;) {
-        CView* v = before[i];
-        SharedPointer<CView> hold(v);
-        CPoint p = toParent(v, mouseLocation_);
-        v->onMouseExited(p, mouseButtons_);
-        for (auto* o : std::vector<IMouseObserver*>(mouseObservers_))
-            if (contains(mouseObservers_, o))
-                o->onMouseExited(v, this);
-    }
+    setMouseViews({}, mouseLocation_, mouseButtons_);
 }
 
 bool CFrame::platformOnMouseWheel(const CPoint& where, CMouseWheelAxis axis, float distance,
@@ -509,14 +489,9 @@ int32_t CFrame::openEditCount(int32_t index) const {
     return it == editCounts_.end() ? 0 : it->second;
 }
 
-void CFrame::addIdleView(CView* view) {
-    if (view && !contains(idleViews_, view))
-        idleViews_.push_back(view);
-}
+void CFrame::addIdleView(CView* view) { addOnce(idleViews_, view); }
 
-void CFrame::removeIdleView(CView* view) {
-    idleViews_.erase(std::remove(idleViews_.begin(), idleViews_.end(), view), idleViews_.end());
-}
+void CFrame::removeIdleView(CView* view) { eraseItem(idleViews_, view); }
 
 void CFrame::onViewRemoved(CView* view) {
     if (focusView_ == view) {
@@ -531,7 +506,7 @@ void CFrame::onViewRemoved(CView* view) {
     }
     if (modalCapture_.get() == view)
         modalCapture_.reset();
-    mouseViews_.erase(std::remove(mouseViews_.begin(), mouseViews_.end(), view), mouseViews_.end());
+    eraseItem(mouseViews_, view);
     removeIdleView(view);
     animator_.removeAnimations(view);
 }

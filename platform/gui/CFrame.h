@@ -5,6 +5,7 @@
 #include "platform/gui/FrameLock.h"
 #include "platform/gui/IPlatformFrame.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -114,7 +115,13 @@ protected:
     void beforeDelete() override;
 
 private:
+    // Hooks, then the focus view and its parents, then the modal view.
+    int32_t dispatchKey(VstKeyCode& keyCode, bool down);
     void checkMouseViews(const CPoint& where, const CButtonState& buttons);
+    // Tells the views the pointer left and entered (and the observers) for a new chain.
+    void setMouseViews(const std::vector<CView*>& now, const CPoint& where, const CButtonState& buttons);
+    // Calls f for each registered observer until it answers true; returns whether one did.
+    bool forEachObserver(const std::function<bool(IMouseObserver*)>& f);
     std::vector<CView*> viewsUnder(const CPoint& where, const CButtonState& buttons) const;
     // Index of the frame child that holds the modal view; -1 without one.
     int32_t modalBranchIndex() const;

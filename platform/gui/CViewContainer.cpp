@@ -203,34 +203,42 @@ bool CViewContainer::takesMouse(CView* v, const CPoint& local, const CButtonStat
     return v->isVisible() && v->getAlphaValue() > 0 && v->getMouseEnabled() && v->hitTest(local, buttons);
 }
 
+bool CViewContainer::forEachMouseTarget(const CPoint& local, const CButtonState& buttons, std::size_t lowest,
+                                        const std::function<bool(CView*)>& f) const {
+    // A reference to every child for the walk: a handler may remove views.
+    const auto kids = snapshot();
+    for (std::size_t i = kids.size(); i-- > lowest;)
+        if (takesMouse(kids[i].get(), local, buttons) && f(kids[i].get()))
+            return true;
+    return false;
+}
+
 CMouseEventResult CViewContainer::dispatchMouseDown(const CPoint& local, const CButtonState& buttons,
                                                     std::size_t lowest) {
-    const auto kids = snapshot();
-    for (std::size_t i = kids.size(); i-- > lowest;) {
-        CView* v = kids[i].get();
-        if (!takesMouse(v, local, buttons))
-            continue;
+    CMouseEventResult result = kMouseEventNotHandled;
+    forEachMouseTarget(local, buttons, lowest, [&](CView* v) {
         // A click with a modifier or the right button is first offered to the control's
         // listener, which may take it instead of the control.
         if (auto* control = dynamic_cast<CControl*>(v);
             control && control->getListener() && (buttons & (kAlt | kShift | kControl | kApple | kRButton))) {
-            if (control->getListener()->controlModifierClicked(control, buttons) != 0)
-                return kMouseEventHandled;
+            if (control->getListener()->controlModifierClicked(control, buttons) != 0) {
+                result = kMouseEventHandled;
+                return true;
+            }
         }
         if (v->wantsFocus())
             if (CFrame* frame = getFrame())
                 frame->setFocusView(v);
         CPoint p = local;
-        const CMouseEventResult r = v->onMouseDown(p, buttons);
-        if (r != kMouseEventNotHandled && r != kMouseEventNotImplemented) {
-            if (r == kMouseEventHandled && v->getParentView() == this)
+        result = v->onMouseDown(p, buttons);
+        if (result != kMouseEventNotHandled && result != kMouseEventNotImplemented) {
+            if (result == kMouseEventHandled && v->getParentView() == this)
                 mouseDownView_ = v;
-            return r;
+            return true;
         }
-        if (!v->getTransparency())
-            return r;
-    }
-    return kMouseEventNotHandled;
+        return !v->getTransparency();
+    });
+    return result;
 }
 
 CMouseEventResult CViewContainer::onMouseDown(CPoint& where, const CButtonState& buttons) {
@@ -255,17 +263,13 @@ CMouseEventResult CViewContainer::onMouseMoved(CPoint& where, const CButtonState
 
 CMouseEventResult CViewContainer::dispatchMouseMoved(const CPoint& local, const CButtonState& buttons,
                                                      std::size_t lowest) {
-    const auto kids = snapshot();
-    for (std::size_t i = kids.size(); i-- > lowest;) {
-        CView* v = kids[i].get();
-        if (!takesMouse(v, local, buttons))
-            continue;
+    CMouseEventResult result = kMouseEventNotHandled;
+    forEachMouseTarget(local, buttons, lowest, [&](CView* v) {
         CPoint p = local;
-        const CMouseEventResult r = v->onMouseMoved(p, buttons);
-        if (isMouseEventConsumed(r) || !v->getTransparency())
-            return r;
-    }
-    return kMouseEventNotHandled;
+        result = v->onMouseMoved(p, buttons);
+        return isMouseEventConsumed(result) || !v->getTransparency();
+    });
+    return result;
 }
 
 CMouseEventResult CViewContainer::onMouseUp(CPoint& where, const CButtonState& buttons) {
@@ -293,17 +297,12 @@ bool CViewContainer::onWheel(const CPoint& where, const CMouseWheelAxis& axis, c
 
 bool CViewContainer::dispatchWheel(const CPoint& local, const CMouseWheelAxis& axis, float distance,
                                    const CButtonState& buttons, std::size_t lowest) {
-    const auto kids = snapshot();
-    for (std::size_t i = kids.size(); i-- > lowest;) {
-        CView* v = kids[i].get();
-        if (!takesMouse(v, local, buttons))
-            continue;
-        if (v->onWheel(local, axis, distance, buttons))
-            return true;
-        if (!v->getTransparency())
-            return false;
-    }
-    return false;
+    bool taken = false;
+    forEachMouseTarget(local, buttons, lowest, [&](CView* v) {
+        taken = v->onWheel(local, axis, distance, buttons);
+        return taken || !v->getTransparency();
+    });
+    return taken;
 }
 
 bool CViewContainer::attached(CView* parent) {

@@ -3,6 +3,7 @@
 #include "platform/gui/CColor.h"
 #include "platform/gui/CView.h"
 
+#include <functional>
 #include <vector>
 
 namespace vstgui {
@@ -95,6 +96,10 @@ protected:
     bool dispatchWheel(const CPoint& local, const CMouseWheelAxis& axis, float distance, const CButtonState& buttons,
                        std::size_t lowest = 0);
     void setMouseDownView(CView* view) { mouseDownView_ = view; }
+    // Calls f for the children under a local point that take the mouse, from the top down
+    // to (not including) lowest, until f answers true; returns whether one did.
+    bool forEachMouseTarget(const CPoint& local, const CButtonState& buttons, std::size_t lowest,
+                            const std::function<bool(CView*)>& f) const;
     // Whether a child is a candidate for the mouse at a local point.
     static bool takesMouse(CView* view, const CPoint& local, const CButtonState& buttons);
     void beforeDelete() override;

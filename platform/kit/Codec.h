@@ -30,6 +30,11 @@ std::optional<Bytes> deflateRaw(std::span<const std::uint8_t> data);
 std::optional<Bytes> inflateRaw(std::span<const std::uint8_t> data,
                                 std::size_t maxOutput = kDefaultInflateLimit, bool* tooLarge = nullptr);
 
+// gzip (RFC 1952). gunzip reads every member of concatenated data and fails like
+// inflateRaw; it also fails on trailing data that is not a member.
+std::optional<Bytes> gzipCompress(std::span<const std::uint8_t> data);
+std::optional<Bytes> gunzip(std::span<const std::uint8_t> data, std::size_t maxOutput = kDefaultInflateLimit);
+
 // The host state and settings form: text deflated, then Base64; and the way back.
 std::optional<std::string> deflateToBase64(std::span<const std::uint8_t> data);
 std::optional<std::string> deflateToBase64(std::string_view text);

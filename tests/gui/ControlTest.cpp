@@ -104,6 +104,32 @@ TEST_F(Gestures, ResetClickAndModifierClicks) {
     EXPECT_EQ(listener.events, Lines{"modifier"});
 }
 
+// Dependents hear what a control announces and may leave while they hear it.
+TEST(Control, DependentsAreNotified) {
+    Listener l;
+    TestControl c(CRect(0, 0, 10, 10), &l, 0, -1);
+    struct Dependent : CBaseObject {
+        CMessageResult notify(CBaseObject* sender, IdStringPtr message) override {
+            heard.push_back(message);
+            if (leave)
+                static_cast<CControl*>(sender)->removeDependent(this);
+            return kMessageNotified;
+        }
+        std::vector<std::string> heard;
+        bool leave = false;
+    } first, second;
+    first.leave = true;
+    c.addDependent(&first);
+    c.addDependent(&second);
+    c.addDependent(&second); // added once only
+    c.beginEdit();
+    c.valueChanged();
+    c.endEdit();
+    EXPECT_EQ(first.heard, Lines{"kMessageBeginEdit"});
+    EXPECT_EQ(second.heard, (Lines{"kMessageBeginEdit", "kMessageValueChanged", "kMessageEndEdit"}));
+    EXPECT_TRUE(isMessage(CControl::kMessageValueChanged, std::string("kMessageValueChanged").c_str()));
+}
+
 TEST(Control, ValueStaysInRange) {
     Listener l;
     TestControl c(CRect(0, 0, 10, 10), &l, 0, -1);

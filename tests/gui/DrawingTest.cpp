@@ -1,6 +1,8 @@
 #include "GuiTestSupport.h"
 
 #include "platform/gui/Resources.h"
+#include "platform/gui/RunLoop.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -129,8 +131,12 @@ TEST(Drawing, SceneRendersToExpectedPixels) {
     EXPECT_GT(ink, 40);
     EXPECT_EQ(stray, 0);
 
-    // The PNG holds the same pixels.
-    const auto png = f.target()->encodePNG();
+    // The PNG file holds the same pixels.
+    orvik::test::TempFolder folder;
+    const auto file = folder.path() / "scene.png";
+    ASSERT_TRUE(f.target()->writePNG(file.string()));
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<unsigned char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto decoded = CBitmap::fromPNG(png.data(), png.size());
     ASSERT_TRUE(decoded);
     for (const auto& s : samples)
@@ -186,6 +192,20 @@ TEST(Drawing, TryLockPaintSkipsWhileTheFrameIsLocked) {
     EXPECT_EQ(f.pixel(5, 5), kGreenCColor);
     ASSERT_TRUE(f.frame->lock.tryLock()) << "no lock left held";
     f.frame->lock.unlock();
+}
+
+TEST(Drawing, OpeningNeedsAFreeFrameAndForAWindowARunLoop) {
+    RecordingEditor editor;
+    auto* frame = new CFrame(CRect(0, 0, 10, 10), &editor);
+    ASSERT_EQ(RunLoop::current(), nullptr);
+    EXPECT_FALSE(frame->open(reinterpret_cast<void*>(uintptr_t(0x1234)))) << "no run loop for a window";
+    EXPECT_FALSE(frame->isOpen());
+    EXPECT_TRUE(frame->open(nullptr)) << "no parent: offscreen";
+    EXPECT_NE(getOffscreenPlatformFrame(frame), nullptr);
+    EXPECT_FALSE(frame->open(nullptr)) << "already open";
+    frame->close();
+    EXPECT_FALSE(frame->isOpen());
+    frame->forget();
 }
 
 TEST(Drawing, FrameSizeAndScaleFactor) {

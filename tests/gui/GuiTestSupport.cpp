@@ -14,3 +14,24 @@ std::vector<unsigned char> makePNG(int w, int h, const std::vector<CColor>& band
 }
 
 } // namespace guitest
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Empties the font caches of cairo and fontconfig when the tests end, so that a leak
+// check sees only what the toolkit itself leaves behind.
+class FontCacheRelease : public ::testing::Environment {
+public:
+    void TearDown() override {
+        vstgui::releaseFontFaces();
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+
+const auto* const fontCacheRelease = ::testing::AddGlobalTestEnvironment(new FontCacheRelease);
+
+} // namespace

@@ -20,31 +20,6 @@ const Rgb kPaneFill = rgb(0x141820);
 const Rgb kKeyWhite = rgb(0xe4e8ec);
 const Rgb kKeyBlack = rgb(0x1a1f26);
 
-void sheetCaption(Painter& p, const std::string& s, Rect box, Rgb fill, Rgb preferred,
-                  double size = kCaptionSize + 1)
-{
-    Rgb ink = contrastRatio(preferred, fill) >= 4.5 ? preferred : textOn(fill);
-    p.text(s, box, Font::SansBold, size, ink, Align::Centre, fill);
-}
-
-// A kick button of the sheet in one of its four states: normal, pressed, disabled, hovered.
-void sheetKick(Painter& p, const Palette& pal, Rect r, const std::string& text, int state)
-{
-    if (state == 1) {
-        p.fillRound(r, 3, pal.accent);
-        sheetCaption(p, text, r.inset(2, 0), pal.accent, pal.accentText);
-        return;
-    }
-    Rgb fill = state == 3 ? mix(pal.face, kWhite, 0.1) : pal.face;
-    p.fillRound(r, 3, fill);
-    p.strokeRound(r, 3, state == 3 ? pal.accent : pal.faceEdge, 1);
-    if (state == 2)
-        p.uncheckedText(text, r.inset(2, 0), Font::SansBold, kCaptionSize + 1,
-                        mix(pal.faceText, fill, 0.6), Align::Centre);
-    else
-        sheetCaption(p, text, r.inset(2, 0), fill, pal.faceText);
-}
-
 void cross(Painter& p, Rect r, Rgb c)
 {
     double s = std::min(r.w, r.h) * 0.28;
@@ -86,8 +61,8 @@ void sheetToggle(Painter& p, const Palette& pal, Rect off, double pitch, const s
         if (!state)
             p.strokeRound(r, 3, pal.faceEdge, 1);
         if (!text.empty())
-            sheetCaption(p, text, r.inset(2, 0), fill, state ? pal.accentText : pal.faceText,
-                         kCaptionSize);
+            captionIn(p, text, r.inset(2, 0), fill, state ? pal.accentText : pal.faceText,
+                      kCaptionSize);
     }
 }
 
@@ -110,7 +85,7 @@ void buttonSheet(Painter& p, const Palette& pal)
     };
     for (const Kick& k : kicks)
         for (int state = 0; state < 4; ++state)
-            sheetKick(p, pal, {k.x, 24.0 * state, k.w, 24}, k.text, state);
+            stateButton(p, pal, {k.x, 24.0 * state, k.w, 24}, k.text, state, kCaptionSize + 1);
 
     // Include factory presets: 126 wide, the face on its first 100 pixels.
     sheetToggle(p, pal, {1340, 0, 100, 21}, 21, "FACTORY");
@@ -150,7 +125,7 @@ void buttonSheet(Painter& p, const Palette& pal)
 
     // The online store link (an icon, no states).
     p.fillRound({1762, 0, 76, 22}, 3, pal.accent2);
-    sheetCaption(p, "PRESET STORE", {1764, 0, 72, 22}, pal.accent2, kBlack, kCaptionSize);
+    captionIn(p, "PRESET STORE", {1764, 0, 72, 22}, pal.accent2, kBlack, kCaptionSize);
 
     // The global search pane's header behind its field.
     Rect field{1544, 67, 182, 22};

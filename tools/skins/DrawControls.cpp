@@ -122,11 +122,6 @@ void wheel(Painter& p, const Palette& pal, Rect c, double v)
     cairo_restore(cr);
 }
 
-// The readable caption colour on a face: the theme's own when it reads, else black or white.
-Rgb captionOn(Rgb fill, Rgb preferred)
-{
-    return contrastRatio(preferred, fill) >= 4.5 ? preferred : textOn(fill);
-}
 
 void face(Painter& p, const Palette& pal, Rect r, bool on, double radius = 3)
 {
@@ -140,7 +135,7 @@ void face(Painter& p, const Palette& pal, Rect r, bool on, double radius = 3)
 
 void caption(Painter& p, const std::string& s, Rect box, Rgb fill, Rgb preferred)
 {
-    p.text(s, box, Font::SansBold, kCaptionSize, captionOn(fill, preferred), Align::Centre, fill);
+    captionIn(p, s, box, fill, preferred, kCaptionSize);
 }
 
 void lampBody(Painter& p, double cx, double cy, double r, Rgb c, bool lit, bool glow)
@@ -269,24 +264,6 @@ void ledToggle(Painter& p, const Palette& pal, int frame, Rect c)
     face(p, pal, c, false);
     double r = std::min(c.w, c.h) * 0.24;
     led(p, pal, c.x + c.w / 2, c.y + c.h / 2, std::max(2.5, r), frame == 1);
-}
-
-void kickFace(Painter& p, const Palette& pal, const std::string& text, Rect c, int state)
-{
-    // States: 0 normal, 1 pressed, 2 disabled, 3 hovered.
-    if (state == 1) {
-        p.fillRound(c, 3, pal.accent);
-        caption(p, text, c.inset(2, 0), pal.accent, pal.accentText);
-        return;
-    }
-    Rgb fill = state == 3 ? mix(pal.face, kWhite, 0.08) : pal.face;
-    p.fillRound(c, 3, fill);
-    p.strokeRound(c, 3, state == 3 ? pal.accent : pal.faceEdge, 1);
-    if (state == 2)
-        p.uncheckedText(text, c.inset(2, 0), Font::SansBold, kCaptionSize,
-                        mix(pal.faceText, fill, 0.6), Align::Centre);
-    else
-        caption(p, text, c.inset(2, 0), fill, pal.faceText);
 }
 
 void menuFace(Painter& p, const Palette& pal, const PictureSpec& s, Rect c)
@@ -447,6 +424,34 @@ void sliderHandle(Painter& p, const Palette& pal, Rect c, bool vertical)
 
 } // namespace
 
+Rgb captionOn(Rgb fill, Rgb preferred)
+{
+    return contrastRatio(preferred, fill) >= 4.5 ? preferred : textOn(fill);
+}
+
+void captionIn(Painter& p, const std::string& s, Rect box, Rgb fill, Rgb preferred, double size)
+{
+    p.text(s, box, Font::SansBold, size, captionOn(fill, preferred), Align::Centre, fill);
+}
+
+void stateButton(Painter& p, const Palette& pal, Rect r, const std::string& text, int state,
+                 double textSize)
+{
+    if (state == 1) {
+        p.fillRound(r, 3, pal.accent);
+        captionIn(p, text, r.inset(2, 0), pal.accent, pal.accentText, textSize);
+        return;
+    }
+    Rgb fill = state == 3 ? mix(pal.face, kWhite, 0.1) : pal.face;
+    p.fillRound(r, 3, fill);
+    p.strokeRound(r, 3, state == 3 ? pal.accent : pal.faceEdge, 1);
+    if (state == 2)
+        p.uncheckedText(text, r.inset(2, 0), Font::SansBold, textSize,
+                        mix(pal.faceText, fill, 0.6), Align::Centre);
+    else
+        captionIn(p, text, r.inset(2, 0), fill, pal.faceText, textSize);
+}
+
 Rgb textOn(Rgb fill)
 {
     const Rgb dark = rgb(0x101214);
@@ -521,14 +526,14 @@ void drawControl(Painter& p, const PictureSpec& s, const Palette& pal, int frame
         caption(p, s.caption, c, fill, pal.faceText);
         break;
     }
-    case Kind::Kick: kickFace(p, pal, s.caption, c, frame); break;
+    case Kind::Kick: stateButton(p, pal, c, s.caption, frame, kCaptionSize); break;
     case Kind::KickPair: {
         auto names = split(s.caption);
         const resources::atlas::SheetPart parts[2] = {resources::atlas::kUndo,
                                                       resources::atlas::kRedo};
         for (size_t i = 0; i < names.size() && i < 2; ++i)
-            kickFace(p, pal, names[i],
-                     Rect{c.x + parts[i].x, c.y, double(parts[i].width), c.h}.inset(1, 0), frame);
+            stateButton(p, pal, Rect{c.x + parts[i].x, c.y, double(parts[i].width), c.h}.inset(1, 0),
+                        names[i], frame, kCaptionSize);
         break;
     }
     case Kind::Lamp:

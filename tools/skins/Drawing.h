@@ -3,6 +3,8 @@
 #include "tools/skins/Catalogue.h"
 #include "tools/skins/Painter.h"
 
+#include <string>
+
 namespace orvik::skins {
 
 // Draws one frame of a control picture into cell (design units, frame offset and
@@ -15,8 +17,15 @@ void drawBackground(Painter& p, const PictureSpec& spec, const Palette& pal);
 void drawBrowserPicture(Painter& p, const PictureSpec& spec, const Palette& pal, int frame,
                         Rect cell);
 
-// Shared by both: the colour that reads best on a fill (near black or near white).
+// Shared by both: the colour that reads best on a fill (near black or near white), the
+// preferred colour when it reads (4.5:1) and else that one, and a caption drawn so.
 Rgb textOn(Rgb fill);
+Rgb captionOn(Rgb fill, Rgb preferred);
+void captionIn(Painter& p, const std::string& s, Rect box, Rgb fill, Rgb preferred, double size);
+
+// A push button in one of its states: 0 normal, 1 pressed, 2 disabled, 3 hovered.
+void stateButton(Painter& p, const Palette& pal, Rect r, const std::string& text, int state,
+                 double textSize);
 
 // Text sizes at 100 %; nothing a user reads is smaller than 9 pixels.
 constexpr double kCaptionSize = 9;

@@ -1,11 +1,11 @@
 #include "tools/skins/Painter.h"
 
 #include <cairo-ft.h>
-#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -16,66 +16,46 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kMinCondense = 0.8;
 
-struct FontFile {
-    const char* family;
-    int weight;
-};
+// The Liberation families have the metrics of the system's Arial and Courier; they are
+// read from their files directly, so no font configuration of the machine (hinting,
+// substitutes) reaches the pictures: the same bytes everywhere.
+const char* const kFontFiles[4] = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
+                                   "LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf"};
+const char* const kFontFolders[] = {"/usr/share/fonts/truetype/liberation2/",
+                                    "/usr/share/fonts/truetype/liberation/"};
 
-// Looks the family up through fontconfig but keeps only the file, so the user's
-// fontconfig rendering settings never reach the pictures: the same bytes everywhere.
-cairo_font_face_t* loadFace(const FontFile& want)
-{
-    FcPattern* query = FcPatternCreate();
-    FcPatternAddString(query, FC_FAMILY, reinterpret_cast<const FcChar8*>(want.family));
-    FcPatternAddInteger(query, FC_WEIGHT, want.weight);
-    FcPatternAddInteger(query, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, query, FcMatchPattern);
-    FcDefaultSubstitute(query);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, query, &result);
-    FcPatternDestroy(query);
-    if (!match)
-        throw std::runtime_error(std::string("no font for ") + want.family);
+// FreeType and the faces stay loaded for the life of the process, as cairo keeps
+// referring to them from its font caches.
+struct FontLibrary {
+    FT_Library library = nullptr;
+    FT_Face faces[4] = {};
+    cairo_font_face_t* cairoFaces[4] = {};
 
-    FcChar8* family = nullptr;
-    FcChar8* file = nullptr;
-    int index = 0;
-    int weight = 0;
-    FcPatternGetString(match, FC_FAMILY, 0, &family);
-    FcPatternGetString(match, FC_FILE, 0, &file);
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-    bool right = family && file && std::string(reinterpret_cast<char*>(family)) == want.family &&
-                 weight == want.weight;
-    if (!right) {
-        FcPatternDestroy(match);
-        throw std::runtime_error(std::string("font family ") + want.family +
-                                 " is not installed (fonts-liberation2)");
+    FontLibrary()
+    {
+        if (FT_Init_FreeType(&library) != 0)
+            throw std::runtime_error("FreeType did not start");
+        for (int i = 0; i < 4; ++i) {
+            for (const char* folder : kFontFolders) {
+                std::string path = std::string(folder) + kFontFiles[i];
+                if (FT_New_Face(library, path.c_str(), 0, &faces[i]) == 0)
+                    break;
+                faces[i] = nullptr;
+            }
+            if (!faces[i])
+                throw std::runtime_error(std::string("font ") + kFontFiles[i] +
+                                         " is not installed (fonts-liberation2)");
+            cairoFaces[i] = cairo_ft_font_face_create_for_ft_face(faces[i], 0);
+        }
     }
-    FcPattern* only = FcPatternCreate();
-    FcPatternAddString(only, FC_FILE, file);
-    FcPatternAddInteger(only, FC_INDEX, index);
-    FcPatternDestroy(match);
-    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(only);
-    FcPatternDestroy(only);
-    return face;
-}
+};
 
 } // namespace
 
 cairo_font_face_t* fontFace(Font font)
 {
-    static cairo_font_face_t* faces[4] = {};
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const FontFile files[4] = {{"Liberation Sans", FC_WEIGHT_REGULAR},
-                                   {"Liberation Sans", FC_WEIGHT_BOLD},
-                                   {"Liberation Mono", FC_WEIGHT_REGULAR},
-                                   {"Liberation Mono", FC_WEIGHT_BOLD}};
-        for (int i = 0; i < 4; ++i)
-            faces[i] = loadFace(files[i]);
-    });
-    return faces[int(font)];
+    static FontLibrary fonts;
+    return fonts.cairoFaces[int(font)];
 }
 
 Painter::Painter(cairo_t* cr, double zoom, std::vector<TextRecord>* texts, bool drawTexts)
@@ -229,24 +209,31 @@ void Painter::text(std::string_view s, Rect box, Font font, double size, Rgb c, 
     cairo_save(cr_);
     cairo_translate(cr_, x, baseline);
     cairo_scale(cr_, condense, 1.0);
-    if (texts_) {
+    Box ink{1e9, 1e9, -1e9, -1e9};
+    double xs[2] = {e.x_bearing, e.x_bearing + e.width};
+    double ys[2] = {e.y_bearing, e.y_bearing + e.height};
+    for (double px : xs) {
+        for (double py : ys) {
+            double dx = px, dy = py;
+            cairo_user_to_device(cr_, &dx, &dy);
+            ink = {std::min(ink.left, dx), std::min(ink.top, dy), std::max(ink.right, dx),
+                   std::max(ink.bottom, dy)};
+        }
+    }
+    emit(str.c_str(), ink, size, c, backdrop, fits, true);
+    cairo_restore(cr_);
+}
+
+void Painter::emit(const char* str, Box ink, double size, Rgb c, Rgb backdrop, bool fits,
+                   bool record)
+{
+    if (texts_ && record) {
         TextRecord r;
         r.text = str;
-        double xs[2] = {e.x_bearing, e.x_bearing + e.width};
-        double ys[2] = {e.y_bearing, e.y_bearing + e.height};
-        r.inkLeft = r.inkTop = 1e9;
-        r.inkRight = r.inkBottom = -1e9;
-        for (double px : xs) {
-            for (double py : ys) {
-                double dx = px;
-                double dy = py;
-                cairo_user_to_device(cr_, &dx, &dy);
-                r.inkLeft = std::min(r.inkLeft, dx);
-                r.inkRight = std::max(r.inkRight, dx);
-                r.inkTop = std::min(r.inkTop, dy);
-                r.inkBottom = std::max(r.inkBottom, dy);
-            }
-        }
+        r.inkLeft = ink.left;
+        r.inkTop = ink.top;
+        r.inkRight = ink.right;
+        r.inkBottom = ink.bottom;
         r.sizeAt100 = size;
         r.colour = c;
         r.backdrop = backdrop;
@@ -256,9 +243,8 @@ void Painter::text(std::string_view s, Rect box, Font font, double size, Rgb c, 
     if (drawTexts_) {
         colour(c);
         cairo_move_to(cr_, 0, 0);
-        cairo_show_text(cr_, str.c_str());
+        cairo_show_text(cr_, str);
     }
-    cairo_restore(cr_);
 }
 
 void Painter::glyph(char ch, Rect cell, Font font, double size, double baseline, Rgb c,
@@ -279,27 +265,12 @@ void Painter::glyph(char ch, Rect cell, Font font, double size, double baseline,
     cairo_clip(cr_);
     cairo_translate(cr_, x, cell.y + baseline);
     cairo_scale(cr_, squeeze, 1.0);
-    if (texts_ && e.width > 0) {
-        double x1 = e.x_bearing, y1 = e.y_bearing;
-        double x2 = e.x_bearing + e.width, y2 = e.y_bearing + e.height;
-        cairo_user_to_device(cr_, &x1, &y1);
-        cairo_user_to_device(cr_, &x2, &y2);
-        TextRecord r;
-        r.text = str;
-        r.inkLeft = std::max(x1, cx1);
-        r.inkTop = std::max(y1, cy1);
-        r.inkRight = std::min(x2, cx2);
-        r.inkBottom = std::min(y2, cy2);
-        r.sizeAt100 = size;
-        r.colour = c;
-        r.backdrop = backdrop;
-        texts_->push_back(std::move(r));
-    }
-    if (drawTexts_) {
-        colour(c);
-        cairo_move_to(cr_, 0, 0);
-        cairo_show_text(cr_, str);
-    }
+    double x1 = e.x_bearing, y1 = e.y_bearing;
+    double x2 = e.x_bearing + e.width, y2 = e.y_bearing + e.height;
+    cairo_user_to_device(cr_, &x1, &y1);
+    cairo_user_to_device(cr_, &x2, &y2);
+    Box ink{std::max(x1, cx1), std::max(y1, cy1), std::min(x2, cx2), std::min(y2, cy2)};
+    emit(str, ink, size, c, backdrop, true, e.width > 0);
     cairo_restore(cr_);
 }
 

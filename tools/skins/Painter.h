@@ -82,7 +82,13 @@ public:
                        Align align);
 
 private:
+    struct Box {
+        double left, top, right, bottom;
+    };
+
     void selectFont(Font font, double size);
+    // Records a text with its ink box (device pixels) and draws it at the origin.
+    void emit(const char* str, Box ink, double size, Rgb c, Rgb backdrop, bool fits, bool record);
 
     cairo_t* cr_;
     double zoom_;
@@ -90,8 +96,8 @@ private:
     bool drawTexts_;
 };
 
-// The four font files of the editor's text, loaded once per process from the
-// installed Liberation families (same metrics as the system's Arial and Courier).
+// The four font faces of the pictures' text, loaded once per process from the installed
+// Liberation families (same metrics as the system's Arial and Courier).
 cairo_font_face_t* fontFace(Font font);
 
 } // namespace orvik::skins
