@@ -3,6 +3,7 @@
 #include "platform/gui/CDrawContext.h"
 #include "platform/gui/CFrame.h"
 #include "platform/gui/menus/COptionMenu.h"
+#include "platform/gui/menus/MenuWindows.h"
 #include "platform/gui/text/TextLayout.h"
 #include "platform/gui/text/Utf8.h"
 
@@ -40,13 +41,17 @@ MenuPopup::MenuPopup(COptionMenu* menu, CFrame* frame, const CRect& anchor, bool
 
 MenuPopup::~MenuPopup() = default;
 
-CRect MenuPopup::bounds() const { return frame_->getViewSize(); }
+CRect MenuPopup::bounds() const { return windows_ ? windows_->screenBounds() : frame_->getViewSize(); }
 
 bool MenuPopup::open() {
     if (open_)
         return false;
-    setViewSize(bounds(), false);
+    setViewSize(frame_->getViewSize(), false);
     Panel root = layoutPanel(menu_);
+    // A list that does not fit the editor where it belongs gets windows of its own.
+    const CRect natural = CRect(root.rect).offset(anchor_.left, below_ ? anchor_.bottom : anchor_.top);
+    if (!frame_->getViewSize().rectInside(natural))
+        windows_ = MenuWindows::create(frame_, this);
     placeRoot(root);
     panels_.push_back(std::move(root));
     remember(); // the frame's reference
@@ -58,6 +63,15 @@ bool MenuPopup::open() {
     frame_->registerMouseObserver(this);
     frame_->registerKeyboardHook(this);
     open_ = true;
+    if (windows_) {
+        windows_->update();
+        if (!windows_->grabbed()) {
+            // Another program holds the pointer: the list stays inside the editor.
+            windows_.reset();
+            panels_.front().rect.moveTo(0, 0);
+            placeRoot(panels_.front());
+        }
+    }
     openedAt_ = frame_->getCurrentMouseLocation();
     dragArmed_ = false;
     // The current entry is where the keys start.
@@ -74,6 +88,7 @@ void MenuPopup::close() {
         return;
     SharedPointer<MenuPopup> keep(this);
     open_ = false;
+    windows_.reset();
     frame_->unregisterMouseObserver(this);
     frame_->unregisterKeyboardHook(this);
     frame_->removeView(this, true);
@@ -85,6 +100,7 @@ bool MenuPopup::removed(CView* parent) {
         // Taken out by others (the views are rebuilt): the list is gone without a choice.
         SharedPointer<MenuPopup> keep(this);
         open_ = false;
+        windows_.reset();
         frame_->unregisterMouseObserver(this);
         frame_->unregisterKeyboardHook(this);
         const bool result = CView::removed(parent);
@@ -436,9 +452,22 @@ int32_t MenuPopup::onKeyUp(const VstKeyCode&, CFrame*) { return open_ ? 1 : -1; 
 // --- drawing -------------------------------------------------------------------------
 
 void MenuPopup::draw(CDrawContext* context) {
-    for (const Panel& p : panels_)
-        drawPanel(context, p);
+    if (!windows_)
+        for (const Panel& p : panels_)
+            drawPanel(context, p);
     setDirty(false);
+}
+
+void MenuPopup::drawPanelAt(CDrawContext* context, std::size_t level) {
+    if (level < panels_.size())
+        drawPanel(context, panels_[level]);
+}
+
+void MenuPopup::invalid() {
+    if (windows_ && open_)
+        windows_->update();
+    else
+        CView::invalid();
 }
 
 void MenuPopup::drawPanel(CDrawContext* context, const Panel& p) {

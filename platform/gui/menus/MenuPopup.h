@@ -4,11 +4,13 @@
 #include "platform/gui/IKeyboardHook.h"
 #include "platform/gui/IMouseObserver.h"
 
+#include <memory>
 #include <vector>
 
 namespace vstgui {
 
 class COptionMenu;
+class MenuWindows;
 
 // The open list of an option menu: a panel per open (sub)menu, drawn by the toolkit over
 // the whole frame. While open it sees every mouse event and key first (as the frame's
@@ -36,8 +38,15 @@ public:
     // empty when it is scrolled out of view.
     CRect entryRect(std::size_t level, int32_t index) const;
     int32_t highlighted(std::size_t level) const;
+    // Whether the panels are shown in windows of their own (MenuWindows).
+    bool isInWindows() const { return windows_ != nullptr; }
+    MenuWindows* getWindows() const { return windows_.get(); }
+    // Draws one panel at its frame coordinates (the window target moves the origin).
+    void drawPanelAt(CDrawContext* context, std::size_t level);
 
     void draw(CDrawContext* context) override;
+    // Redraws the panels: in the frame, or in their windows.
+    void invalid() override;
     bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
                  const CButtonState& buttons) override;
     bool removed(CView* parent) override;
@@ -85,6 +94,7 @@ private:
 
     SharedPointer<COptionMenu> menu_;
     CFrame* frame_;
+    std::unique_ptr<MenuWindows> windows_;
     CRect anchor_;
     bool below_;
     bool open_ = false;
