@@ -44,15 +44,19 @@ function(orvik_test name dir)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${dir})
 endfunction()
 
-# orvik_factory_presets(TARGET DIR): after TARGET is built, the factory presets
-# (our own, from resources/) sit in "Factory Presets" inside DIR, beside the plug-in file.
+# orvik_factory_presets(TARGET DIR): the factory presets, written by orvik-presets from
+# their descriptions, sit in "Factory Presets" inside DIR, beside the plug-in file. They
+# are rewritten whenever the generator changed (it leaves unchanged files alone).
 function(orvik_factory_presets target dir)
-  set(factory_presets ${CMAKE_SOURCE_DIR}/resources/factory-presets)
-  if(EXISTS ${factory_presets})
-    add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_directory ${factory_presets} "${dir}/Factory Presets")
-  else()
-    add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}/Factory Presets")
-  endif()
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_factory_presets.stamp)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:orvik-presets> --out "${dir}/Factory Presets"
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS orvik-presets
+    COMMENT "Writing the factory presets beside ${target}"
+    VERBATIM)
+  add_custom_target(${target}_factory_presets ALL DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_factory_presets)
 endfunction()
