@@ -16,7 +16,14 @@
 
 namespace orvik::test {
 
-FactoryFixture::FactoryFixture() : core(std::make_unique<PluginBase>()) {
+FactoryFixture::FactoryFixture() { startInstance(); }
+
+FactoryFixture::~FactoryFixture() { core->setActive(false); }
+
+void FactoryFixture::startInstance() {
+    if (core)
+        core->setActive(false);
+    core = std::make_unique<PluginBase>();
     core->init();
     core->setSampleRate(kSampleRate);
     core->setBlockSize(kBlock);
@@ -35,8 +42,6 @@ FactoryFixture::FactoryFixture() : core(std::make_unique<PluginBase>()) {
     core->getPresetManagerModel()->browseList = list;
 }
 
-FactoryFixture::~FactoryFixture() { core->setActive(false); }
-
 int32_t FactoryFixture::presetId(const factory::FactoryPreset& preset) const {
     PresetReference location;
     location.name = preset.name;
@@ -49,7 +54,9 @@ int32_t FactoryFixture::presetId(const factory::FactoryPreset& preset) const {
 }
 
 bool FactoryFixture::loadThroughBrowser(std::size_t i) {
-    const std::string before = core->getBank()->currentPreset()->name();
+    // A new instance for every preset, as when a project opens with it: nothing one
+    // preset leaves behind (random start phases, effect LFOs) colours the next.
+    startInstance();
     core->getBank()->currentPreset()->setName("");
     // A host's program change, from its main thread: this thread renders, and the model
     // never reads files on the processing thread.
@@ -59,12 +66,6 @@ bool FactoryFixture::loadThroughBrowser(std::size_t i) {
     });
     host.join();
     const bool loaded = !core->getBank()->currentPreset()->name().empty();
-    if (!loaded)
-        core->getBank()->currentPreset()->setName(before);
-    // A fresh engine, as when a host switches processing on with the preset loaded: what
-    // one preset leaves behind (random start phases, effect LFOs) never colours the next.
-    core->setActive(false);
-    EXPECT_TRUE(core->setActive(true));
     Rendered settle;
     for (int b = 0; b < kSettleBlocks; ++b)
         renderBlock(settle);

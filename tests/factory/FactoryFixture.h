@@ -33,7 +33,8 @@ protected:
 
     // The database id of a factory preset, -1 when the scan did not index it.
     int32_t presetId(const factory::FactoryPreset& preset) const;
-    // Loads library entry i through the browser model; false when nothing was loaded.
+    // Loads library entry i through the browser model of a new instance; false when
+    // nothing was loaded.
     bool loadThroughBrowser(std::size_t i);
     // Holds the keys for holdSeconds, releases them and renders tailSeconds more.
     Rendered play(const std::vector<int>& keys, int velocity, double holdSeconds, double tailSeconds);
@@ -42,6 +43,8 @@ protected:
     std::unique_ptr<PluginBase> core;
 
 private:
+    // A plug-in instance initialised, active and browsing the whole library.
+    void startInstance();
     void renderBlock(Rendered& out);
 };
 

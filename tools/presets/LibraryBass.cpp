@@ -76,7 +76,7 @@ std::vector<FactoryPreset> bassPresets() {
         {"Bass", "Wobble Machine", {"Bass", "Wobble", "Tempo", "Aggressive"},
          "An LFO locked to the tempo opens and shuts the black four-pole low-pass in eighths, while the square "
          "an octave below goes through a band-pass linked to it in parallel. The mod wheel doubles the wobble "
-         "up to sixteenths; a hard shaper adds the grit.",
+         "up to sixteenths; a hard shaper and the compressor add the grit.",
          {
              {"mode", "mono_2"},
              {"mix_osc1", "0.54"}, {"osc1_oct", "-1"},
@@ -91,7 +91,8 @@ std::vector<FactoryPreset> bassPresets() {
              {"slot1_Src1", "ModWheel"}, {"slot1_Trg1", "LFO1_Rate"}, {"slot1_Amt1", "0.7"},
              {"shp_mode", "hard"}, {"shp_drive", "0.3"}, {"shp_wet", "0.35"},
              {"osc1_phase", "0.1"}, {"osc2_phase", "0.1"},
-             {"volume", "1"},
+             {"x-comp", "0.2"},
+             {"volume", "0.5"},
          },
          pitchedAt(-12)},
 
