@@ -21,7 +21,7 @@ constexpr double nyquist = designRate / 2.0;
 
 double noteHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
-void buildBank() {
+void buildBank(float* bankStorage) {
     std::vector<double> points(static_cast<std::size_t>(WaveTableBank::levels) * cyclePoints);
     for (int w = 0; w < WaveTableBank::waves; ++w) {
         const WaveRecipe& recipe = waveRecipe(w);
@@ -60,7 +60,7 @@ double sawHarmonicGain(double hz, int k) {
     return taper(hz, 17000.0, nyquist) * taper(static_cast<double>(k), 1200.0, 1600.0);
 }
 
-void buildSawCycles() {
+void buildSawCycles(float* sawStorage) {
     auto spectrum = std::make_unique<HarmonicSpectrum>();
     std::vector<double> points(cyclePoints);
     for (int n = 0; n < AuxWaveTable::cycles; ++n) {
@@ -87,7 +87,9 @@ int WaveTableBank::harmonicsInLevel(int m) {
     return 1 << (7 - m);
 }
 
-WaveTableBank::WaveTableBank() : data_(bankStorage) { buildBank(); }
+void WaveTableBank::build(float* storage) { buildBank(storage); }
+
+WaveTableBank::WaveTableBank() : data_(bankStorage) { buildBank(bankStorage); }
 
 const WaveTableBank& WaveTableBank::get() {
     static const WaveTableBank bank; // built once; C++ guarantees thread-safe initialisation
@@ -102,7 +104,9 @@ const float* WaveTableBank::level(int w, int m) const {
 
 const float* WaveTableBank::wave(int w) const { return level(w, 0); }
 
-AuxWaveTable::AuxWaveTable() : data_(sawStorage) { buildSawCycles(); }
+void AuxWaveTable::build(float* storage) { buildSawCycles(storage); }
+
+AuxWaveTable::AuxWaveTable() : data_(sawStorage) { buildSawCycles(sawStorage); }
 
 const AuxWaveTable& AuxWaveTable::get() {
     static const AuxWaveTable table;
