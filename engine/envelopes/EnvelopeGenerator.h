@@ -59,7 +59,8 @@ public:
     Clock clock = nullptr; // null: the process's monotonic clock
 
 private:
-    void runStage(const EnvelopeBlockValues& v, float sampleRate);
+    // Runs the stages over samples i .. end - 1, which carry no gate.
+    void runStages(const EnvelopeBlockValues& v, float sampleRate, float* out, int i, int end);
     double now() const;
 };
 
