@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/common/EngineDsp.h"
 #include "engine/filters/FilterModelArgs.h"
 #include "engine/filters/LadderFilter.h"
 
@@ -68,14 +69,7 @@ inline bool sameValue(float a, float b) { return std::bit_cast<uint32_t>(a) == s
 template <class Coefficients>
 void fillLadderCoefficients(LadderLane& lane, int n, const float* cut, const float* res, float* u, float* k,
                             float* fb, float* gain, Coefficients coefficients) {
-    // Any bit that differs from the first sample's, in either row.
-    uint32_t differs = 0;
-    if (n > 0) {
-        const uint32_t c0 = std::bit_cast<uint32_t>(cut[0]), r0 = std::bit_cast<uint32_t>(res[0]);
-        for (int i = 1; i < n; ++i)
-            differs |= (std::bit_cast<uint32_t>(cut[i]) ^ c0) | (std::bit_cast<uint32_t>(res[i]) ^ r0);
-    }
-    if (differs == 0) {
+    if (n <= 0 || (isSteadyRow(cut, n) && isSteadyRow(res, n))) {
         coefficients(n > 0 ? cut[0] : 0.0f, n > 0 ? res[0] : 0.0f, lane.u0, lane.k0, lane.fb0, lane.gain0);
         lane.u = lane.k = lane.fb = lane.gain = nullptr;
         return;

@@ -58,18 +58,24 @@ bool VoiceFilter::beginBlock(int n, int sampleRate, float* in1L, float* in1R, fl
     }
 
     const float kt = m.keyTrack_;
-    const float* key = pool && pool->keyTable ? pool->keyTable[index_] : nullptr;
+    const float* __restrict key = pool && pool->keyTable ? pool->keyTable[index_] : nullptr;
     if (kt != 0.0f && key) {
+        const float* __restrict cut = m.cutoff1_.buffer;
+        float* __restrict out = keyCut;
         for (int i = 0; i < n; ++i) {
-            keyCut[i] = clamp01((key[i] - kKeyPositionMiddleC) * kt + m.cutoff1_.buffer[i]);
+            out[i] = clamp01((key[i] - kKeyPositionMiddleC) * kt + cut[i]);
         }
     } else {
         std::copy(m.cutoff1_.buffer, m.cutoff1_.buffer + n, keyCut);
     }
 
     const VoiceSampleRecord* records = pool && pool->voiceSampleRecords ? pool->voiceSampleRecords[index_] : nullptr;
-    for (int i = 0; i < n; ++i) {
-        retrigger[i] = records ? records[i].gate : 0;
+    if (records) {
+        for (int i = 0; i < n; ++i) {
+            retrigger[i] = records[i].gate;
+        }
+    } else {
+        std::fill(retrigger, retrigger + n, 0);
     }
     fromSilence_ = pool && pool->amp.levelAtRetrigger && *pool->amp.levelAtRetrigger[index_] == 0.0f;
     return true;
@@ -151,21 +157,27 @@ bool VoiceFilter::runSlot(int slot, LadderLane* lane)
 void VoiceFilter::routeSlots()
 {
     if (module_->routing_ == 0) {
-        float* in2L = in_[1][0];
-        float* in2R = in_[1][1];
+        float* __restrict in2L = in_[1][0];
+        float* __restrict in2R = in_[1][1];
+        const float* __restrict l = out1L;
+        const float* __restrict r = out1R;
         for (int i = 0; i < n_; ++i) {
-            in2L[i] += out1L[i];
-            in2R[i] += out1R[i];
+            in2L[i] += l[i];
+            in2R[i] += r[i];
         }
     }
 }
 
 void VoiceFilter::finishBlock()
 {
-    const float* bal = modulate(ModuleFilter::kBalance, module_->balance_.buffer);
+    const float* __restrict bal = modulate(ModuleFilter::kBalance, module_->balance_.buffer);
+    float* __restrict l1 = out1L;
+    float* __restrict r1 = out1R;
+    const float* __restrict l2 = out2L;
+    const float* __restrict r2 = out2R;
     for (int i = 0; i < n_; ++i) {
-        out1L[i] = (1.0f - bal[i]) * out1L[i] + bal[i] * out2L[i];
-        out1R[i] = (1.0f - bal[i]) * out1R[i] + bal[i] * out2R[i];
+        l1[i] = (1.0f - bal[i]) * l1[i] + bal[i] * l2[i];
+        r1[i] = (1.0f - bal[i]) * r1[i] + bal[i] * r2[i];
     }
 }
 
