@@ -376,7 +376,6 @@ const float* ModuleMatrix::bufferValue(int g, const float* base, int n, int v, b
         const float* __restrict s = sources_[static_cast<size_t>(e.source)][v];
         if (!s)
             continue;
-        const float* __restrict w = work;
         if (e.viaCount == 0 && e.velocity == 0.0f) {
             // A plain routing: the amount curve times the source.
             const float c = curveValue(type, e.amount);
@@ -407,6 +406,7 @@ const float* ModuleMatrix::bufferValue(int g, const float* base, int n, int v, b
                 work[i] *= velocityFactor(e.velocity, v, i);
         if (!summed)
             std::fill(sum, sum + n, 0.0f);
+        const float* __restrict w = work;
         for (int i = 0; i < n; ++i)
             sum[i] += w[i] * s[i];
         summed = true;
