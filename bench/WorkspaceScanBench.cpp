@@ -79,7 +79,7 @@ void BM_WorkspaceRescanUnchanged(benchmark::State& state) {
         benchmark::DoNotOptimize(storage.reindex(true, true, "").code);
     state.SetItemsProcessed(state.iterations() * GeneratedLibrary::kFolders * GeneratedLibrary::kPresetsPerFolder);
 }
-BENCHMARK(BM_WorkspaceRescanUnchanged)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WorkspaceRescanUnchanged)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 // The scanned library with the user root's folder id, shared by the listing benchmarks.
 struct ScannedLibrary {

@@ -43,3 +43,16 @@ function(orvik_test name dir)
   target_link_libraries(${name} PRIVATE orvik_test_support ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${dir})
 endfunction()
+
+# orvik_factory_presets(TARGET DIR): after TARGET is built, the factory presets
+# (our own, from resources/) sit in "Factory Presets" inside DIR, beside the plug-in file.
+function(orvik_factory_presets target dir)
+  set(factory_presets ${CMAKE_SOURCE_DIR}/resources/factory-presets)
+  if(EXISTS ${factory_presets})
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${factory_presets} "${dir}/Factory Presets")
+  else()
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}/Factory Presets")
+  endif()
+endfunction()

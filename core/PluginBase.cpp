@@ -239,6 +239,14 @@ void PluginBase::getParameterKey(int index, char* out, int length) {
     parameterKeyText(bank.parameterDescriptor(0), index, out, length);
 }
 
+std::string PluginBase::parameterValueText(int index, float value) {
+    if (index < 0 || index >= kParameterCount)
+        return {};
+    ParameterInfo copy(*bank.parameterDescriptor(index));
+    copy.setNormalized(value);
+    return copy.getDisplayText(true, nullptr);
+}
+
 bool PluginBase::isParameterAutomatable(int i) {
     if (i < 0 || i > 705)
         return true;
@@ -339,9 +347,22 @@ void PluginBase::setTuningA4Freq(int selection) {
         tuningNotesPending = true;
 }
 
+void PluginBase::applyRestoredTuning() {
+    if (microtuning.stepCount() > 0)
+        applyMicrotuning();
+    else
+        clearMicrotuning();
+    setTuningRefNote(microtuning.refNote);
+    setTuningA4Freq(microtuning.a4Freq);
+}
+
 // --- queues -----------------------------------------------------------------------
 
 bool PluginBase::requestEditorRefresh() { return toUI.post(ToUI{ToUI::RefreshAllParameters, 0, 20.0f}); }
+
+void PluginBase::markProcessingThread() {
+    processingThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+}
 
 bool PluginBase::onProcessingThread() const {
     return processingThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
@@ -386,7 +407,7 @@ bool PluginBase::applyUIMessage(const FromUI& m, bool& rebuildRouting) {
 }
 
 int PluginBase::drainUIMessages() {
-    processingThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    markProcessingThread();
     int reloads = 0;
     bool rebuild = false;
     FromUI message;

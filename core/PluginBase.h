@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -70,6 +71,9 @@ public:
     virtual void clearMicrotuning();
     virtual void setTuningRefNote(int note);
     virtual void setTuningA4Freq(int selection);
+    // After a host state restore: hands the restored microtuning (or equal
+    // temperament when it has no steps), reference note and A4 choice to the engine.
+    virtual void applyRestoredTuning();
     virtual Bank* getBank();
     virtual Chunk* getChunk();
     virtual MicrotuningState* getMicrotuning();
@@ -89,6 +93,9 @@ public:
     virtual void getParameterDisplay(int index, float value, char* out, int length,
                                      const ItemRemap* remap = nullptr);
     virtual void getParameterKey(int index, char* out, int length);
+    // The text a host shows for a value of parameter index (0-724), from a copy of
+    // its record, so the shared record stays untouched; empty for other indexes.
+    virtual std::string parameterValueText(int index, float value);
     // Sizes <= 0 are ignored; others round up to a multiple of 16. Above 8192 the
     // too-large flag is set and the engine is not told.
     virtual void setBlockSize(int samples);
@@ -111,6 +118,11 @@ public:
     virtual float* getParameterValues();
 
     // --- processing thread ---
+
+    // A host adapter's processing call marks its thread before anything else, so
+    // work that must not run there (preset loads, file writes) is deferred even
+    // when the host moves processing between threads.
+    void markProcessingThread();
 
     // Applies one editor-to-core message; false for an unknown kind. rebuildRouting
     // is set when the message set a parameter (the caller rebuilds the modulation

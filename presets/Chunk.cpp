@@ -188,8 +188,11 @@ bool Chunk::setState(const uint8_t* data, int length) {
     const std::string_view base64 = bytes.substr(0, end);
 
     std::optional<std::string> text;
+    bool tooLarge = false;
     if (legacyOnly == 0)
-        text = kit::inflateFromBase64(base64);
+        text = kit::inflateFromBase64(base64, kMaxStateTextBytes, &tooLarge);
+    if (tooLarge)
+        return false; // a blob, but larger than any instance writes: refused, nothing changed
     kit::CkJsonObject doc;
     if (!text || text->empty() || !doc.Load(*text)) {
         // The older state is loaded even when its presets cannot be saved into the

@@ -47,6 +47,13 @@ private:
 // setters take none (the editor uses them on the GUI thread).
 class Chunk {
 public:
+    // Largest JSON text a host state blob may inflate to. The largest state an instance
+    // writes is about 0.2 MB (all values at their longest, an icon at its limit, long
+    // names, a full browser state), plus about 90 bytes per step of a tuning scale; this
+    // leaves room for scales of some 40,000 steps. A blob beyond it is refused before its
+    // text is parsed, so a small hostile blob cannot cost seconds and gigabytes.
+    static constexpr std::size_t kMaxStateTextBytes = 4u * 1024u * 1024u;
+
     Chunk();
     Chunk(const Chunk&) = delete;
     Chunk& operator=(const Chunk&) = delete;

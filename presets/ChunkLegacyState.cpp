@@ -85,6 +85,23 @@ void readStateRecord(const uint8_t* record, int valueCount, Preset& preset, Bank
     preset.clampValues(bank);
 }
 
+// Whether some preset record of the state, from offset on, has a name or a value that
+// is not zero.
+bool holdsAPreset(const uint8_t* data, std::size_t size, std::size_t offset, std::size_t record, int valueCount) {
+    for (int r = 0; r < 2 * Bank::kPresetCount && offset < size; ++r, offset += record) {
+        if (data[offset] != 0)
+            return true;
+        for (int i = 0; i < valueCount; ++i) {
+            const std::size_t at = offset + legacy::kRecordHeader + 4 * static_cast<std::size_t>(i);
+            if (at + 4 > size)
+                break;
+            if (legacy::readFloat(data + at) != 0.0f)
+                return true;
+        }
+    }
+    return false;
+}
+
 std::string shortHash(const std::string& bytes) {
     kit::CkCrypt2 crypt;
     crypt.put_HashAlgorithm("sha512");
@@ -204,6 +221,10 @@ bool Chunk::importLegacyState(const uint8_t* data, int length) {
         if (!(v >= 0.0f && v <= 1.0f))
             return false;
     }
+    // Nor is data whose presets hold nothing at all (a zero-filled state): taking it
+    // would silence the instance and save 128 empty presets into the library.
+    if (!holdsAPreset(data, size, in.position() + 4 * static_cast<std::size_t>(valueCount) + 4, record, valueCount))
+        return false;
     legacyStateRead = true;
 
     for (int i = 0; i < valueCount; ++i) {

@@ -28,6 +28,14 @@ inline constexpr std::size_t kMaxJsonPresetFileSize = 4u * 1024u * 1024u;
 Preset* loadJsonPresetFile(const std::string& path, Bank& bank, std::string& errorText,
                            const float* fallback = nullptr);
 
+// The describing members of a preset file (favourite mark, author, vendor, bank, notes,
+// tags) in a new Preset named as loadJsonPresetFile names it; its values and icon keep
+// their defaults. Null for exactly the files loadJsonPresetFile refuses: the whole text
+// is checked, but no document is built, so a library scan stays quick.
+Preset* loadJsonPresetMetadata(const std::string& path);
+// The same from a text in memory, named `name`.
+Preset* parseJsonPresetMetadata(const std::string& text, std::string_view name);
+
 // The same from a document already in memory (an archive entry), named `name`;
 // null for text that is not a JSON object (errorText as above).
 Preset* parseJsonPresetText(std::string_view text, std::string_view name, Bank& bank, std::string& errorText,

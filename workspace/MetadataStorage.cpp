@@ -42,22 +42,14 @@ private:
 
 namespace {
 
-// Opens a read-write connection on the database in the journal mode every instance
-// uses (the rollback journal kept in memory, no file beside the database).
-int32_t openWritable(SqliteConnection& db, const std::string& path, bool create) {
-    if (path.empty())
-        return MetadataStorage::kCannotOpen;
-    const int32_t code =
-        db.open(path, create ? SqliteConnection::Mode::ReadWriteCreate : SqliteConnection::Mode::ReadWrite);
-    if (code == SQLITE_OK)
-        db.exec("PRAGMA journal_mode = MEMORY;");
-    return code;
+// The file beside the database that asks the next instance for a full rescan.
+std::string rescanMarkPath(const std::string& databasePath) {
+    return databasePath.empty() ? std::string() : databasePath + ".rescan";
 }
 
-int32_t openReadable(SqliteConnection& db, const std::string& path) {
-    if (path.empty())
-        return MetadataStorage::kCannotOpen;
-    return db.open(path, SqliteConnection::Mode::ReadOnly);
+std::string readRescanMark(const std::string& databasePath) {
+    const std::string path = rescanMarkPath(databasePath);
+    return path.empty() ? std::string() : kit::readTextFile(path, 4096).value_or(std::string());
 }
 
 // The folder's level in the tree: 0 for a library root, else the number of "/" in
@@ -86,6 +78,15 @@ FolderRow folderColumns(const SqliteStatement& s) {
     return row;
 }
 
+// A library folder that could not be walked whole: the scan changes nothing.
+StorageResult unreadableFolder(const std::string& folder) {
+    StorageResult result;
+    result.code = SQLITE_IOERR;
+    result.message = "The preset folder " + folder + " could not be read completely. The workspace index was "
+                     "left unchanged.";
+    return result;
+}
+
 std::string factoryClause() {
     return " AND (d.`is_factory` = 0 OR d.`is_factory` = " + std::to_string(kFactoryRowsVisible) + ");";
 }
@@ -93,6 +94,63 @@ std::string factoryClause() {
 } // namespace
 
 MetadataStorage::MetadataStorage() : reader(&PresetFileReader::standard()) {}
+
+int32_t MetadataStorage::openConnection(SqliteConnection& db, SqliteConnection::Mode mode) const {
+    if (databasePath.empty())
+        return kCannotOpen;
+    const int32_t code = db.open(databasePath, mode);
+    if (code != SQLITE_OK)
+        return code;
+    // Instances wait for each other's transactions instead of failing at once.
+    db.setBusyTimeout(busyTimeoutMs.load());
+    // A write-ahead log beside the database: an instance killed while it writes (a host
+    // crashing) leaves the index as it was before that write, and readers of the other
+    // instances (queries, the workspace identity) go on during a scan. Commits need no
+    // flush of their own; a power loss can only take back the last few.
+    if (mode != SqliteConnection::Mode::ReadOnly) {
+        db.exec("PRAGMA journal_mode = WAL;");
+        db.exec("PRAGMA synchronous = NORMAL;");
+    }
+    return code;
+}
+
+int32_t MetadataStorage::openWritable(SqliteConnection& db, bool create) const {
+    return openConnection(db, create ? SqliteConnection::Mode::ReadWriteCreate : SqliteConnection::Mode::ReadWrite);
+}
+
+int32_t MetadataStorage::openReadable(SqliteConnection& db) const {
+    return openConnection(db, SqliteConnection::Mode::ReadOnly);
+}
+
+void MetadataStorage::setBusyTimeout(int milliseconds) { busyTimeoutMs = std::max(milliseconds, 0); }
+
+void MetadataStorage::requestRescan() {
+    std::string database;
+    {
+        std::lock_guard<std::mutex> lock(uuidMutex_);
+        database = sharedDatabasePath_;
+    }
+    const std::string path = rescanMarkPath(database);
+    // A fresh token each time: a scan that began before this request must not clear it.
+    if (!path.empty() && kit::fileExists(database))
+        kit::writeFileAtomic(path, std::string_view(kit::CkCrypt2().GenerateUuid()));
+}
+
+std::string MetadataStorage::readStoredUuid() const {
+    std::string database;
+    {
+        std::lock_guard<std::mutex> lock(uuidMutex_);
+        database = sharedDatabasePath_;
+    }
+    if (database.empty())
+        return {};
+    SqliteConnection db;
+    if (db.open(database, SqliteConnection::Mode::ReadOnly) != SQLITE_OK)
+        return {};
+    db.setBusyTimeout(busyTimeoutMs.load());
+    SqliteStatement s(db, "SELECT `uuid` FROM `workspace_uuid` ORDER BY id ASC LIMIT 1;");
+    return s.step() == SQLITE_ROW ? s.columnText(0) : std::string();
+}
 
 MetadataStorage::~MetadataStorage() {
     Lock lock(mutex_);
@@ -112,7 +170,7 @@ StorageResult MetadataStorage::open(bool create) {
     Lock lock(mutex_);
     close();
     auto db = std::make_unique<SqliteConnection>();
-    const int32_t code = openWritable(*db, databasePath, create);
+    const int32_t code = openWritable(*db, create);
     if (code != SQLITE_OK)
         return StorageResult::fromCode(code);
     session_ = std::move(db);
@@ -125,7 +183,7 @@ StorageResult MetadataStorage::openReadOnly() {
     Lock lock(mutex_);
     close();
     auto db = std::make_unique<SqliteConnection>();
-    const int32_t code = openReadable(*db, databasePath);
+    const int32_t code = openReadable(*db);
     if (code != SQLITE_OK)
         return StorageResult::fromCode(code);
     session_ = std::move(db);
@@ -145,13 +203,23 @@ void MetadataStorage::close() {
 StorageResult MetadataStorage::probeOpen() {
     Lock lock(mutex_);
     SqliteConnection db;
-    return StorageResult::fromCode(openWritable(db, databasePath, false));
+    return StorageResult::fromCode(openWritable(db, false));
 }
 
 bool MetadataStorage::isOpen() const { return openWriters_.load() > 0; }
 
 std::string MetadataStorage::getWorkspaceUuid() const {
+    {
+        std::lock_guard<std::mutex> lock(uuidMutex_);
+        if (!workspaceUuid.empty())
+            return workspaceUuid;
+    }
+    // Not read yet (the database was held by another instance when this one started):
+    // tried again now rather than handing out an empty identity.
+    const std::string stored = readStoredUuid();
     std::lock_guard<std::mutex> lock(uuidMutex_);
+    if (workspaceUuid.empty())
+        workspaceUuid = stored;
     return workspaceUuid;
 }
 
@@ -172,7 +240,7 @@ SqliteConnection* MetadataStorage::currentWriteConnection() {
 StorageResult MetadataStorage::withReadConnection(const Work& work) {
     Lock lock(mutex_);
     SqliteConnection db;
-    const int32_t code = openReadable(db, databasePath);
+    const int32_t code = openReadable(db);
     if (code != SQLITE_OK)
         return StorageResult::fromCode(code);
     return work(db);
@@ -181,7 +249,7 @@ StorageResult MetadataStorage::withReadConnection(const Work& work) {
 StorageResult MetadataStorage::withWriteConnection(const Work& work) {
     Lock lock(mutex_);
     SqliteConnection db;
-    const int32_t code = openWritable(db, databasePath, false);
+    const int32_t code = openWritable(db, false);
     if (code != SQLITE_OK)
         return StorageResult::fromCode(code);
     WriterMark mark(openWriters_);
@@ -191,7 +259,7 @@ StorageResult MetadataStorage::withWriteConnection(const Work& work) {
 StorageResult MetadataStorage::withOwnTransaction(bool create, const Work& work) {
     Lock lock(mutex_);
     SqliteConnection db;
-    const int32_t code = openWritable(db, databasePath, create);
+    const int32_t code = openWritable(db, create);
     if (code != SQLITE_OK)
         return StorageResult::fromCode(code);
     WriterMark mark(openWriters_);
@@ -223,7 +291,7 @@ StorageResult MetadataStorage::beginTransaction(bool create) {
     if (transaction_)
         rollback();
     auto t = std::make_unique<Transaction>();
-    const int32_t code = openWritable(t->connection, databasePath, create);
+    const int32_t code = openWritable(t->connection, create);
     if (code != SQLITE_OK)
         return StorageResult::fromCode(code);
     t->transaction = std::make_unique<SqliteTransaction>(t->connection);
@@ -239,6 +307,9 @@ void MetadataStorage::endTransaction(bool commitIt, StorageResult& result) {
         return;
     const int32_t code = commitIt ? transaction_->transaction->commit() : transaction_->transaction->rollback();
     result = StorageResult::fromCode(code);
+    if (commitIt && code == SQLITE_OK)
+        clearRescanMark(pendingRescanToken_);
+    pendingRescanToken_.clear();
     // A failed commit leaves the transaction open; dropping it rolls it back.
     transaction_.reset();
     --openWriters_;
@@ -268,6 +339,11 @@ bool MetadataStorage::setWorkspace(Bank* workspaceBank, const std::string& user,
     userFolder = normalizePath(user);
     factoryFolder = normalizePath(factory);
     databasePath = normalizePath(userFolder + "/" + kDatabaseFileName);
+    {
+        std::lock_guard<std::mutex> lock(uuidMutex_);
+        sharedDatabasePath_ = databasePath;
+        workspaceUuid.clear();
+    }
 
     if (userFolder.empty() || !kit::createFolders(userFolder))
         return false;
@@ -287,7 +363,7 @@ StorageResult MetadataStorage::initDatabase() {
     needReindex = false;
     indexOutdated = false;
     SqliteConnection db;
-    const int32_t code = openWritable(db, databasePath, true);
+    const int32_t code = openWritable(db, true);
     if (code != SQLITE_OK)
         return StorageResult::fromCode(code);
     WriterMark mark(openWriters_);
@@ -300,10 +376,13 @@ StorageResult MetadataStorage::initDatabase() {
         kit::removeFile(aside);
         if (!kit::renamePath(databasePath, aside))
             return result;
-        if (const int32_t reopened = openWritable(db, databasePath, true); reopened != SQLITE_OK)
+        if (const int32_t reopened = openWritable(db, true); reopened != SQLITE_OK)
             return StorageResult::fromCode(reopened);
         result = initDatabase(db);
     }
+    // The schema work needs the exclusive lock; the identity only a read.
+    if (result.isError())
+        getWorkspaceUuid();
     return result;
 }
 
@@ -324,7 +403,7 @@ StorageResult MetadataStorage::initDatabase(SqliteConnection& db) {
         return added;
 
     if (!needReindex)
-        needReindex = WorkspaceSchema::indexNeedsRebuild(db);
+        needReindex = WorkspaceSchema::indexNeedsRebuild(db) || kit::fileExists(rescanMarkPath(databasePath));
     WorkspaceSchema::migrateOlderTables(db);
     indexOutdated = WorkspaceSchema::indexIsOutdated(db);
     WorkspaceSchema::registerPlatform(db);
@@ -344,16 +423,21 @@ StorageResult MetadataStorage::reindex(bool force, bool ownTransaction, const st
     if (!needReindex && !force)
         return {};
     bool failed = false;
+    // A request for a rescan that is already there when a full scan begins is answered
+    // by it; one made meanwhile stays for the next.
+    const std::string rescanToken = subPath.empty() ? readRescanMark(databasePath) : std::string();
     if (!ownTransaction) {
         if (!transaction_)
             return StorageResult::fromCode(SQLITE_MISUSE);
         StorageResult result = reindexOn(transaction_->connection, force, subPath, failed);
         if (failed)
             rollback();
+        else if (!cancelRequested)
+            pendingRescanToken_ = rescanToken; // answered once the caller commits
         return result;
     }
     SqliteConnection db;
-    const int32_t code = openWritable(db, databasePath, false);
+    const int32_t code = openWritable(db, false);
     if (code != SQLITE_OK)
         return StorageResult::fromCode(code);
     WriterMark mark(openWriters_);
@@ -365,9 +449,14 @@ StorageResult MetadataStorage::reindex(bool force, bool ownTransaction, const st
     // what it added before the cancel is kept.
     if (failed || (cancelRequested && subPath.empty()))
         transaction.rollback();
-    else
-        transaction.commit();
+    else if (transaction.commit() == SQLITE_OK && subPath.empty())
+        clearRescanMark(rescanToken);
     return result;
+}
+
+void MetadataStorage::clearRescanMark(const std::string& token) {
+    if (!token.empty() && readRescanMark(databasePath) == token)
+        kit::removeFile(rescanMarkPath(databasePath));
 }
 
 StorageResult MetadataStorage::reindexOn(SqliteConnection& db, bool /*force*/, const std::string& subPath,
@@ -380,7 +469,10 @@ StorageResult MetadataStorage::reindexOn(SqliteConnection& db, bool /*force*/, c
 
     if (subPath.empty())
         allIds = WorkspaceSchema::libraryRowIds(db);
-    walkDirectory(userFolder, userOp, true, subPath);
+    if (!walkDirectory(userFolder, userOp, true, subPath)) {
+        failed = true;
+        return unreadableFolder(userFolder);
+    }
 
     if (!subPath.empty()) {
         WorkspaceSchema::markOtherPlatformsForReindex(db);
@@ -389,7 +481,10 @@ StorageResult MetadataStorage::reindexOn(SqliteConnection& db, bool /*force*/, c
     }
 
     ReindexerFileListItemOp factoryOp(db, bank, factoryFolder, 1, &seenIds, *reader);
-    walkDirectory(factoryFolder, factoryOp, true, "");
+    if (!walkDirectory(factoryFolder, factoryOp, true, "")) {
+        failed = true;
+        return unreadableFolder(factoryFolder);
+    }
 
     if (!cancelRequested) {
         WorkspaceSchema::deleteUnseenRows(db, allIds, seenIds);
@@ -415,12 +510,19 @@ bool MetadataStorage::walkDirectory(const std::string& rootFolder, FileItemOp& o
     if (!subPath.empty()) {
         const auto joined = joinLibraryPath(rootFolder, subPath);
         if (!joined) {
-            op.abort();
-            return false;
+            // No folder of the library: nothing to walk, as for a missing folder.
+            op.finish();
+            return true;
         }
         base = *joined;
     }
     const auto entries = kit::listDirectory(base, recursive);
+    // A missing folder holds nothing; one that is there but could not be read whole
+    // leaves part of the library unknown, which must not pass for an empty part.
+    if (!entries && kit::folderExists(base)) {
+        op.abort();
+        return false;
+    }
     if (entries) {
         const std::string prefix = subPath.empty() ? std::string() : normalizePath(subPath + "/");
         for (const kit::DirectoryEntry& entry : *entries) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workspace/AITaskStateRow.h"
+#include "workspace/SqliteConnection.h"
 #include "workspace/StorageResult.h"
 #include "workspace/WorkspaceRecords.h"
 
@@ -22,8 +23,6 @@ class Bank;
 class NewFileIndexer;
 class Preset;
 class PresetFileReader;
-class SqliteConnection;
-class SqliteStatement;
 struct PresetReference;
 
 // The workspace database of one plug-in instance: "workspace.db" in the user library
@@ -43,6 +42,8 @@ public:
     static constexpr char kDatabaseFileName[] = "workspace.db";
     // Older preset files larger than this are not indexed.
     static constexpr int64_t kMaxLegacyPresetBytes = 4194304;
+    // How long a statement waits for another instance's lock before it fails busy.
+    static constexpr int kDefaultBusyTimeoutMs = 3000;
 
     // Table name (without prefix) -> row ids; what a full scan met, and what was there.
     using IdSets = std::map<std::string, std::set<int32_t>>;
@@ -182,6 +183,15 @@ public:
     Bank* getBank() const { return bank; }
     bool needsReindex() const { return needReindex; }
 
+    // How long this object's connections wait for other instances' locks.
+    void setBusyTimeout(int milliseconds);
+    // Opens a connection on this workspace's database as every instance does (the
+    // lock wait, the journal); the code of the open. For the indexers of this object.
+    int32_t openConnection(SqliteConnection& db, SqliteConnection::Mode mode) const;
+    // Asks for a full rescan by the next instance that opens the workspace (or the
+    // next full scan): files were written that could not be indexed. Any thread.
+    void requestRescan();
+
     // How preset files are read by the scans and indexers of this object.
     void setPresetFileReader(PresetFileReader* reader);
     PresetFileReader& presetFileReader() const { return *reader; }
@@ -209,6 +219,12 @@ private:
     class WriterMark;
 
     StorageResult initDatabase(SqliteConnection& db);
+    int32_t openWritable(SqliteConnection& db, bool create) const;
+    int32_t openReadable(SqliteConnection& db) const;
+    // The workspace uuid as stored, read without a transaction; empty when it cannot be.
+    std::string readStoredUuid() const;
+    // Removes the rescan request when it still holds the token a finished scan answered.
+    void clearRescanMark(const std::string& token);
     StorageResult reindexOn(SqliteConnection& db, bool force, const std::string& subPath, bool& failed);
     // The connection of the running transaction, else of the session, else none.
     SqliteConnection* currentWriteConnection();
@@ -217,6 +233,8 @@ private:
     mutable std::recursive_mutex mutex_;
     // Written under mutex_ by beginTransaction/commit/rollback (GUI or rescan thread).
     std::unique_ptr<Transaction> transaction_;
+    // The rescan request a full scan in the caller's transaction answers (under mutex_).
+    std::string pendingRescanToken_;
     std::unique_ptr<SqliteConnection> session_;
     bool sessionWritable_ = false;
     std::string userFolder;
@@ -227,7 +245,11 @@ private:
     // Written by initDatabase, read by the host state on any thread: under uuidMutex_
     // (the scan may hold mutex_ for seconds).
     mutable std::mutex uuidMutex_;
-    std::string workspaceUuid;
+    mutable std::string workspaceUuid;
+    // The database path for the readers that run without mutex_ (under uuidMutex_).
+    std::string sharedDatabasePath_;
+    // Set by tests and the owner, read by every connection opened (atomic).
+    std::atomic<int> busyTimeoutMs{kDefaultBusyTimeoutMs};
     // Raised by cancelReindex from any thread, read by the scanning thread (atomic).
     std::atomic<bool> cancelRequested{false};
     std::string databasePath;

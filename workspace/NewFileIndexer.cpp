@@ -13,9 +13,10 @@ NewFileIndexerImpl::NewFileIndexerImpl(MetadataStorage& owner, const std::string
     : storage(owner), connection(std::make_unique<SqliteConnection>()) {
     if (storage.getDatabasePath().empty())
         return;
-    if (connection->open(storage.getDatabasePath(), SqliteConnection::Mode::ReadWrite) != SQLITE_OK)
+    if (storage.openConnection(*connection, SqliteConnection::Mode::ReadWrite) != SQLITE_OK) {
+        storage.requestRescan();
         return;
-    connection->exec("PRAGMA journal_mode = MEMORY;");
+    }
     op = std::make_unique<ReindexerFileListItemOp>(*connection, storage.getBank(), libraryFolder, isFactory, nullptr,
                                                    storage.presetFileReader());
 }
@@ -30,14 +31,19 @@ int32_t NewFileIndexerImpl::indexFile(const std::string& path, bool isDirectory)
     if (!op)
         return -1;
     const std::size_t first = path.find_first_not_of('/');
-    return op->process(first == std::string::npos ? std::string() : path.substr(first), isDirectory);
+    const int32_t id = op->process(first == std::string::npos ? std::string() : path.substr(first), isDirectory);
+    // Still busy after the wait (another instance's long scan): the file is on disk but
+    // not in the index, so the next instance rescans.
+    if (op->takeDatabaseFailure())
+        storage.requestRescan();
+    return id;
 }
 
 std::string NewFileIndexerImpl::guessTag(const std::string& name) { return op ? op->guessTag(name) : std::string(); }
 
 void NewFileIndexerImpl::updateCounts(bool withMetadata) {
-    if (op)
-        op->updateCounts(withMetadata);
+    if (op && !op->updateCounts(withMetadata))
+        storage.requestRescan();
 }
 
 void NewFileIndexerImpl::updateAllCounts() { updateCounts(true); }

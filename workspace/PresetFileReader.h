@@ -31,9 +31,10 @@ public:
 };
 
 // The standard reader: older files through a temporary `Bank` holding the instance
-// bank's defaults; JSON preset files as the preset loader reads them, but only the
-// describing members (the hundreds of parameter values, which the index never uses,
-// are skipped: a scan of a large library is then several times quicker).
+// bank's defaults; JSON preset files through the preset package's metadata reader,
+// which accepts the files the preset loader accepts but reads only the describing
+// members (the hundreds of parameter values, which the index never uses, are checked
+// and passed over: a scan of a large library is then several times quicker).
 class StandardPresetFileReader : public PresetFileReader {
 public:
     std::unique_ptr<Preset> readJsonPreset(const std::string& absolutePath, Bank* bank) override;

@@ -1,5 +1,6 @@
 #include "workspace/PresetManagerModel.h"
 
+#include "core/events/AIEvents.h"
 #include "core/events/IEventBus.h"
 #include "core/events/PresetEvents.h"
 #include "presets/Chunk.h"
@@ -25,10 +26,14 @@ PresetManagerModel::PresetManagerModel(IEventBus* bus, Bank* bank, Config* confi
                                        Chunk* chunk)
     : bus(bus), bank(bank), config(config), storage(storage), chunk(chunk) {
     if (bus != nullptr)
-        bus->subscribe(SwitchPresetEvent::kId, this);
+        for (int id : {SwitchPresetEvent::kId, SaveAITaskUUIDEvent::kId, GetAITaskStatusEvent::kId,
+                       AIGenerationResultEvent::kId, ReloadChunkEvent::kId, GetAISubscriptionInfoEvent::kId})
+            bus->subscribe(id, this);
 }
 
 PresetManagerModel::~PresetManagerModel() {
+    // No tick may reach the model while it is torn down.
+    ai.stopTimer();
     if (bus != nullptr)
         bus->unsubscribeAll(this);
 }
@@ -36,6 +41,25 @@ PresetManagerModel::~PresetManagerModel() {
 int PresetManagerModel::process(IEvent* event) {
     if (event == nullptr)
         return 0;
+    switch (event->getType()) {
+    case SaveAITaskUUIDEvent::kId:
+        saveTask(*static_cast<SaveAITaskUUIDEvent*>(event));
+        return 0;
+    case GetAITaskStatusEvent::kId:
+        pollTask(*static_cast<GetAITaskStatusEvent*>(event));
+        return 0;
+    case AIGenerationResultEvent::kId:
+        takeResult(*static_cast<AIGenerationResultEvent*>(event));
+        return 0;
+    case ReloadChunkEvent::kId:
+        resumeTasks();
+        return 0;
+    case GetAISubscriptionInfoEvent::kId:
+        requestSubscriptionInfo(*static_cast<GetAISubscriptionInfoEvent*>(event));
+        return 0;
+    default:
+        break;
+    }
     if (event->getType() == SwitchPresetEvent::kId) {
         const auto* request = static_cast<SwitchPresetEvent*>(event);
         // With an editor attached the browser panel resolves the switch.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/AI.h"
 #include "core/Mutex.h"
 #include "core/events/IEventProcessor.h"
 #include "platform/kit/Codec.h"
@@ -12,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,7 +25,11 @@ class Chunk;
 class Config;
 class IEventBus;
 class MetadataStorage;
+class AIGenerationResultEvent;
+class GetAISubscriptionInfoEvent;
+class GetAITaskStatusEvent;
 class Preset;
+class SaveAITaskUUIDEvent;
 class SwitchPresetEvent;
 
 namespace kit {
@@ -42,6 +48,12 @@ class CkJsonObject;
 // the GUI thread. Switches arrive on the posting thread (the host's parameter call,
 // the core's controller route); one posted from the processing thread is only noted
 // there and carried out by runPendingSwitch on a non-audio thread.
+//
+// It also keeps the preset-generation jobs of the instance: it stores each accepted
+// job in the workspace, polls it through its client `ai`, resumes polling of stored
+// jobs after a host state was restored, and unpacks a finished job's presets into
+// their folder and indexes them. Those events arrive on the thread that runs the
+// client's tick (the GUI thread with an editor open, the client's poll thread without).
 class PresetManagerModel : public IEventProcessor {
 public:
     // Database id of the init preset.
@@ -68,7 +80,8 @@ public:
     PresetManagerModel(const PresetManagerModel&) = delete;
     PresetManagerModel& operator=(const PresetManagerModel&) = delete;
 
-    // Acts on preset switches (id 23); every other event is ignored.
+    // Acts on preset switches (id 23), the restored host state (29) and the
+    // preset-generation events 40, 41, 43 and 46; every other event is ignored.
     int process(IEvent* event) override;
     ~PresetManagerModel() override;
 
@@ -104,6 +117,9 @@ public:
     // Carries out a switch the processing thread left; any non-audio thread.
     void runPendingSwitch();
 
+    // The preset-generation client of this instance.
+    AI ai;
+
     // Set by loadPreset when a file is missing, unreadable or unparsable, cleared by a
     // successful load. Written by the loading thread, read by the browser afterwards.
     std::atomic<bool> lastLoadFailed{false};
@@ -137,6 +153,20 @@ private:
     // The user library folder, or the factory one.
     std::string libraryRoot(bool factory) const;
 
+    // Preset-generation jobs.
+    void saveTask(const SaveAITaskUUIDEvent& event);
+    void pollTask(const GetAITaskStatusEvent& event);
+    void resumeTasks();
+    void takeResult(const AIGenerationResultEvent& event);
+    void requestSubscriptionInfo(const GetAISubscriptionInfoEvent& event);
+    // Whether jobs of another instance are stored: this one then neither polls nor
+    // takes results.
+    bool foreignTasksStored();
+    // Adds the folder key unless present; false when it was.
+    bool addPendingFolderOnce(const std::string& key);
+    // Base64, gzip and tar down to files in the output folder; false with a reason.
+    bool saveGeneratedPresets(const WorkspacePath& folder, const std::string& payload, std::string& error);
+
     IEventBus* bus;
     Bank* bank;
     Config* config;
@@ -152,6 +182,8 @@ private:
     // Folders waiting for generated presets; guarded by mutex.
     Mutex mutex;
     std::set<std::string> pendingFolders;
+    // Spreads the resumed polls; used by the thread that handles the restored state.
+    std::minstd_rand delayRandom{std::random_device{}()};
 
     // Written once by the core at initialisation, before any switch is posted.
     std::function<bool()> onProcessingThread;

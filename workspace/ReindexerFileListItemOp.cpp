@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <sys/stat.h>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -64,9 +65,14 @@ ReindexerFileListItemOp::ReindexerFileListItemOp(SqliteConnection& db, Bank* ins
                                                  PresetFileReader& fileReader)
     : connection(db), libraryRoot(std::move(root)), isFactory(factory), bank(instanceBank), reader(fileReader),
       seenIds(seen) {
-    if (seenIds != nullptr)
+    if (seenIds != nullptr) {
         for (const char* table : {"dir_tree", "metadata", "metadata_dir", "preset", "preset_metadata"})
             (*seenIds)[table];
+        seenFolders = &(*seenIds)["dir_tree"];
+        seenValues = &(*seenIds)["metadata"];
+        seenPresets = &(*seenIds)["preset"];
+        seenLinks = &(*seenIds)["preset_metadata"];
+    }
 }
 
 ReindexerFileListItemOp::~ReindexerFileListItemOp() = default;
@@ -80,9 +86,52 @@ SqliteStatement& ReindexerFileListItemOp::statement(Query query) {
     return s;
 }
 
-void ReindexerFileListItemOp::markSeen(const char* table, int32_t id) {
-    if (seenIds != nullptr && id != -1)
-        (*seenIds)[table].insert(id);
+void ReindexerFileListItemOp::markSeen(std::set<int32_t>* seen, int32_t id) {
+    if (seen != nullptr && id != -1)
+        seen->insert(id);
+}
+
+int32_t ReindexerFileListItemOp::step(SqliteStatement& s) {
+    const int32_t code = s.step();
+    if (code != SQLITE_ROW && code != SQLITE_DONE)
+        databaseFailed = true;
+    return code;
+}
+
+bool ReindexerFileListItemOp::takeDatabaseFailure() { return std::exchange(databaseFailed, false); }
+
+std::string ReindexerFileListItemOp::presetKey(int32_t dirId, int32_t type, int32_t index, const std::string& filename,
+                                               const std::string& name) {
+    // The separator cannot occur in the numbers; the file name is the only text that
+    // is not last, and a folder entry's name never holds a "/".
+    return std::to_string(dirId) + ' ' + std::to_string(type) + ' ' + std::to_string(index) + ' ' + filename + '/' +
+           name;
+}
+
+void ReindexerFileListItemOp::loadLibraryRows() {
+    if (rowsLoaded)
+        return;
+    rowsLoaded = true;
+    SqliteStatement presets(connection,
+                            workspaceSql("SELECT p.`id`, p.`name`, p.`filename`, p.`dir_id`, p.`type`, p.`index` "
+                                         "FROM `{p}preset` p JOIN `{p}dir_tree` d ON d.`id` = p.`dir_id` "
+                                         "WHERE d.`is_factory` = ? ORDER BY p.`id`;"));
+    presets.bind(1, isFactory);
+    while (step(presets) == SQLITE_ROW)
+        presetRows.emplace(presetKey(static_cast<int32_t>(presets.columnInt(3)),
+                                     static_cast<int32_t>(presets.columnInt(4)),
+                                     static_cast<int32_t>(presets.columnInt(5)), presets.columnText(2),
+                                     presets.columnText(1)),
+                           static_cast<int32_t>(presets.columnInt(0)));
+    SqliteStatement links(connection,
+                          workspaceSql("SELECT pm.`id`, pm.`preset_id`, pm.`metadata_id` FROM `{p}preset_metadata` pm "
+                                       "JOIN `{p}preset` p ON p.`id` = pm.`preset_id` "
+                                       "JOIN `{p}dir_tree` d ON d.`id` = p.`dir_id` "
+                                       "WHERE d.`is_factory` = ? ORDER BY pm.`id`;"));
+    links.bind(1, isFactory);
+    while (step(links) == SQLITE_ROW)
+        linkRows.emplace(linkKey(static_cast<int32_t>(links.columnInt(1)), static_cast<int32_t>(links.columnInt(2))),
+                         static_cast<int32_t>(links.columnInt(0)));
 }
 
 std::string ReindexerFileListItemOp::guessTag(const std::string& name) const { return TagGuesser::guessTag(name); }
@@ -92,7 +141,7 @@ int32_t ReindexerFileListItemOp::process(const std::string& rawPath, bool isDire
     if (isDirectory)
         return folderId(path, 0);
     // The path comes from a folder walk or a caller: it must stay inside the library.
-    const auto absolute = joinLibraryPath(libraryRoot, path);
+    const auto absolute = insideLibrary(path);
     if (!absolute)
         return -1;
     const std::string extension = kit::extensionOf(path);
@@ -120,6 +169,26 @@ int32_t ReindexerFileListItemOp::process(const std::string& rawPath, bool isDire
         return preset ? indexPreset(*preset, path, false, kJsonPreset, 0) : -1;
     }
     return -1;
+}
+
+std::optional<std::string> ReindexerFileListItemOp::insideLibrary(const std::string& path) {
+    const std::string folder = kit::directoryNameOf(path);
+    const std::string name = kit::fileNameOf(path);
+    if (name.empty() || name == "." || name == ".." || path.find('\0') != std::string::npos)
+        return std::nullopt;
+    auto checked = checkedFolders.find(folder);
+    if (checked == checkedFolders.end())
+        checked = checkedFolders.emplace(folder, joinLibraryPath(libraryRoot, folder)).first;
+    if (!checked->second)
+        return std::nullopt;
+    std::string absolute = *checked->second;
+    if (absolute.back() != '/')
+        absolute += '/';
+    absolute += name;
+    struct stat info {};
+    if (lstat(absolute.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+        return joinLibraryPath(libraryRoot, path);
+    return absolute;
 }
 
 int32_t ReindexerFileListItemOp::indexPreset(Preset& preset, const std::string& path, bool legacy, int32_t type,
@@ -160,8 +229,16 @@ int32_t ReindexerFileListItemOp::presetId(const Preset& preset, const std::strin
     const int32_t storedIndex = type == kBankEntry ? index : -1;
 
     // A row that already matches keeps its id and its favourite flag.
+    const std::string key = seenIds != nullptr ? presetKey(dirId, type, storedIndex, filename, name) : std::string();
+    if (seenIds != nullptr) {
+        loadLibraryRows();
+        if (const auto known = presetRows.find(key); known != presetRows.end()) {
+            markSeen(seenPresets, known->second);
+            return known->second;
+        }
+    }
     const int32_t id = findOrInsert(
-        kFindPreset,
+        seenIds != nullptr ? kQueryCount : kFindPreset,
         [&](SqliteStatement& s) {
             s.bind(1, name);
             s.bind(2, filename);
@@ -178,7 +255,9 @@ int32_t ReindexerFileListItemOp::presetId(const Preset& preset, const std::strin
             s.bind(5, type);
             s.bind(6, storedIndex);
         });
-    markSeen("preset", id);
+    if (seenIds != nullptr && id != -1)
+        presetRows.emplace(key, id);
+    markSeen(seenPresets, id);
     return id;
 }
 
@@ -186,12 +265,12 @@ int32_t ReindexerFileListItemOp::findFolderId(const std::string& path) {
     SqliteStatement& find = statement(kFindFolder);
     find.bind(1, path);
     find.bind(2, isFactory);
-    if (find.step() != SQLITE_ROW)
+    if (step(find) != SQLITE_ROW)
         return -1;
     const auto id = static_cast<int32_t>(find.columnInt(0));
     find.reset();
     folderIds[path] = id;
-    markSeen("dir_tree", id);
+    markSeen(seenFolders, id);
     return id;
 }
 
@@ -223,12 +302,12 @@ int32_t ReindexerFileListItemOp::folderId(const std::string& rawPath, int32_t ty
     insert.bind(3, isFactory);
     insert.bind(4, type);
     insert.bind(5, parentId);
-    if (insert.step() != SQLITE_DONE)
+    if (step(insert) != SQLITE_DONE)
         return -1;
     const auto id = static_cast<int32_t>(connection.lastInsertRowId());
     insert.reset();
     folderIds[path] = id;
-    markSeen("dir_tree", id);
+    markSeen(seenFolders, id);
     return id;
 }
 
@@ -247,7 +326,7 @@ int32_t ReindexerFileListItemOp::getOrInsertMetadata(const std::string& value, i
     if (id == -1)
         return -1;
     metadataIds[key] = id;
-    markSeen("metadata", id);
+    markSeen(seenValues, id);
     return id;
 }
 
@@ -258,22 +337,37 @@ void ReindexerFileListItemOp::linkMetadata(int32_t presetIdValue, int32_t metada
         s.bind(1, presetIdValue);
         s.bind(2, metadataId);
     };
-    markSeen("preset_metadata", findOrInsert(kFindLink, bindPair, kInsertLink, bindPair));
+    if (seenIds == nullptr) {
+        markSeen(seenLinks, findOrInsert(kFindLink, bindPair, kInsertLink, bindPair));
+        return;
+    }
+    loadLibraryRows();
+    const uint64_t key = linkKey(presetIdValue, metadataId);
+    auto known = linkRows.find(key);
+    if (known == linkRows.end()) {
+        const int32_t id = findOrInsert(kQueryCount, bindPair, kInsertLink, bindPair);
+        if (id == -1)
+            return;
+        known = linkRows.emplace(key, id).first;
+    }
+    markSeen(seenLinks, known->second);
 }
 
 int32_t ReindexerFileListItemOp::findOrInsert(Query findQuery, const Binder& bindFind, Query insertQuery,
                                               const Binder& bindInsert) {
     int32_t id = -1;
-    SqliteStatement& find = statement(findQuery);
-    bindFind(find);
-    if (find.step() == SQLITE_ROW)
-        id = static_cast<int32_t>(find.columnInt(0));
-    find.reset();
-    if (id != -1)
-        return id;
+    if (findQuery != kQueryCount) {
+        SqliteStatement& find = statement(findQuery);
+        bindFind(find);
+        if (step(find) == SQLITE_ROW)
+            id = static_cast<int32_t>(find.columnInt(0));
+        find.reset();
+        if (id != -1)
+            return id;
+    }
     SqliteStatement& insert = statement(insertQuery);
     bindInsert(insert);
-    if (insert.step() == SQLITE_DONE)
+    if (step(insert) == SQLITE_DONE)
         id = static_cast<int32_t>(connection.lastInsertRowId());
     insert.reset();
     return id;

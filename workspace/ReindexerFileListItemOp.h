@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
+#include <unordered_map>
 #include <string>
 
 namespace orvik {
@@ -40,6 +43,10 @@ public:
     bool updateCounts(bool withMetadata);
     std::string guessTag(const std::string& name) const;
 
+    // Whether a statement failed since the last call (the database was busy beyond its
+    // wait, or damaged): what was asked of the operation may then be missing.
+    bool takeDatabaseFailure();
+
     int32_t getOrInsertMetadata(const std::string& value, int32_t type);
     void linkMetadata(int32_t presetId, int32_t metadataId);
     int32_t folderId(const std::string& path, int32_t type);
@@ -60,12 +67,24 @@ private:
     SqliteStatement& statement(Query query);
     using Binder = std::function<void(SqliteStatement&)>;
     // The id of the row the find query matches, else of the row the insert query adds;
-    // -1 when both fail.
+    // -1 when both fail. A find query of kQueryCount only inserts.
     int32_t findOrInsert(Query find, const Binder& bindFind, Query insert, const Binder& bindInsert);
     int32_t indexPreset(Preset& preset, const std::string& path, bool legacy, int32_t type, int32_t index);
     int32_t presetId(const Preset& preset, const std::string& path, int32_t type, int32_t index);
     int32_t findFolderId(const std::string& path);
-    void markSeen(const char* table, int32_t id);
+    void markSeen(std::set<int32_t>* seen, int32_t id);
+    int32_t step(SqliteStatement& s);
+    static std::string presetKey(int32_t dirId, int32_t type, int32_t index, const std::string& filename,
+                                 const std::string& name);
+    static uint64_t linkKey(int32_t presetId, int32_t metadataId) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(presetId)) << 32) | static_cast<uint32_t>(metadataId);
+    }
+    // A scan holds the database exclusively: the library's preset rows and links are read
+    // once, instead of being looked up file by file.
+    void loadLibraryRows();
+    // The file's absolute path when it lies inside the library; checked against links
+    // once per folder, and through the whole path only for a file that is itself a link.
+    std::optional<std::string> insideLibrary(const std::string& path);
 
     SqliteConnection& connection;
     std::string libraryRoot;
@@ -74,7 +93,17 @@ private:
     PresetFileReader& reader;
     std::map<std::string, int32_t> folderIds;
     std::map<std::string, int32_t> metadataIds;
+    // Library-relative folder -> its absolute path, or none when it leads out of the library.
+    std::map<std::string, std::optional<std::string>> checkedFolders;
     MetadataStorage::IdSets* seenIds;
+    std::set<int32_t>* seenFolders = nullptr;
+    std::set<int32_t>* seenValues = nullptr;
+    std::set<int32_t>* seenPresets = nullptr;
+    std::set<int32_t>* seenLinks = nullptr;
+    bool rowsLoaded = false;
+    std::unordered_map<std::string, int32_t> presetRows;
+    std::unordered_map<uint64_t, int32_t> linkRows;
+    bool databaseFailed = false;
     std::array<SqliteStatement, kQueryCount> statements;
 };
 

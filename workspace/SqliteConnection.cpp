@@ -120,6 +120,11 @@ void SqliteConnection::close() {
     }
 }
 
+void SqliteConnection::setBusyTimeout(int milliseconds) {
+    if (db_ != nullptr)
+        sqlite3_busy_timeout(db_, milliseconds);
+}
+
 int32_t SqliteConnection::exec(const char* sql) {
     if (db_ == nullptr)
         return SQLITE_MISUSE;

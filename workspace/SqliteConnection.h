@@ -61,6 +61,8 @@ public:
     void close();
     bool isOpen() const { return db_ != nullptr; }
 
+    // How long a statement waits for another connection's lock before it fails busy.
+    void setBusyTimeout(int milliseconds);
     // Runs SQL text without parameters (fixed statements only); the code of the run.
     int32_t exec(const char* sql);
     int64_t lastInsertRowId() const;

@@ -86,11 +86,14 @@ std::optional<Bytes> base64Decode(std::string_view text) {
     return out;
 }
 
-std::optional<Bytes> deflateRaw(std::span<const std::uint8_t> data) {
+namespace {
+
+// windowBits as zlib takes it: -15 raw deflate, 16 + 15 a gzip member.
+std::optional<Bytes> deflateWith(std::span<const std::uint8_t> data, int windowBits) {
     z_stream stream {};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return std::nullopt;
-    Bytes out(deflateBound(&stream, static_cast<uLong>(data.size())) + 16);
+    Bytes out(deflateBound(&stream, static_cast<uLong>(data.size())) + 32);
     std::size_t consumed = 0;
     int status = Z_OK;
     while (status == Z_OK) {
@@ -113,9 +116,14 @@ std::optional<Bytes> deflateRaw(std::span<const std::uint8_t> data) {
     return out;
 }
 
-std::optional<Bytes> inflateRaw(std::span<const std::uint8_t> data, std::size_t maxOutput) {
+// With members, a stream that ends before the input does is followed by another one
+// (gzip files may be concatenated); otherwise the rest of the input is ignored.
+std::optional<Bytes> inflateWith(std::span<const std::uint8_t> data, std::size_t maxOutput, int windowBits,
+                                 bool members, bool* tooLarge) {
+    if (tooLarge != nullptr)
+        *tooLarge = false;
     z_stream stream {};
-    if (inflateInit2(&stream, -15) != Z_OK)
+    if (inflateInit2(&stream, windowBits) != Z_OK)
         return std::nullopt;
     Bytes out;
     std::size_t consumed = 0;
@@ -131,10 +139,16 @@ std::optional<Bytes> inflateRaw(std::span<const std::uint8_t> data, std::size_t 
         consumed += slice - stream.avail_in;
         std::size_t produced = chunk.size() - stream.avail_out;
         if (out.size() + produced > maxOutput) {
+            if (tooLarge != nullptr)
+                *tooLarge = true;
             status = Z_MEM_ERROR;
             break;
         }
         out.insert(out.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(produced));
+        if (status == Z_STREAM_END && members && consumed < data.size()) {
+            status = inflateReset(&stream);
+            continue;
+        }
         if (status == Z_BUF_ERROR && produced == 0 && consumed == data.size())
             break; // input ended before the stream did
         if (status == Z_BUF_ERROR)
@@ -146,6 +160,20 @@ std::optional<Bytes> inflateRaw(std::span<const std::uint8_t> data, std::size_t 
     return out;
 }
 
+} // namespace
+
+std::optional<Bytes> deflateRaw(std::span<const std::uint8_t> data) { return deflateWith(data, -15); }
+
+std::optional<Bytes> inflateRaw(std::span<const std::uint8_t> data, std::size_t maxOutput, bool* tooLarge) {
+    return inflateWith(data, maxOutput, -15, false, tooLarge);
+}
+
+std::optional<Bytes> gzipCompress(std::span<const std::uint8_t> data) { return deflateWith(data, 16 + 15); }
+
+std::optional<Bytes> gunzip(std::span<const std::uint8_t> data, std::size_t maxOutput) {
+    return inflateWith(data, maxOutput, 16 + 15, true, nullptr);
+}
+
 std::optional<std::string> deflateToBase64(std::span<const std::uint8_t> data) {
     auto packed = deflateRaw(data);
     if (!packed)
@@ -155,15 +183,17 @@ std::optional<std::string> deflateToBase64(std::span<const std::uint8_t> data) {
 
 std::optional<std::string> deflateToBase64(std::string_view text) { return deflateToBase64(asBytes(text)); }
 
-std::optional<Bytes> inflateBytesFromBase64(std::string_view base64, std::size_t maxOutput) {
+std::optional<Bytes> inflateBytesFromBase64(std::string_view base64, std::size_t maxOutput, bool* tooLarge) {
+    if (tooLarge != nullptr)
+        *tooLarge = false;
     auto packed = base64Decode(base64);
     if (!packed)
         return std::nullopt;
-    return inflateRaw(*packed, maxOutput);
+    return inflateRaw(*packed, maxOutput, tooLarge);
 }
 
-std::optional<std::string> inflateFromBase64(std::string_view base64, std::size_t maxOutput) {
-    auto data = inflateBytesFromBase64(base64, maxOutput);
+std::optional<std::string> inflateFromBase64(std::string_view base64, std::size_t maxOutput, bool* tooLarge) {
+    auto data = inflateBytesFromBase64(base64, maxOutput, tooLarge);
     if (!data)
         return std::nullopt;
     return asText(*data);

@@ -5,14 +5,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvik::kit {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -47,7 +45,12 @@ std::string toSlashes(std::string_view path) {
     return out;
 }
 
-std::optional<Bytes> readFile(const std::string& path, std::size_t maxSize) {
+namespace {
+
+// Reads a whole regular file into a byte container (a vector or a string), straight
+// into its storage: preset files are read by the thousand in a library scan.
+template <typename Container>
+std::optional<Container> readWhole(const std::string& path, std::size_t maxSize) {
     std::string native = toSlashes(path);
     FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid())
@@ -55,11 +58,17 @@ std::optional<Bytes> readFile(const std::string& path, std::size_t maxSize) {
     struct stat info {};
     if (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) > maxSize)
         return std::nullopt;
-    Bytes data;
-    data.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t buffer[65536];
+    Container data;
+    // One byte more than the size, so that a file grown since fstat shows at once.
+    data.resize(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t filled = 0;
     for (;;) {
-        ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (filled == data.size()) {
+            if (data.size() > maxSize)
+                return std::nullopt;
+            data.resize(std::min(maxSize + 1, data.size() * 2));
+        }
+        ssize_t got = ::read(fd.get(), data.data() + filled, data.size() - filled);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -67,18 +76,22 @@ std::optional<Bytes> readFile(const std::string& path, std::size_t maxSize) {
         }
         if (got == 0)
             break;
-        if (data.size() + static_cast<std::size_t>(got) > maxSize)
-            return std::nullopt;
-        data.insert(data.end(), buffer, buffer + got);
+        filled += static_cast<std::size_t>(got);
     }
+    if (filled > maxSize)
+        return std::nullopt;
+    data.resize(filled);
     return data;
 }
 
+} // namespace
+
+std::optional<Bytes> readFile(const std::string& path, std::size_t maxSize) {
+    return readWhole<Bytes>(path, maxSize);
+}
+
 std::optional<std::string> readTextFile(const std::string& path, std::size_t maxSize) {
-    auto data = readFile(path, maxSize);
-    if (!data)
-        return std::nullopt;
-    return asText(*data);
+    return readWhole<std::string>(path, maxSize);
 }
 
 bool writeToDescriptor(int fd, const void* bytes, std::size_t size) {
@@ -209,33 +222,106 @@ bool copyFile(const std::string& from, const std::string& to, bool overwrite) {
     return data && writeFileAtomic(to, std::span<const std::uint8_t>(*data));
 }
 
+namespace {
+
+// One open folder of a walk, closed with its stream.
+class FolderStream {
+public:
+    explicit FolderStream(int fd) : dir_(fd >= 0 ? fdopendir(fd) : nullptr) {
+        if (fd >= 0 && dir_ == nullptr)
+            ::close(fd);
+    }
+    ~FolderStream() {
+        if (dir_ != nullptr)
+            closedir(dir_);
+    }
+    FolderStream(const FolderStream&) = delete;
+    FolderStream& operator=(const FolderStream&) = delete;
+    DIR* get() const { return dir_; }
+    int fd() const { return dirfd(dir_); }
+
+private:
+    DIR* dir_;
+};
+
+enum class EntryKind { Folder, Other, Vanished, Unknown };
+
+EntryKind kindOf(int folderFd, const struct dirent& entry) {
+    if (entry.d_type == DT_DIR)
+        return EntryKind::Folder;
+    if (entry.d_type != DT_UNKNOWN)
+        return EntryKind::Other; // links included: a link to a folder is listed, not entered
+    struct stat info {};
+    if (fstatat(folderFd, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? EntryKind::Vanished : EntryKind::Unknown;
+    return S_ISDIR(info.st_mode) ? EntryKind::Folder : EntryKind::Other;
+}
+
+constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Lists one open folder into entries (paths prefixed with prefix) and, when recursive,
+// every folder below it. False when some part could not be read; a folder removed
+// while it is walked is left out, as if the walk had come a moment later.
+bool walkFolder(int folderFd, const std::string& prefix, bool recursive, std::vector<DirectoryEntry>& entries) {
+    FolderStream stream(folderFd);
+    if (stream.get() == nullptr)
+        return false;
+    std::vector<std::string> folders;
+    for (;;) {
+        errno = 0;
+        const struct dirent* entry = readdir(stream.get());
+        if (entry == nullptr) {
+            if (errno != 0)
+                return false;
+            break;
+        }
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        switch (kindOf(stream.fd(), *entry)) {
+        case EntryKind::Folder:
+            folders.emplace_back(name);
+            break;
+        case EntryKind::Other:
+            entries.push_back({prefix + std::string(name), false});
+            break;
+        case EntryKind::Vanished:
+            break;
+        case EntryKind::Unknown:
+            return false;
+        }
+    }
+    for (const std::string& name : folders) {
+        const std::string path = prefix + name;
+        if (!recursive) {
+            entries.push_back({path, true});
+            continue;
+        }
+        const int fd = openat(stream.fd(), name.c_str(), kFolderOpenFlags);
+        if (fd < 0) {
+            if (errno == ENOENT)
+                continue; // removed since it was listed
+            if (errno == ENOTDIR || errno == ELOOP) {
+                entries.push_back({path, false}); // replaced by a file or a link
+                continue;
+            }
+            return false;
+        }
+        entries.push_back({path, true});
+        if (!walkFolder(fd, path + "/", true, entries))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& folder, bool recursive) {
-    fs::path root(toSlashes(folder));
-    std::error_code ec;
-    if (!fs::is_directory(root, ec))
+    const int fd = ::open(toSlashes(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
     std::vector<DirectoryEntry> entries;
-    auto add = [&](const fs::directory_entry& entry) {
-        std::error_code entryError;
-        DirectoryEntry item;
-        item.relativePath = entry.path().lexically_relative(root).generic_string();
-        item.isFolder = entry.is_directory(entryError) && !entry.is_symlink(entryError);
-        entries.push_back(std::move(item));
-    };
-    auto walk = [&](auto it) {
-        if (ec)
-            return false;
-        for (; it != decltype(it)(); it.increment(ec)) {
-            if (ec)
-                return false;
-            add(*it);
-        }
-        return true;
-    };
-    const auto options = fs::directory_options::skip_permission_denied;
-    bool complete = recursive ? walk(fs::recursive_directory_iterator(root, options, ec))
-                              : walk(fs::directory_iterator(root, options, ec));
-    if (!complete)
+    if (!walkFolder(fd, std::string(), recursive, entries))
         return std::nullopt;
     std::sort(entries.begin(), entries.end(),
               [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.relativePath < b.relativePath; });

@@ -76,7 +76,9 @@ struct DirectoryEntry {
 };
 
 // The entries under a folder, sorted by relative path, parents before their contents.
-// Links to folders are listed but not entered. nullopt when the folder cannot be read.
+// Links to folders are listed but not entered. A folder removed while it is walked is
+// left out; nullopt when the folder, or any part of it, cannot be read (a listing is
+// never silently partial).
 std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& folder, bool recursive);
 
 // Path parts, by text alone (nothing is read from disk):

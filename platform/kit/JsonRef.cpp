@@ -7,9 +7,7 @@
 
 namespace orvik::kit::detail {
 
-namespace {
-
-bool tooDeep(std::string_view text) {
+bool exceedsJsonDepth(std::string_view text) {
     int depth = 0;
     bool inString = false;
     bool escaped = false;
@@ -33,6 +31,8 @@ bool tooDeep(std::string_view text) {
     }
     return false;
 }
+
+namespace {
 
 Json* step(Json* node, const JsonStep& s) {
     if (node == nullptr)
@@ -183,7 +183,7 @@ JsonRef JsonRef::childNamed(const std::string& name) const {
 
 bool JsonRef::load(std::string_view text, bool wantObject) {
     Json* target = node();
-    if (target == nullptr || tooDeep(text))
+    if (target == nullptr || exceedsJsonDepth(text))
         return false;
     Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
     if (parsed.is_discarded() || (wantObject ? !parsed.is_object() : !parsed.is_array()))

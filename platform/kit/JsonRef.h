@@ -63,5 +63,7 @@ bool numberFromText(std::string_view text, Json& out);
 // Deepest nesting the loaders accept: deeper documents are refused rather than risking
 // the stack on hostile files.
 inline constexpr int kMaxJsonDepth = 256;
+// Whether brackets outside strings nest deeper than that anywhere in the text.
+bool exceedsJsonDepth(std::string_view text);
 
 } // namespace orvik::kit::detail

@@ -14,9 +14,13 @@ namespace {
 std::string findLibrary(const std::string& path)
 {
     std::error_code ec;
-    const fs::path p(path);
-    if (!fs::exists(p, ec))
+    if (path.empty() || !fs::exists(path, ec))
         throw HostError(kErrorLoad, "cannot open plug-in '" + path + "': no such file or folder");
+    // dlopen searches the library path for a name without a slash: a plug-in named
+    // relative to the working folder must reach it as a path.
+    const fs::path p = fs::absolute(path, ec);
+    if (ec)
+        throw HostError(kErrorLoad, "cannot open plug-in '" + path + "': " + ec.message());
     if (!fs::is_directory(p, ec))
         return p.string();
     // A bundle: Name.vst3/Contents/x86_64-linux/Name.so

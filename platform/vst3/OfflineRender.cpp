@@ -59,6 +59,34 @@ tresult BlockProcessor::process(int32 n, bool withContext)
     return result;
 }
 
+namespace {
+
+// One host event of a render, placed on its frame.
+struct TimedEvent {
+    int64 frame = 0;
+    // Order among events of one frame: the end of a note begun earlier (so a repeated
+    // key restarts), then note starts, then the end of a note that begins on the same
+    // frame (a note shorter than a sample still ends).
+    int rank = 0;
+    Event event{};
+};
+
+std::vector<TimedEvent> noteEvents(const std::vector<RenderNote>& notes)
+{
+    std::vector<TimedEvent> events;
+    for (const RenderNote& note : notes) {
+        const auto key = static_cast<int16>(note.key);
+        events.push_back({note.startFrame, 1, EventList::noteOn(0, key, note.velocity)});
+        events.push_back({note.endFrame, note.endFrame > note.startFrame ? 0 : 2, EventList::noteOff(0, key)});
+    }
+    std::stable_sort(events.begin(), events.end(), [](const TimedEvent& a, const TimedEvent& b) {
+        return a.frame != b.frame ? a.frame < b.frame : a.rank < b.rank;
+    });
+    return events;
+}
+
+} // namespace
+
 RenderResult renderOffline(IAudioProcessor* processor, const RenderRequest& request)
 {
     RenderResult result;
@@ -67,25 +95,27 @@ RenderResult renderOffline(IAudioProcessor* processor, const RenderRequest& requ
     result.right.resize(static_cast<std::size_t>(frames));
     BlockProcessor block(processor, request.blockSize, request.sampleRate);
     block.context().tempo = request.tempo;
+    const std::vector<TimedEvent> events = noteEvents(request.notes);
+    // A queue's points go in time order, whatever order the changes were given in.
+    std::vector<RenderChange> changes = request.changes;
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const RenderChange& a, const RenderChange& b) { return a.frame < b.frame; });
+    std::size_t nextEvent = 0;
+    std::size_t nextChange = 0;
     for (int64 pos = 0; pos < frames; pos += request.blockSize) {
         const int32 n = static_cast<int32>(std::min<int64>(request.blockSize, frames - pos));
-        const auto inBlock = [&](int64 frame) { return frame >= pos && frame < pos + n; };
-        for (const RenderChange& c : request.changes)
-            if (inBlock(c.frame))
+        // Events before the render's start (negative frames) are dropped.
+        for (; nextChange < changes.size() && changes[nextChange].frame < pos + n; ++nextChange) {
+            const RenderChange& c = changes[nextChange];
+            if (c.frame >= pos)
                 block.changes().add(c.id, static_cast<int32>(c.frame - pos), c.value);
-        // Note-offs before note-ons at the same offset, so a repeated key restarts.
-        for (const RenderNote& note : request.notes) {
-            if (inBlock(note.endFrame)) {
-                Event e = EventList::noteOff(static_cast<int32>(note.endFrame - pos), static_cast<int16>(note.key));
-                block.events().addEvent(e);
-            }
         }
-        for (const RenderNote& note : request.notes) {
-            if (inBlock(note.startFrame)) {
-                Event e = EventList::noteOn(static_cast<int32>(note.startFrame - pos), static_cast<int16>(note.key),
-                                            note.velocity);
-                block.events().addEvent(e);
-            }
+        for (; nextEvent < events.size() && events[nextEvent].frame < pos + n; ++nextEvent) {
+            if (events[nextEvent].frame < pos)
+                continue;
+            Event e = events[nextEvent].event;
+            e.sampleOffset = static_cast<int32>(events[nextEvent].frame - pos);
+            block.events().addEvent(e);
         }
         block.fillOutputs(0.0f);
         block.process(n);

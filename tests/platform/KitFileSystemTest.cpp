@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <sys/stat.h>
 
 namespace orvik::kit {
@@ -72,6 +75,46 @@ TEST(KitFiles, DirectoryWalkGivesRelativeSlashPaths) {
     ASSERT_TRUE(top.has_value());
     EXPECT_EQ(top->size(), 3u);
     EXPECT_FALSE(listDirectory(root.path().string() + "/missing", true).has_value());
+    EXPECT_FALSE(listDirectory(root.path().string() + "/top.obf", true).has_value()); // a file
+}
+
+// Folders created and removed at the root while the walk runs (another instance saving
+// and deleting): every listing still holds every folder and file that stayed. A walk
+// that stopped at the first vanished folder returned the rest of the tree as missing.
+TEST(KitFiles, DirectoryWalkSkipsFoldersRemovedWhileItRuns) {
+    test::TempFolder root;
+    constexpr int kFolders = 20;
+    constexpr int kFiles = 5;
+    for (int f = 0; f < kFolders; ++f)
+        for (int p = 0; p < kFiles; ++p)
+            ASSERT_TRUE(writeFileAtomic(root.path().string() + "/Stable " + std::to_string(f) + "/p" +
+                                            std::to_string(p) + ".opf2",
+                                        std::string_view("x")));
+    std::atomic<bool> stop{false};
+    std::thread churn([&] {
+        for (int n = 0; !stop; ++n) {
+            const std::filesystem::path folder = root.path() / ("Churn " + std::to_string(n % 3));
+            std::error_code ec;
+            std::filesystem::create_directories(folder / "a" / "b", ec);
+            std::filesystem::remove_all(folder, ec);
+        }
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (int listing = 0; listing < 200 && std::chrono::steady_clock::now() < deadline; ++listing) {
+        const auto all = listDirectory(root.path().string(), true);
+        ASSERT_TRUE(all.has_value()) << "listing " << listing;
+        int folders = 0;
+        int files = 0;
+        for (const DirectoryEntry& e : *all) {
+            if (e.relativePath.rfind("Stable ", 0) != 0)
+                continue;
+            ++(e.isFolder ? folders : files);
+        }
+        ASSERT_EQ(folders, kFolders) << "listing " << listing;
+        ASSERT_EQ(files, kFolders * kFiles) << "listing " << listing;
+    }
+    stop = true;
+    churn.join();
 }
 
 TEST(KitFiles, PathParts) {

@@ -196,17 +196,24 @@ TEST_F(ChunkLegacyStateTest, VariantsHeadersAndDamage) {
         EXPECT_EQ(BankPicture(*b.bank).names, BankPicture(*a.bank).names) << magic;
     }
 
-    // Too short, or not a state at all: refused with nothing changed.
+    // Too short, or not a state at all (no preset in it has a name or a value, as in a
+    // zero-filled controller state): refused with nothing changed, nothing saved.
+    std::vector<uint8_t> markedZeros(state.size(), 0);
+    std::memcpy(markedZeros.data(), state.data(), 7);
     std::vector<std::vector<uint8_t>> refused = {
         std::vector<uint8_t>(state.begin(), state.begin() + 32767),
         std::vector<uint8_t>(100000, 0xFF),
+        std::vector<uint8_t>(42972, 0),
+        markedZeros,
     };
-    for (const auto& data : refused) {
+    for (std::size_t k = 0; k < refused.size(); ++k) {
         Instance b(temp.path() / "refused");
         const BankPicture before(*b.bank);
-        EXPECT_FALSE(b.chunk.setState(data.data(), static_cast<int>(data.size())));
-        EXPECT_EQ(BankPicture(*b.bank).values, before.values);
-        EXPECT_EQ(BankPicture(*b.bank).live, before.live);
+        EXPECT_FALSE(b.chunk.setState(refused[k].data(), static_cast<int>(refused[k].size()))) << k;
+        EXPECT_EQ(BankPicture(*b.bank).values, before.values) << k;
+        EXPECT_EQ(BankPicture(*b.bank).live, before.live) << k;
+        EXPECT_EQ(BankPicture(*b.bank).names, before.names) << k;
+        EXPECT_FALSE(fs::exists(temp.path() / "refused" / "Old Projects Presets")) << k;
     }
 
     // Cut inside the 10th working copy: what is there is read, the cut record is

@@ -247,6 +247,56 @@ TEST_F(ChunkTest, CorruptBlobsFailAndChangeNothing) {
     EXPECT_FALSE(a.chunk.setState(good, -5));
 }
 
+// The largest state an instance writes fits under the cap and loads; a blob whose text
+// is larger than the cap is refused before it is parsed, with nothing changed.
+TEST_F(ChunkTest, StateTextIsBoundedByTheLargestRealState) {
+    Instance source;
+    for (int i = 0; i < Bank::kValueCount; ++i)
+        source.bank->preset(-1)->values()[i] = 0.0000123457f; // "1.23457e-05", the longest text
+    source.bank->recallCurrent();
+    Preset* meta = source.bank->preset(source.bank->currentIndex());
+    meta->setName(std::string(24, 'n'));
+    meta->setAuthor(std::string(256, '"'));
+    meta->setVendor(std::string(256, '\\'));
+    meta->setBank(std::string(256, 'b'));
+    meta->setNotes(std::string(4096, '\n'));
+    meta->setIcon(std::string(174764, 'A')); // the Base64 of the largest icon file taken
+    meta->setTags(std::vector<std::string>(5, std::string(64, 't')));
+    source.chunk.setSelectedBank(std::string(256, 's'));
+    std::vector<MicrotuningStep> steps(40000);
+    for (MicrotuningStep& step : steps) {
+        step.type = 1;
+        step.numerator = 2147483647;
+        step.denominator = 2147483646;
+    }
+    source.tuning.setSteps(steps);
+    source.tuning.selectedFile = std::string(1024, 'f');
+    const uint8_t* blob = nullptr;
+    const int length = source.chunk.getState(&blob);
+    ASSERT_GT(length, 0);
+    EXPECT_LT(documentOf(blob, length).size(), Chunk::kMaxStateTextBytes);
+    Instance target;
+    ASSERT_TRUE(target.chunk.setState(blob, length));
+    EXPECT_EQ(target.tuning.stepCount(), 40000);
+    EXPECT_EQ(target.bank->preset(target.bank->currentIndex())->getIcon().size(), 174764u);
+
+    // A blob of a few kilobytes that inflates to just over the cap: "preset" with a
+    // huge list of values.
+    std::string hostile = R"({"preset":{"params":[)";
+    while (hostile.size() + 4 <= Chunk::kMaxStateTextBytes)
+        hostile += "0,";
+    hostile += "0]}}";
+    ASSERT_GT(hostile.size(), Chunk::kMaxStateTextBytes);
+    const auto bytes = blobOf(hostile);
+    ASSERT_LT(bytes.size(), 65536u);
+    Instance a;
+    const auto before = a.currentValues();
+    const std::string uuid = a.chunk.pluginInstanceUuid();
+    EXPECT_FALSE(a.chunk.setState(bytes.data(), static_cast<int>(bytes.size())));
+    EXPECT_EQ(a.currentValues(), before);
+    EXPECT_EQ(a.chunk.pluginInstanceUuid(), uuid);
+}
+
 TEST_F(ChunkTest, ReferenceAndBrowserStateNeedTheSameWorkspace) {
     Instance a;
     const auto blob = blobOf(

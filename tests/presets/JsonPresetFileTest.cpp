@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "ConfiguredBank.h"
@@ -194,6 +195,152 @@ TEST_F(JsonPresetFileTest, WrittenFileReadsBackAndHasTheDocumentedLayout) {
          at = text.find("\n    \"", at + 1))
         ++lines;
     EXPECT_EQ(lines, 722u);
+}
+
+// The library scan reads presets with the metadata reader: it must refuse exactly the
+// texts the loader refuses, and read the same describing members from the others.
+void expectSameReading(const std::string& text, Bank& bank, const std::string& what) {
+    std::string error;
+    std::unique_ptr<Preset> full(parseJsonPresetText(text, "Name", bank, error));
+    std::unique_ptr<Preset> meta(parseJsonPresetMetadata(text, "Name"));
+    ASSERT_EQ(meta != nullptr, full != nullptr) << what;
+    if (!full)
+        return;
+    EXPECT_STREQ(meta->getName(), full->getName()) << what;
+    EXPECT_EQ(meta->isFavorite(), full->isFavorite()) << what;
+    EXPECT_EQ(meta->getAuthor(), full->getAuthor()) << what;
+    EXPECT_EQ(meta->getVendor(), full->getVendor()) << what;
+    EXPECT_EQ(meta->getBank(), full->getBank()) << what;
+    EXPECT_EQ(meta->getNotes(), full->getNotes()) << what;
+    EXPECT_EQ(meta->getTags(), full->getTags()) << what;
+}
+
+TEST_F(JsonPresetFileTest, MetadataReaderAcceptsWhatTheLoaderAccepts) {
+    using namespace std::string_literals;
+    const std::string deep256 = R"({"x": )" + std::string(255, '[') + std::string(255, ']') + "}";
+    const std::string deep257 = R"({"x": )" + std::string(256, '[') + std::string(256, ']') + "}";
+    const std::string hugeInteger = R"({"parameters": {"mode": )" + std::string(400, '9') + "}}";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool accepted;
+    } cases[] = {
+        {"members", R"({"author": "A", "vendor": "V", "bank": "B", "notes": "N", "favorite": "yes", "tags": ["t"]})", true},
+        {"empty object", "{}", true},
+        {"byte-order mark", "\xEF\xBB\xBF{\"author\": \"A\"}", true},
+        {"broken byte-order mark", "\xEF\xBB{}", false},
+        {"white space", " \t\r\n{ \"author\" : \"A\" } \n", true},
+        {"form feed is no white space", "{}\f", false},
+        {"text after the object", R"({"author": "A"} x)", false},
+        {"second object", "{}{}", false},
+        {"NUL ends the text", "{\"author\": \"A\"}\0 trailing [ text"s, true},
+        {"NUL before deep nesting", "{}\0"s + std::string(300, '['), false},
+        {"NUL inside a string", "{\"author\": \"A\0B\"}"s, false},
+        {"NUL in place of a value", "{\"author\": \0}"s, false},
+        {"256 levels", deep256, true},
+        {"257 levels", deep257, false},
+        {"number overflow", R"({"parameters": {"mode": 1e999}})", false},
+        {"negative overflow", R"({"parameters": {"mode": -1e400}})", false},
+        {"400-digit integer", hugeInteger, false},
+        {"largest double", R"({"parameters": {"mode": 1.7976931348623157e308}})", true},
+        {"rounds to the largest double", R"({"parameters": {"mode": 1.7976931348623158e308}})", true},
+        {"rounds to infinity", R"({"parameters": {"mode": 1.7976931348623159e308}})", false},
+        {"long fraction, large exponent", R"({"x": 0.000000000000000000001e320})", true},
+        {"underflow", R"({"parameters": {"mode": 1e-999}})", true},
+        {"number forms", R"({"x": [0, -0, 1.5, -2e3, 3E+2, 4e-2, 12345678901234567890123]})", true},
+        {"leading zero", R"({"x": 01})", false},
+        {"lone minus", R"({"x": -})", false},
+        {"no fraction digits", R"({"x": 1.})", false},
+        {"no integer digits", R"({"x": .5})", false},
+        {"plus sign", R"({"x": +1})", false},
+        {"no exponent digits", R"({"x": 1e+})", false},
+        {"literals", R"({"x": [true, false, null]})", true},
+        {"cut literal", R"({"x": tru})", false},
+        {"capital literal", R"({"x": True})", false},
+        {"comment", R"({"x": 1 /* c */})", false},
+        {"trailing comma in object", R"({"x": 1,})", false},
+        {"trailing comma in array", R"({"x": [1,]})", false},
+        {"missing colon", R"({"x" 1})", false},
+        {"single quotes", R"({'x': 1})", false},
+        {"escapes", R"({"author": "q\" b\\ s\/ \b\f\n\r\t \u00e9 \ud83d\ude00"})", true},
+        {"escaped member name", R"({"auth\u006fr": "A"})", true},
+        {"lone high surrogate", R"({"author": "\ud83d"})", false},
+        {"lone low surrogate", R"({"author": "\ude00"})", false},
+        {"high surrogate and a letter", R"({"author": "\ud83d\u0041"})", false},
+        {"unknown escape", R"({"author": "\x41"})", false},
+        {"short unicode escape", R"({"author": "\u00e"})", false},
+        {"raw tab in a string", "{\"author\": \"a\tb\"}", false},
+        {"delete character", "{\"author\": \"a\x7F\"}", true},
+        {"two-byte character", "{\"author\": \"\xC3\xA4\"}", true},
+        {"four-byte character", "{\"author\": \"\xF0\x9F\x98\x80\"}", true},
+        {"overlong form", "{\"author\": \"\xC0\xAF\"}", false},
+        {"encoded surrogate", "{\"author\": \"\xED\xA0\x80\"}", false},
+        {"above U+10FFFF", "{\"author\": \"\xF4\x90\x80\x80\"}", false},
+        {"cut character", "{\"author\": \"\xE2\x82\"}", false},
+        {"lone continuation byte", "{\"notes\": \"\x80\"}", false},
+        {"invalid byte in a parameter name", "{\"parameters\": {\"m\xFF\": 1}}", false},
+        {"cut short", R"({"parameters": {"mode": 0.25)", false},
+        {"array", "[1, 2]", false},
+        {"string", R"("preset")", false},
+        {"empty", "", false},
+        {"only white space", "  \n", false},
+        {"last member wins", R"({"author": "A", "author": "B", "favorite": "yes", "favorite": true})", true},
+        {"tags replaced by a number", R"({"tags": ["a"], "tags": 5})", true},
+        {"text replaced by an object", R"({"notes": "n", "notes": {"a": 1}})", true},
+        {"mixed tags", R"({"tags": [1, "a", null, "b", ["c"], "c", "d", "e", "f"]})", true},
+        {"members of other types", R"({"author": 7, "vendor": null, "bank": ["b"], "favorite": "Yes"})", true},
+        {"nested members are not top-level", R"({"x": {"author": "A", "tags": ["t"]}})", true},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::unique_ptr<Preset> full(parseJsonPresetText(c.text, "Name", *bank, error));
+        EXPECT_EQ(full != nullptr, c.accepted) << c.what;
+        expectSameReading(c.text, *bank, c.what);
+    }
+}
+
+// Random damage to real documents: every mutant is refused by both or read alike.
+TEST_F(JsonPresetFileTest, MetadataReaderMatchesTheLoaderOnDamagedFiles) {
+    Preset p;
+    p.setAuthor("Anna \"A\" \\ \xC3\xA4");
+    p.setVendor("V");
+    p.setNotes("line\nline \xF0\x9F\x98\x80");
+    p.setTags({"Bass", "Warm", "\xC3\x9C"});
+    p.setFavorite(1);
+    const std::string full = jsonPresetText(p, *bank, true);
+    const std::string small =
+        R"({"author": "A\u00e9", "favorite": "yes", "tags": ["x", "y\n"], "notes": "",)"
+        R"( "parameters": {"mode": 0.25, "b": -1.5e-3, "c": [true, null, {"d": 1E5}]}, "icon": ""})";
+    const char interesting[] = {'"', '\\', '{', '}', '[', ']', ',', ':', '0', '9', 'e', '-', '.', ' ',
+                                '\0', '\x80', '\xC3', '\xED', '\xF4', 'u', 't', 'n', '/', '\x1F'};
+    std::mt19937 random(20240607u);
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    for (int round = 0; round < 4000; ++round) {
+        std::string text = round % 10 == 0 ? full : small;
+        const int mutations = 1 + static_cast<int>(pick(3));
+        for (int m = 0; m < mutations && !text.empty(); ++m) {
+            // Mostly near the front, where the describing members are.
+            const std::size_t at = pick(2) == 0 ? pick(std::min<std::size_t>(text.size(), 200)) : pick(text.size());
+            const char byte = interesting[pick(sizeof interesting)];
+            switch (pick(4)) {
+            case 0:
+                text[at] = byte;
+                break;
+            case 1:
+                text.erase(at, 1 + pick(3));
+                break;
+            case 2:
+                text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), byte);
+                break;
+            default:
+                text.resize(at);
+                break;
+            }
+        }
+        expectSameReading(text, *bank, "round " + std::to_string(round));
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 TEST_F(JsonPresetFileTest, TheBrowserFormKeepsTheFavouriteMark) {

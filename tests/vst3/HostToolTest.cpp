@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -69,7 +70,7 @@ TEST(HostTool, ParamsListsEveryParameterInNineColumns)
     EXPECT_EQ(aftertouch[6], "18");
 }
 
-TEST(HostTool, FailuresGiveAClearMessageAndNonZeroExit)
+TEST(HostTool, FailuresGiveOneClearLineAndTheirExitCode)
 {
     TempFolder root;
     const std::string notABundle = (root.path() / "Empty.vst3").string();
@@ -81,24 +82,63 @@ TEST(HostTool, FailuresGiveAClearMessageAndNonZeroExit)
     }
     const std::string garbage = (root.path() / "Garbage.so").string();
     std::ofstream(garbage) << "not a library";
+    const std::string folder = (root.path() / "a-folder").string();
+    std::filesystem::create_directories(folder);
+    const std::string wav = (root.path() / "x.wav").string();
+    const std::string render = "render " + shellQuote(ORVIK_VST3_BUNDLE) + " --out " + shellQuote(wav) + " ";
+    enum { kUsage = 1, kLoad = 2, kOutput = 4 };
     struct Case {
         std::string arguments;
         std::string message;
+        int exitCode;
     };
     const std::vector<Case> cases = {
-        {"info /no/such/Orvik.vst3", "no such file"},
-        {"info " + shellQuote(notABundle), "is not a VST 3 bundle"},
-        {"info " + shellQuote(noEntry), "has no entry point GetPluginFactory"},
-        {"params " + shellQuote(garbage), "cannot load"},
-        {"frobnicate " + shellQuote(ORVIK_VST3_BUNDLE), "unknown command"},
-        {"render " + shellQuote(ORVIK_VST3_BUNDLE), "render needs --out"},
-        {"render " + shellQuote(ORVIK_VST3_BUNDLE) + " --out x.wav --note 60:100:0", "--note wants"},
-        {"render " + shellQuote(ORVIK_VST3_BUNDLE) + " --out x.wav --set 9=1.5", "normalised"},
+        {"info /no/such/Orvik.vst3", "no such file", kLoad},
+        {"info " + shellQuote(notABundle), "is not a VST 3 bundle", kLoad},
+        {"info " + shellQuote(noEntry), "has no entry point GetPluginFactory", kLoad},
+        {"params " + shellQuote(garbage), "cannot load", kLoad},
+        {"frobnicate " + shellQuote(ORVIK_VST3_BUNDLE), "unknown command", kUsage},
+        {"render " + shellQuote(ORVIK_VST3_BUNDLE), "render needs --out", kUsage},
+        {render + "--note 60:100:0", "--note wants", kUsage},
+        {render + "--set 9=1.5", "normalised", kUsage},
+        {render + "--set 9999=0.5", "no parameter with id 9999", kUsage},
+        {render + "--set zzzz=0.5", "no parameter with id", kUsage},
+        {render + "--seconds 1 --note 60:100:1:0.5", "at or after the end of the render", kUsage},
+        {render + "--seconds 1 --set 9=0.5@2", "at or after the end of the render", kUsage},
+        {render + "--seconds 0.00001", "shorter than one sample", kUsage},
+        {render + "--block 100.5", "whole number", kUsage},
+        {render + "--rate 44100.5", "whole number", kUsage},
+        {render + "--state-in " + shellQuote(folder), "is a folder", kUsage},
+        {render + "--state-in " + shellQuote(garbage), "not a saved plug-in state", kUsage},
+        {render + "--state-out " + shellQuote(folder), "cannot write the state file", kOutput},
+        {render + "--state-out " + shellQuote(folder + "/missing/x.state"), "cannot write the state file", kOutput},
+        {"render " + shellQuote(ORVIK_VST3_BUNDLE) + " --out " + shellQuote(folder), "cannot write the WAV file",
+         kOutput},
     };
     for (const Case& c : cases) {
         const CommandResult r = runCommand(hostCommand(root.path().string(), c.arguments));
-        EXPECT_NE(r.exitCode, 0) << c.arguments;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.arguments << "\n" << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
+        if (c.exitCode == kUsage) {
+            EXPECT_NE(r.output.find("--help"), std::string::npos) << "a hint to the help: " << r.output;
+        }
+        // Output paths are checked before the render runs, so nothing was rendered.
+        EXPECT_FALSE(std::filesystem::exists(wav)) << c.arguments;
+    }
+}
+
+TEST(HostTool, PluginNamedByARelativePathLoads)
+{
+    TempFolder root;
+    const std::filesystem::path bundle(ORVIK_VST3_BUNDLE);
+    for (const std::string& relative : {std::string("Orvik.vst3"), std::string("Orvik.so")}) {
+        const std::filesystem::path folder =
+            relative == "Orvik.so" ? bundle / "Contents" / "x86_64-linux" : bundle.parent_path();
+        const CommandResult r = runCommand("cd " + shellQuote(folder.string()) + " && " +
+                                           hostCommand(root.path().string(), "info " + relative));
+        EXPECT_EQ(r.exitCode, 0) << relative << "\n" << r.output;
+        EXPECT_NE(r.output.find("class 0 name: Orvik"), std::string::npos) << r.output;
     }
 }
 
@@ -107,7 +147,7 @@ TEST(HostTool, HelpMentionsEveryCommand)
     TempFolder root;
     const CommandResult r = runCommand(hostCommand(root.path().string(), "--help"));
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* word : {"info", "params", "render", "--state-in", "--note"})
+    for (const char* word : {"info", "params", "render", "--state-in", "--note", "exit codes", "  4  "})
         EXPECT_NE(r.output.find(word), std::string::npos) << word;
 }
 

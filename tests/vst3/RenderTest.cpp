@@ -74,6 +74,18 @@ TEST_F(RenderTest, PlayedNoteIsHeardAtItsPitch)
     }
 }
 
+// A note whose start and end fall on one sample ends (the on comes before the off),
+// and a key that ends where it starts again restarts: both phrases fall silent.
+TEST_F(RenderTest, NotesShorterThanASampleEnd)
+{
+    for (const std::string& notes : {std::string("--note 60:100:0.1:0.00001"),
+                                     std::string("--note 60:100:0.1:0.1 --note 60:100:0.2:0.00001")}) {
+        const StereoWav wav = render("short.wav", "--seconds 1.5 --block 128 " + notes);
+        ASSERT_EQ(wav.left.size(), 66150u);
+        EXPECT_LT(peak(range(wav.left, 61740, 4410)), 1e-4f) << notes << ": the note ended";
+    }
+}
+
 TEST_F(RenderTest, SavedStateGivesANewInstanceTheSameParametersAndSound)
 {
     const std::string notes = " --seconds 0.6 --note 64:100:0.05:0.4";

@@ -73,6 +73,8 @@ TestWorkspace::TestWorkspace() {
 
 std::unique_ptr<MetadataStorage> TestWorkspace::open() {
     auto storage = std::make_unique<MetadataStorage>();
+    // Tests that hold the database from another storage expect the busy answer soon.
+    storage->setBusyTimeout(kTestBusyTimeoutMs);
     storage->setPresetFileReader(&reader);
     storage->setWorkspace(nullptr, user().string(), factory().string());
     return storage;

@@ -32,6 +32,9 @@ public:
                   const std::function<void(int index, Preset& entry)>& visit) override;
 };
 
+// How long the fixture's storages wait for another's lock before they answer busy.
+inline constexpr int kTestBusyTimeoutMs = 100;
+
 // A user library and a factory library in a temporary folder, with storages on them.
 class TestWorkspace {
 public:

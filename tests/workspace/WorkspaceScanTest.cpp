@@ -235,6 +235,53 @@ TEST_F(WorkspaceScan, CancelledScanChangesNothing) {
     EXPECT_NE(presetId("Zed"), -1);
 }
 
+// A storage whose walk of one library fails part-way, as when a folder cannot be read.
+class FailingWalkStorage : public MetadataStorage {
+public:
+    bool walkDirectory(const std::string& rootFolder, FileItemOp& op, bool recursive,
+                       const std::string& subPath) override {
+        if (rootFolder != failingFolder)
+            return MetadataStorage::walkDirectory(rootFolder, op, recursive, subPath);
+        op.process("", true);
+        op.abort();
+        return false;
+    }
+    std::string failingFolder;
+};
+
+TEST_F(WorkspaceScan, AnUnreadableLibraryFailsTheScanAndKeepsEveryRow) {
+    const int64_t organ = presetId("Organ Stab");
+    ws.exec("UPDATE vst_preset SET is_favorite=1 WHERE id=" + std::to_string(organ) + ";");
+    fs::remove(ws.user() / "Init.opf2");
+    const int64_t rows = ws.number("SELECT count(1) FROM vst_preset;");
+
+    FailingWalkStorage failing;
+    failing.setPresetFileReader(&ws.reader);
+    ASSERT_TRUE(failing.setWorkspace(nullptr, ws.user().string(), ws.factory().string()));
+    for (const std::string& folder : {ws.factory().string(), ws.user().string()}) {
+        SCOPED_TRACE(folder);
+        failing.failingFolder = folder;
+        const StorageResult own = failing.reindex(true, true, "");
+        EXPECT_EQ(own.code, 10);
+        EXPECT_EQ(own.message, "The preset folder " + folder +
+                                   " could not be read completely. The workspace index was left unchanged.");
+        EXPECT_EQ(ws.number("SELECT count(1) FROM vst_preset;"), rows);
+        EXPECT_EQ(ws.number("SELECT is_favorite FROM vst_preset WHERE id=" + std::to_string(organ) + ";"), 1);
+        EXPECT_NE(presetId("Init"), -1) << "nothing of the walk that did run is kept either";
+
+        // In the caller's transaction the scan ends it the same way.
+        ASSERT_TRUE(failing.beginTransaction(false).isOk());
+        EXPECT_EQ(failing.reindex(true, false, "").code, 10);
+        EXPECT_FALSE(failing.isOpen());
+        EXPECT_TRUE(failing.commit().isOk());
+        EXPECT_EQ(ws.number("SELECT count(1) FROM vst_preset;"), rows);
+    }
+    failing.failingFolder.clear();
+    ASSERT_TRUE(failing.reindex(true, true, "").isOk());
+    EXPECT_EQ(presetId("Init"), -1);
+    EXPECT_EQ(ws.number("SELECT is_favorite FROM vst_preset WHERE id=" + std::to_string(organ) + ";"), 1);
+}
+
 TEST_F(WorkspaceScan, ChildFoldersComeBanksFirstThenByName) {
     std::list<FolderRow> roots;
     ASSERT_TRUE(storage->getChildFolders(roots, true, -1).isOk());

@@ -2,6 +2,7 @@
 
 #include "platform/vst3/HostModule.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -20,6 +21,23 @@ double parseNumber(const std::string& text, const std::string& what)
     if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value))
         fail("'" + text + "' is not a number (" + what + ")");
     return value;
+}
+
+// A count the host hands the plug-in as an integer: a fraction is a mistake, not a
+// value to round.
+double parseWhole(const std::string& text, const std::string& what)
+{
+    const double value = parseNumber(text, what);
+    if (value != std::floor(value))
+        fail("the " + what + " must be a whole number, got '" + text + "'");
+    return value;
+}
+
+std::string formatNumber(double value)
+{
+    std::ostringstream text;
+    text << value;
+    return text.str();
 }
 
 std::vector<std::string> split(const std::string& text, char sep)
@@ -88,6 +106,8 @@ SetArgument parseSet(const std::string& text)
 
 } // namespace
 
+vst3::int64 Arguments::frameAt(double seconds) const { return static_cast<vst3::int64>(std::llround(seconds * rate)); }
+
 Arguments parseArguments(int argc, char** argv)
 {
     Arguments args;
@@ -108,9 +128,9 @@ Arguments parseArguments(int argc, char** argv)
         if (w == "--out")
             args.out = next(w);
         else if (w == "--rate")
-            args.rate = parseNumber(next(w), "sample rate");
+            args.rate = parseWhole(next(w), "sample rate");
         else if (w == "--block")
-            args.block = static_cast<int>(parseNumber(next(w), "block size"));
+            args.block = static_cast<int>(std::clamp(parseWhole(next(w), "block size"), -1.0, 1e6));
         else if (w == "--seconds")
             args.seconds = parseNumber(next(w), "length");
         else if (w == "--tempo")
@@ -143,6 +163,17 @@ Arguments parseArguments(int argc, char** argv)
             fail("the length must be more than 0 and at most 600 seconds");
         if (args.tempo <= 0 || args.tempo > 999)
             fail("the tempo must be more than 0 and at most 999 BPM");
+        const vst3::int64 frames = args.frameAt(args.seconds);
+        if (frames < 1)
+            fail("the render is shorter than one sample (--seconds " + formatNumber(args.seconds) + ")");
+        for (const NoteArgument& n : args.notes)
+            if (args.frameAt(n.start) >= frames)
+                fail("a note starts at " + formatNumber(n.start) + " s, at or after the end of the render (" +
+                     formatNumber(args.seconds) + " s)");
+        for (const SetArgument& s : args.sets)
+            if (args.frameAt(s.time) >= frames)
+                fail("a change comes at " + formatNumber(s.time) + " s, at or after the end of the render (" +
+                     formatNumber(args.seconds) + " s)");
     }
     return args;
 }

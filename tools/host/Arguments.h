@@ -34,6 +34,9 @@ struct Arguments {
     std::vector<SetArgument> sets;
     std::string stateIn;
     std::string stateOut;
+
+    // The frame of a time in seconds at the render's rate.
+    vst3::int64 frameAt(double seconds) const;
 };
 
 // Throws vst3::HostError (usage) with a message naming the bad argument.

@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <set>
 #include <string>
 
 namespace orvik::host {
@@ -35,7 +37,14 @@ constexpr const char* kUsage =
     "                   plays the notes and parameter changes (ID a number or a\n"
     "                   four-character id, VALUE normalised 0 to 1) into a stereo\n"
     "                   32-bit float WAV file; the state files hold the component\n"
-    "                   and controller states as a host saves them\n";
+    "                   and controller states as a host saves them\n"
+    "\n"
+    "exit codes:\n"
+    "  0  success\n"
+    "  1  usage: a bad command line, or a state file that cannot be read\n"
+    "  2  the plug-in could not be found or loaded\n"
+    "  3  the plug-in failed or refused a request\n"
+    "  4  an output file could not be written\n";
 
 std::string busTypeName(vst3::BusType type) { return type == vst3::kMain ? "main" : "aux"; }
 
@@ -116,10 +125,47 @@ int commandParams(const Arguments& args)
 
 std::vector<char> readWholeFile(const std::string& path)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw vst3::HostError(vst3::kErrorUsage, "'" + path + "' is a folder, not a state file");
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw vst3::HostError(vst3::kErrorUsage, "cannot read state file '" + path + "'");
-    return std::vector<char>(std::istreambuf_iterator<char>(file), {});
+    std::vector<char> bytes(std::istreambuf_iterator<char>(file), {});
+    if (file.bad())
+        throw vst3::HostError(vst3::kErrorUsage, "cannot read state file '" + path + "'");
+    return bytes;
+}
+
+// Makes sure a file can be written before the render spends its time: an existing
+// file is opened for appending (left as it is), a new one is created and removed.
+void checkWritable(const std::string& path, const std::string& what)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(path, ec))
+        throw vst3::HostError(vst3::kErrorOutput, "cannot write " + what + " '" + path + "': it is a folder");
+    const bool existed = fs::exists(path, ec);
+    if (!std::ofstream(path, std::ios::binary | std::ios::app))
+        throw vst3::HostError(vst3::kErrorOutput, "cannot write " + what + " '" + path + "'");
+    if (!existed)
+        fs::remove(path, ec);
+}
+
+// Every --set id must name one of the plug-in's parameters.
+void checkParameterIds(vst3::IEditController* controller, const std::vector<SetArgument>& sets)
+{
+    std::set<vst3::ParamID> ids;
+    const vst3::int32 count = controller->getParameterCount();
+    for (vst3::int32 i = 0; i < count; ++i) {
+        vst3::ParameterInfo info{};
+        if (controller->getParameterInfo(i, info) == vst3::kResultOk)
+            ids.insert(info.id);
+    }
+    for (const SetArgument& s : sets)
+        if (!ids.count(s.id))
+            throw vst3::HostError(vst3::kErrorUsage,
+                                  "the plug-in has no parameter with id " + std::to_string(s.id) + " (--set)");
 }
 
 int commandRender(const Arguments& args)
@@ -127,25 +173,32 @@ int commandRender(const Arguments& args)
     vst3::RenderRequest request;
     request.sampleRate = args.rate;
     request.blockSize = args.block;
-    request.frames = static_cast<vst3::int64>(std::llround(args.seconds * args.rate));
+    request.frames = args.frameAt(args.seconds);
     request.tempo = args.tempo;
-    const auto frameAt = [&](double seconds) { return static_cast<vst3::int64>(std::llround(seconds * args.rate)); };
     for (const NoteArgument& n : args.notes) {
         vst3::RenderNote note;
         note.key = n.key;
         note.velocity = static_cast<float>(n.velocity / 127.0);
-        note.startFrame = frameAt(n.start);
-        note.endFrame = frameAt(n.start + n.length);
+        note.startFrame = args.frameAt(n.start);
+        note.endFrame = args.frameAt(n.start + n.length);
         request.notes.push_back(note);
     }
     for (const SetArgument& s : args.sets)
-        request.changes.push_back({s.id, s.value, frameAt(s.time)});
+        request.changes.push_back({s.id, s.value, args.frameAt(s.time)});
+
+    std::vector<char> stateIn;
+    if (!args.stateIn.empty())
+        stateIn = readWholeFile(args.stateIn);
+    checkWritable(args.out, "the WAV file");
+    if (!args.stateOut.empty())
+        checkWritable(args.stateOut, "the state file");
 
     vst3::HostModule module(args.plugin);
     auto host = vst3::IPtr<vst3::HostApplication>::adopt(new vst3::HostApplication);
     vst3::HostInstance instance(module, host.get());
+    checkParameterIds(instance.controller(), args.sets);
     if (!args.stateIn.empty())
-        vst3::loadInstanceState(instance, readWholeFile(args.stateIn));
+        vst3::loadInstanceState(instance, stateIn);
     instance.activate(args.rate, args.block, vst3::kOffline);
     const vst3::RenderResult result = vst3::renderOffline(instance.processor(), request);
     instance.deactivate();
@@ -188,9 +241,10 @@ int main(int argc, char** argv)
             return commandRender(args);
         throw vst3::HostError(vst3::kErrorUsage, "unknown command '" + args.command + "'");
     } catch (const vst3::HostError& e) {
-        std::cerr << "orvik-host: " << e.what() << "\n";
+        std::cerr << "orvik-host: " << e.what();
         if (e.kind() == vst3::kErrorUsage)
-            std::cerr << kUsage;
+            std::cerr << " (see orvik-host --help)";
+        std::cerr << "\n";
         return e.kind();
     } catch (const std::exception& e) {
         std::cerr << "orvik-host: " << e.what() << "\n";

@@ -1,0 +1,128 @@
+#include "resources/SkinRegistry.h"
+#include "tools/skins/Catalogue.h"
+#include "tools/skins/Layout.h"
+#include "tools/skins/Render.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace orvik::skins {
+namespace {
+
+Rgb over(uint32_t premultiplied, Rgb backdrop)
+{
+    double a = (premultiplied >> 24) / 255.0;
+    auto ch = [&](int shift, uint8_t b) {
+        double c = ((premultiplied >> shift) & 255) + b * (1 - a);
+        return uint8_t(std::lround(std::clamp(c, 0.0, 255.0)));
+    };
+    return {ch(16, backdrop.r), ch(8, backdrop.g), ch(0, backdrop.b)};
+}
+
+// Every text drawn into any picture of any theme, checked on the pixels: at least 9
+// pixels at 100 %, fitting its box, and a contrast of 4.5:1 or more against every
+// pixel that lies behind its ink (what shows when the text is left out).
+TEST(SkinDrawing, EveryTextIsLegible)
+{
+    size_t checked = 0;
+    for (int theme = 0; theme < kThemeCount; ++theme) {
+        for (const PictureSpec& s : catalogue()) {
+            if (s.id >= kFirstSharedId && theme > 0)
+                continue;
+            Picture drawn = renderPicture(s.id, theme, 1);
+            if (drawn.texts.empty())
+                continue;
+            Picture behind = renderPicture(s.id, theme, 1, {false});
+            for (const TextRecord& t : drawn.texts) {
+                SCOPED_TRACE("picture " + std::to_string(s.id) + " theme " +
+                             std::to_string(theme) + " text \"" + t.text + "\"");
+                EXPECT_GE(t.sizeAt100, 9.0);
+                EXPECT_TRUE(t.fits);
+                double worst = 21;
+                int x1 = int(std::floor(t.inkLeft)), x2 = int(std::ceil(t.inkRight));
+                int y1 = int(std::floor(t.inkTop)), y2 = int(std::ceil(t.inkBottom));
+                for (int y = y1; y < y2; ++y)
+                    for (int x = x1; x < x2; ++x)
+                        worst = std::min(
+                            worst, contrastRatio(t.colour, over(behind.pixels[size_t(y) *
+                                                                            behind.width + x],
+                                                               t.backdrop)));
+                EXPECT_GE(worst, 4.5);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0u);
+}
+
+// The editor draws its curves in fixed colours over the display wells of the
+// backgrounds; they stay visible (3:1, the rule for graphics) in every theme.
+TEST(SkinDrawing, FixedCurveColoursShowOnEveryThemesDisplays)
+{
+    const Rgb curve[kThemeCount] = {{39, 194, 245}, {39, 194, 245}, {39, 194, 245},
+                                    {164, 191, 240}, {174, 201, 240}};
+    for (int theme = 0; theme < kThemeCount; ++theme)
+        EXPECT_GE(contrastRatio(curve[theme], palette(theme).screen), 3.0) << theme;
+}
+
+// The generator draws the same bytes in any process: what this test draws equals what
+// the build drew and compiled in, for a picture of every kind in varied themes and scales.
+TEST(SkinDrawing, OutputIsDeterministic)
+{
+    for (const PictureSpec& s : catalogue()) {
+        int theme = s.id >= kFirstSharedId ? 0 : s.id % kThemeCount;
+        int scale = 1 + s.id % kScaleCount;
+        if (s.width * s.frameHeight * s.frames > 40000)
+            scale = 1; // the largest pictures are covered at 100 %, to keep this quick
+        std::vector<unsigned char> png = encodePng(renderPicture(s.id, theme, scale));
+        resources::SkinPicture built = resources::findSkin(s.id, theme, scale);
+        ASSERT_TRUE(built) << s.id;
+        EXPECT_TRUE(png.size() == built.size &&
+                    std::equal(png.begin(), png.end(), built.data))
+            << "picture " << s.id << " theme " << theme << " scale " << scale;
+    }
+}
+
+// The controls the panels place (at the positions they give) fit inside their sections
+// with the sizes the pictures have, and each background is as large as its section.
+TEST(SkinDrawing, ControlsFitTheirSections)
+{
+    for (const SectionLayout& l : sections()) {
+        for (int32_t id : l.backgrounds) {
+            const PictureSpec* bg = findPicture(id);
+            ASSERT_NE(bg, nullptr);
+            EXPECT_EQ(bg->width, l.area.w) << id;
+            EXPECT_EQ(bg->frameHeight, l.area.h) << id;
+        }
+        for (const Placement& c : l.controls) {
+            const PictureSpec* p = findPicture(c.id);
+            ASSERT_NE(p, nullptr);
+            double w = c.srcW > 0 ? c.srcW : p->width;
+            if (!c.text.empty())
+                w = c.text.size() * (p->width + 1.0) - 1;
+            SCOPED_TRACE(std::string(l.name) + ": picture " + std::to_string(c.id) + " at (" +
+                         std::to_string(c.x) + ", " + std::to_string(c.y) + ")");
+            EXPECT_GE(c.x, 0);
+            EXPECT_GE(c.y, 0);
+            EXPECT_LE(c.x + w, l.area.w + 0.5);
+            EXPECT_LE(c.y + p->frameHeight, l.area.h + 0.5);
+        }
+    }
+}
+
+TEST(SkinDrawing, CaptionBoxesCentreOnTheirControl)
+{
+    Rect below = labelBelow(301, 16, 69);
+    EXPECT_DOUBLE_EQ(below.x + below.w / 2, 16 + 20);
+    EXPECT_DOUBLE_EQ(below.y, 69 + 40 + 1);
+    Rect above = labelAbove(701, 15, 26, 0, 10);
+    EXPECT_DOUBLE_EQ(above.bottom(), 25);
+    EXPECT_DOUBLE_EQ(above.w, 76);
+}
+
+} // namespace
+} // namespace orvik::skins

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "tools/skins/Layout.h"
+
+#include <vector>
+
+namespace orvik::skins {
+
+// One caption table per section, positions relative to the section at 100 %. A panel
+// adds its captions here from the same control positions it places its controls at
+// (labelBelow and labelAbove give the usual boxes), so a caption stays under its
+// control at every scale. Titles come from the section layout, not from here.
+std::vector<Label> commonBarLabels();
+std::vector<Label> oscillatorSelectorLabels();
+std::vector<Label> mixerLabels();
+std::vector<Label> oscillatorLabels();
+std::vector<Label> filterLabels();
+std::vector<Label> lowerTabsLabels();
+std::vector<Label> envelopeLabels();
+std::vector<Label> lfoLabels();
+std::vector<Label> stepSequencerLabels();
+std::vector<Label> arpeggiatorLabels();
+std::vector<Label> matrixLabels();
+std::vector<Label> effectSelectorLabels();
+std::vector<Label> effectLabels();
+std::vector<Label> outputLabels();
+std::vector<Label> wheelsLabels();
+std::vector<Label> performanceLabels();
+
+} // namespace orvik::skins
