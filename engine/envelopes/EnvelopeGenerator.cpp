@@ -45,6 +45,26 @@ float shape(const float* table, float phase)
     return table ? readEnvelopeCurveInStage(table, phase) : phase;
 }
 
+// Samples i .. end - 1 of a stage along its curve: the phase steps on, and
+// while it stays below 1 the level is from + span x curve(phase). Returns the
+// sample whose phase reached 1 (the next stage takes it over), or end.
+template <class Curve>
+int runCurve(float* out, int i, int end, float& phase, float step, float from, float span, float& level, Curve curve)
+{
+    float ph = phase, lv = level;
+    for (; i < end; ++i) {
+        ph += step;
+        if (!(ph < 1.0f)) {
+            break;
+        }
+        lv = from + span * curve(ph);
+        out[i] = lv;
+    }
+    phase = ph;
+    level = lv;
+    return i;
+}
+
 double monotonicSeconds()
 {
     return static_cast<double>(os::processClockMs()) * 0.001;
@@ -156,15 +176,7 @@ void EnvelopeGenerator::runStages(const EnvelopeBlockValues& b, float sampleRate
         switch (st) {
         case Attack: {
             const float* table = attackTable(b.attackCurve);
-            const float step = attackIncrement;
-            for (; i < end; ++i) {
-                ph += step;
-                if (!(ph < 1.0f)) {
-                    break;
-                }
-                lv = from + sp * shape(table, ph);
-                out[i] = lv;
-            }
+            i = runCurve(out, i, end, ph, attackIncrement, from, sp, lv, [table](float x) { return shape(table, x); });
             if (i < end) {
                 // The decay takes over on this very sample.
                 st = Decay;
@@ -207,14 +219,8 @@ void EnvelopeGenerator::runStages(const EnvelopeBlockValues& b, float sampleRate
                 }
             } else {
                 const float* table = decayTable(b.decayCurve);
-                for (; i < end; ++i) {
-                    ph += step;
-                    if (!(ph < 1.0f)) {
-                        break;
-                    }
-                    lv = from + sp * readEnvelopeCurveInStage(table, ph);
-                    out[i] = lv;
-                }
+                i = runCurve(out, i, end, ph, step, from, sp, lv,
+                             [table](float x) { return readEnvelopeCurveInStage(table, x); });
             }
             if (i < end) {
                 // The slope takes over on this very sample.
@@ -227,15 +233,7 @@ void EnvelopeGenerator::runStages(const EnvelopeBlockValues& b, float sampleRate
         }
         case Slope: {
             const float* table = slopeTable(b.slopeCurve);
-            const float step = b.slopeRate;
-            for (; i < end; ++i) {
-                ph += step;
-                if (!(ph < 1.0f)) {
-                    break;
-                }
-                lv = from + sp * shape(table, ph);
-                out[i] = lv;
-            }
+            i = runCurve(out, i, end, ph, b.slopeRate, from, sp, lv, [table](float x) { return shape(table, x); });
             if (i < end) {
                 lv = b.slopeLevel;
                 st = Hold;
@@ -254,15 +252,8 @@ void EnvelopeGenerator::runStages(const EnvelopeBlockValues& b, float sampleRate
             break;
         case Release: {
             const float* table = releaseTable(b.releaseCurve);
-            const float step = b.releaseRate;
-            for (; i < end; ++i) {
-                ph += step;
-                if (!(ph < 1.0f)) {
-                    break;
-                }
-                lv = from + sp * readEnvelopeCurveInStage(table, ph);
-                out[i] = lv;
-            }
+            i = runCurve(out, i, end, ph, b.releaseRate, from, sp, lv,
+                         [table](float x) { return readEnvelopeCurveInStage(table, x); });
             if (i < end) {
                 clearOutput = true;
                 st = Idle;

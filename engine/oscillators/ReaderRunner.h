@@ -22,6 +22,20 @@ namespace orvik {
 // Per sample: a pending wave switch starts a crossfade; a retrigger resets the
 // phase (ignored while a crossfade runs); the output is taken; then the pitch
 // and the phase advance, and a wave change is latched at the cycle start.
+// At a cycle start: takes up the wave passed for this block when it is not the
+// one playing, for a crossfade from the next sample. True when it did.
+inline bool latchWave(TableReader& r, const ReaderBlock& b) {
+    if (b.wave == nullptr || b.wave == r.latchedWave)
+        return false;
+    r.oldTables = r.tables;
+    r.latchedWave = b.wave;
+    const WaveMipRow& m = WaveMipTable::row(r.row);
+    r.tables.levelA = b.wave + m.levelA * cycleFloats;
+    r.tables.levelB = b.wave + m.levelB * cycleFloats;
+    r.pendingSwitch = true;
+    return true;
+}
+
 // One sample j of the reader, every step as the header says.
 template <class Reader, class Kernel>
 inline float readerStep(Reader& r, const ReaderBlock& b, Kernel& kernel, const AuxWaveTable& saws, int j) {
@@ -104,14 +118,8 @@ inline float readerStep(Reader& r, const ReaderBlock& b, Kernel& kernel, const A
         do
             r.phase -= cyclePhaseRange;
         while (r.phase >= cyclePhaseRange);
-        if (Kernel::playsWave && b.wave != nullptr && b.wave != r.latchedWave) {
-            r.oldTables = r.tables;
-            r.latchedWave = b.wave;
-            const WaveMipRow& m = WaveMipTable::row(r.row);
-            r.tables.levelA = b.wave + m.levelA * cycleFloats;
-            r.tables.levelB = b.wave + m.levelB * cycleFloats;
-            r.pendingSwitch = true;
-        }
+        if (Kernel::playsWave)
+            latchWave(r, b);
     }
     kernel.afterAdvance(wrapped, j);
 
@@ -151,13 +159,7 @@ inline int readSteadyRun(Reader& r, const ReaderBlock& b, Kernel& kernel, float*
             do
                 phase -= cyclePhaseRange;
             while (phase >= cyclePhaseRange);
-            if (Kernel::playsWave && b.wave != nullptr && b.wave != r.latchedWave) {
-                r.oldTables = r.tables;
-                r.latchedWave = b.wave;
-                const WaveMipRow& m = WaveMipTable::row(r.row);
-                r.tables.levelA = b.wave + m.levelA * cycleFloats;
-                r.tables.levelB = b.wave + m.levelB * cycleFloats;
-                r.pendingSwitch = true;
+            if (Kernel::playsWave && latchWave(r, b)) {
                 kernel.afterAdvance(wrapped, j);
                 out[j] = y;
                 r.phase = phase;

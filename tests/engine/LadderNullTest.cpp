@@ -2,6 +2,7 @@
 
 #include "engine/filters/VerozizaFilter.h"
 #include "engine/filters/ZadivFilter.h"
+#include "FilterModelRig.h"
 #include "reference/ReferenceLadder.h"
 
 #include <gtest/gtest.h>
@@ -24,32 +25,7 @@ struct Lane {
     float cutoff, resonance, level;
 };
 
-struct Buffers {
-    std::vector<float> inL, inR, outL, outR, cut, res, work[4];
-    std::vector<int32_t> retrig;
-    explicit Buffers(int n) {
-        for (auto* v : {&inL, &inR, &outL, &outR, &cut, &res, &work[0], &work[1], &work[2], &work[3]})
-            v->assign(static_cast<size_t>(n), 0.0f);
-        retrig.assign(static_cast<size_t>(n), 0);
-    }
-    FilterModelArgs args(int n, int rate, int mode, bool clears) {
-        FilterModelArgs a;
-        a.n = n;
-        a.sampleRate = rate;
-        a.retrigger = retrig.data();
-        a.clearOnRetrigger = clears;
-        a.inL = inL.data();
-        a.inR = inR.data();
-        a.outL = outL.data();
-        a.outR = outR.data();
-        a.cutoff = cut.data();
-        a.resonance = res.data();
-        a.mode = mode;
-        for (int w = 0; w < 4; ++w)
-            a.work[w] = work[w].data();
-        return a;
-    }
-};
+using Buffers = test::ModelRig;
 
 // A loud, rich input (a saw with noise) and the lane's controls for block b.
 void fill(Buffers& buf, const Lane& lane, int laneIndex, int block, int n) {
@@ -104,21 +80,20 @@ TEST(LadderNull, BatchedLanesMatchTheReferenceBitForBit) {
             const std::string what = std::string(m.name) + ", " + std::to_string(run.laneCount) + " lanes, block " +
                                      std::to_string(run.blockSize) + " at " + std::to_string(run.rate);
             const int n = run.blockSize;
-            std::vector<Buffers> batch, ref;
+            std::vector<Buffers> batch(4, Buffers(n)), ref(4, Buffers(n));
             std::vector<VerozizaFilter> vz(4), vzRef(4);
             std::vector<ZadivFilter> zd(4), zdRef(4);
-            for (int l = 0; l < 4; ++l) {
-                batch.emplace_back(n);
-                ref.emplace_back(n);
-            }
             for (int block = 0; block < 12; ++block) {
                 LadderLane batchLanes[4];
                 for (int l = 0; l < run.laneCount; ++l) {
                     fill(batch[l], lanes[l], l, block, n);
                     fill(ref[l], lanes[l], l, block, n);
-                    const FilterModelArgs a = batch[l].args(n, run.rate, m.mode, lanes[l].clearsOnRetrigger);
+                    batch[l].sampleRate = ref[l].sampleRate = run.rate;
+                    FilterModelArgs a = batch[l].args(n, m.mode);
+                    a.clearOnRetrigger = lanes[l].clearsOnRetrigger;
                     batchLanes[l] = m.veroziza ? vz[l].lane(a) : zd[l].lane(a);
-                    const FilterModelArgs r = ref[l].args(n, run.rate, m.mode, lanes[l].clearsOnRetrigger);
+                    FilterModelArgs r = ref[l].args(n, m.mode);
+                    r.clearOnRetrigger = lanes[l].clearsOnRetrigger;
                     if (m.veroziza)
                         reference::veroziza(vzRef[l].records, r);
                     else
