@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace orvik {
 
@@ -118,9 +119,11 @@ PluginBase::~PluginBase() {
 }
 
 void PluginBase::deleteEngine() {
-    if (engine != nullptr) {
-        destroyEngine(engine);
-        engine = nullptr;
+    for (APlugin** e : {&engine, &stoppedEngine}) {
+        if (*e != nullptr) {
+            destroyEngine(*e);
+            *e = nullptr;
+        }
     }
     // No engine can read a replaced tuning table any more.
     pendingTuning = nullptr;
@@ -170,15 +173,39 @@ void PluginBase::initParameters() { buildParameterRegistry(bank); }
 
 bool PluginBase::setActive(bool on) {
     if (!on) {
-        deleteEngine();
+        if (engine != nullptr) {
+            // Kept for a reactivation; it must point at no tuning table of the core,
+            // which may be freed while it is stopped.
+            engineClearTuning(engine);
+            stoppedEngine = std::exchange(engine, nullptr);
+        }
+        pendingTuning = nullptr;
+        collectRetiredTuning();
         return true;
     }
-    if (engine == nullptr)
-        engine = createEngine();
+    bool fresh = false;
+    if (engine == nullptr) {
+        settleQueueWithoutEngine();
+        if (stoppedEngine != nullptr && (engineBlockSize != blockSize || engineSampleRate != sampleRate)) {
+            destroyEngine(stoppedEngine);
+            stoppedEngine = nullptr;
+        }
+        if (stoppedEngine != nullptr) {
+            engine = std::exchange(stoppedEngine, nullptr);
+            engineResetSound(engine); // voices and effect tails start from silence
+        } else {
+            engine = createEngine();
+            fresh = true;
+        }
+    }
     if (engine == nullptr)
         return false; // no memory for an engine: the host sees the activation fail
-    engineSetBlockSize(engine, blockSize);
-    engineSetSampleRate(engine, sampleRate);
+    if (fresh || engineBlockSize != blockSize)
+        engineSetBlockSize(engine, blockSize);
+    if (fresh || engineSampleRate != sampleRate)
+        engineSetSampleRate(engine, sampleRate);
+    engineBlockSize = blockSize;
+    engineSampleRate = sampleRate;
     engineSetTempo(engine, tempo);
     for (int i = 0; i < kParameterCount; ++i)
         engineSetParameter(engine, i, values[i], false);
@@ -196,12 +223,23 @@ bool PluginBase::setActive(bool on) {
     pendingA4 = microtuning.a4Freq;
     engineResetVoiceEventQueues(engine);
 
-    std::unique_ptr<float[]> left(new (std::nothrow) float[blockSize]);
-    std::unique_ptr<float[]> right(new (std::nothrow) float[blockSize]);
-    if (!left || !right)
-        return false;
-    engineProcessBlock(engine, left.get(), right.get(), blockSize);
+    if (warmUpSize < blockSize) {
+        warmUp.reset(new (std::nothrow) float[2 * static_cast<std::size_t>(blockSize)]);
+        warmUpSize = warmUp ? blockSize : 0;
+        if (!warmUp)
+            return false;
+    }
+    engineProcessBlock(engine, warmUp.get(), warmUp.get() + blockSize, blockSize);
     return true;
+}
+
+void PluginBase::settleQueueWithoutEngine() {
+    FromUI message;
+    bool rebuild = false;
+    while (fromUI.tryTake(message))
+        applyUIMessage(message, rebuild);
+    // The current values now hold every load; the new engine is loaded from them.
+    loadsApplied.store(loadsPublished.load());
 }
 
 // --- parameters -----------------------------------------------------------------
@@ -263,8 +301,10 @@ void PluginBase::setBlockSize(int samples) {
     blockSizeTooLarge = n > kMaxBlockSize;
     blockSizeChanged = blockSizeChanged || n != blockSize;
     blockSize = n;
-    if (!blockSizeTooLarge && engine != nullptr)
+    if (!blockSizeTooLarge && engine != nullptr) {
         engineSetBlockSize(engine, n);
+        engineBlockSize = n;
+    }
 }
 
 void PluginBase::setSampleRate(float rate) {
@@ -272,8 +312,10 @@ void PluginBase::setSampleRate(float rate) {
         return;
     sampleRate = rate;
     parameterSmoothing::setSampleRate(rate);
-    if (engine != nullptr)
+    if (engine != nullptr) {
         engineSetSampleRate(engine, rate);
+        engineSampleRate = rate;
+    }
 }
 
 float PluginBase::getSampleRate() { return sampleRate; }
@@ -372,6 +414,9 @@ bool PluginBase::applyUIMessage(const FromUI& m, bool& rebuildRouting) {
     rebuildRouting = false;
     switch (m.kind) {
     case FromUI::SetParameter:
+        // An edit queued before a state load still to be applied would undo the load.
+        if (loadPending())
+            return true;
         if (m.index >= 0 && m.index < kParameterCount) {
             float v = static_cast<float>(m.value);
             if (std::isnan(v))
@@ -396,7 +441,10 @@ bool PluginBase::applyUIMessage(const FromUI& m, bool& rebuildRouting) {
             engineResetSound(engine);
         return true;
     case FromUI::ReloadPreset:
-        reloadCurrentPreset(false);
+        applyReload();
+        // A load's own reload carries its number: the edits after it apply again.
+        if (m.index != 0)
+            loadsApplied.store(static_cast<uint32_t>(m.index));
         return true;
     case FromUI::EditorAttached:
         editorAttached = m.value > 0.0;
@@ -411,11 +459,21 @@ int PluginBase::drainUIMessages() {
     int reloads = 0;
     bool rebuild = false;
     FromUI message;
-    while (fromUI.tryTake(message)) {
+    // While a host thread loads a state the rest of the queue waits for the next block.
+    while (loadsInProgress.load() == 0 && fromUI.tryTake(message)) {
         bool setParameter = false;
         if (applyUIMessage(message, setParameter) && message.kind == FromUI::ReloadPreset)
             ++reloads;
         rebuild = rebuild || setParameter;
+    }
+    // A load whose reload message found the queue full is applied once the queue is empty.
+    if (engine != nullptr && loadsInProgress.load() == 0 && fromUI.sizeApprox() == 0) {
+        const uint32_t published = loadsPublished.load();
+        if (published != loadsApplied.load()) {
+            applyReload();
+            loadsApplied.store(published);
+            ++reloads;
+        }
     }
     if (rebuild && engine != nullptr)
         engineRebuildMatrix(engine);
@@ -437,31 +495,47 @@ int PluginBase::drainUIMessages() {
 }
 
 void PluginBase::reloadCurrentPreset(bool notifyEditor) {
-    if (engine != nullptr && !onProcessingThread()) {
-        // The processing thread loads the engine at its next drain.
-        for (int i = 0; i < kParameterCount; ++i)
-            values[i] = bank.parameterDescriptor(i)->value;
-        fromUI.post(FromUI{FromUI::ReloadPreset, 0, 0.0});
-    } else if (engine != nullptr) {
-        for (int i = 0; i < kParameterCount; ++i) {
-            const float v = bank.parameterDescriptor(i)->value;
-            values[i] = v;
-            engineSetParameter(engine, i, v, false);
-        }
-        const float wheel = bank.parameterDescriptor(kModWheelIndex)->value;
-        if (wheel > 0.0f)
-            engineSetParameter(engine, kModWheelIndex, wheel * 0.99f, false);
-        engineResetSound(engine);
-        engineRebuildMatrix(engine);
-        // The wheel glides the last percent to its value after the voice reset.
-        if (wheel > 0.0f)
-            engineSetParameter(engine, kModWheelIndex, wheel, true);
+    if (engine != nullptr && onProcessingThread()) {
+        applyReload();
     } else {
-        for (int i = 0; i < kParameterCount; ++i)
-            values[i] = bank.parameterDescriptor(i)->value;
+        StateLoad load(*this);
+        publishLoad(engine != nullptr);
     }
     if (notifyEditor && editorAttached)
         toUI.post(ToUI{ToUI::RefreshAllParameters, 0, 0.0f});
+}
+
+void PluginBase::publishLoad(bool post) {
+    for (int i = 0; i < kParameterCount; ++i)
+        values[i] = bank.parameterDescriptor(i)->value;
+    const uint32_t number = loadsPublished.fetch_add(1) + 1;
+    if (post)
+        fromUI.post(FromUI{FromUI::ReloadPreset, static_cast<int32_t>(number), 0.0});
+}
+
+bool PluginBase::loadPending() const {
+    return loadsInProgress.load() > 0 || loadsPublished.load() != loadsApplied.load();
+}
+
+void PluginBase::applyReload() {
+    if (engine == nullptr) {
+        for (int i = 0; i < kParameterCount; ++i)
+            values[i] = bank.parameterDescriptor(i)->value;
+        return;
+    }
+    for (int i = 0; i < kParameterCount; ++i) {
+        const float v = bank.parameterDescriptor(i)->value;
+        values[i] = v;
+        engineSetParameter(engine, i, v, false);
+    }
+    const float wheel = bank.parameterDescriptor(kModWheelIndex)->value;
+    if (wheel > 0.0f)
+        engineSetParameter(engine, kModWheelIndex, wheel * 0.99f, false);
+    engineResetSound(engine);
+    engineRebuildMatrix(engine);
+    // The wheel glides the last percent to its value after the voice reset.
+    if (wheel > 0.0f)
+        engineSetParameter(engine, kModWheelIndex, wheel, true);
 }
 
 void PluginBase::captureEngineDisplayState(bool silent) {
@@ -478,9 +552,10 @@ int PluginBase::process(IEvent* event) {
     if (type == kOnPresetLoadedId && !editorAttached) {
         const auto* loaded = dynamic_cast<OnPresetLoadedEvent*>(event);
         if (loaded != nullptr && loaded->preset() != nullptr) {
+            StateLoad load(*this);
             bank.selectPreset(0);
             bank.loadIntoCurrent(*loaded->preset(), false);
-            fromUI.post(FromUI{FromUI::ReloadPreset, 0, 0.0});
+            publishLoad(true);
         }
     }
     return type;

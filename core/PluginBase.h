@@ -55,8 +55,11 @@ public:
     // Once, on the host's main thread, before anything else.
     virtual void init();
     virtual MidiLearnTable* getMidiLearnTable();
-    // Creates (or reloads) and warms up the engine, or deletes it. False when the
-    // warm-up buffers could not be had (the engine then stays created and loaded).
+    // Creates (or reloads) and warms up the engine, or stops it. A stopped engine is
+    // kept with its buffers and taken up again, its voices and tails reset, when the
+    // next activation keeps the sample rate and block size (hosts flush with such a
+    // pair, even from a process thread); otherwise it is replaced. False when no
+    // engine or warm-up buffers could be had.
     virtual bool setActive(bool on);
     // MIDI-learn capture, then routing of the controller to its parameter or to
     // preset switching. Slots 0-131, value 0-127. On the processing thread the file
@@ -109,9 +112,24 @@ public:
     // Posts "refresh all" to the editor, attached or not; false when the queue is full.
     virtual bool requestEditorRefresh();
     // Loads the bank's current values into the current values and the engine. Called
-    // off the processing thread while an engine exists (after a host state restore),
-    // it queues the reload for the processing thread instead.
+    // off the processing thread (after a host state restore) it sets the current
+    // values at once and queues the engine's reload for the processing thread, which
+    // drops every edit queued before it.
     virtual void reloadCurrentPreset(bool notifyEditor);
+
+    // Brackets a host thread's state load, from before it writes the loaded values
+    // into the bank's descriptors until after reloadCurrentPreset: meanwhile the
+    // processing thread applies no queued edit that could overwrite them.
+    class StateLoad {
+    public:
+        explicit StateLoad(PluginBase& core) : core_(core) { core_.loadsInProgress.fetch_add(1); }
+        ~StateLoad() { core_.loadsInProgress.fetch_sub(1); }
+        StateLoad(const StateLoad&) = delete;
+        StateLoad& operator=(const StateLoad&) = delete;
+
+    private:
+        PluginBase& core_;
+    };
     // Lets a host adapter ask the host to redraw its view of the plug-in.
     virtual bool updateHostDisplay();
     virtual bool isEditorAttached();
@@ -155,6 +173,16 @@ protected:
 
 private:
     void deleteEngine();
+    // Current values from the descriptors, and a new load published for the
+    // processing thread (with its reload message when `post`).
+    void publishLoad(bool post);
+    // A load published off the processing thread is not yet in the engine.
+    bool loadPending() const;
+    // Applies what was queued while no engine ran, before a new one is loaded.
+    void settleQueueWithoutEngine();
+    // The bank's current values into the current values and the engine (with its
+    // voices reset); the processing thread's side of a reload.
+    void applyReload();
     // Publishes a tuning for the engine's next block and retires replaced tables.
     void publishTuning(const TuningTable* table);
     // Frees retired tuning tables the engine can no longer read (all without engine).
@@ -167,6 +195,13 @@ private:
     float sampleRate = 0.0f;
     float tempo = 0.0f;
     APlugin* engine = nullptr;
+    // The engine kept through a deactivation, with the rate and block size it was
+    // prepared for, and the warm-up buffers (host's activation thread only).
+    APlugin* stoppedEngine = nullptr;
+    float engineSampleRate = 0.0f;
+    int32_t engineBlockSize = 0;
+    std::unique_ptr<float[]> warmUp;
+    int32_t warmUpSize = 0;
     Bank bank;
     Chunk chunk;
     MicrotuningState microtuning;
@@ -206,6 +241,13 @@ private:
     // Work the processing thread may not do itself, left for runDeferredWork: it sets
     // them, a non-audio thread takes them with an exchange.
     std::atomic<bool> learnSavePending{false};
+    // State loads against queued edits. Host threads count a load in progress and
+    // number each finished one; its reload message carries the number, and the
+    // processing thread records it when applied. Edits dequeued while a load is in
+    // progress or not yet applied were queued before it and are dropped.
+    std::atomic<int> loadsInProgress{0};
+    std::atomic<uint32_t> loadsPublished{0};
+    std::atomic<uint32_t> loadsApplied{0};
     std::atomic<uint64_t> pendingPresetSwitch{0}; // -target << 32 | controller value; 0 none
 };
 

@@ -8,7 +8,6 @@
 #include "engine/macros/ModuleExtControl.h"
 #include "engine/macros/ModulePerfomance.h"
 #include "engine/matrix/ModuleMatrix.h"
-#include "platform/os/System.h"
 
 namespace orvik {
 
@@ -28,9 +27,6 @@ constexpr float kAftertouch[120] = {
 
 constexpr int kMatrixRebuildBlocks = 10;
 constexpr int kHeldNoteLimit = NoteList::kCapacity;
-
-// The process clock in seconds (note timing).
-float processSeconds() { return static_cast<float>(os::processClockMs()) * 0.001f; }
 
 bool isMonoMode(int mode) { return mode >= 0 && mode <= 3; }
 
@@ -155,6 +151,7 @@ void APlugin::setSampleRate(float rate) {
     pool_.preparedSampleRate = rate;
     context_.rateRatio = 1.0f / rate * 44100.0f;
     pitch_.build(rate);
+    pool_.clock.setRate(rate);
     prepare();
 }
 
@@ -281,9 +278,10 @@ void APlugin::dispatch(int index, float value) {
 
 bool APlugin::arpOn() const { return arp_ && arp_->isOn(); }
 
-void APlugin::noteTiming() {
-    pool_.noteGap = processSeconds() - pool_.lastNoteTime;
-    pool_.lastNoteTime = processSeconds();
+void APlugin::noteTiming(int sampleOffset) {
+    const float now = static_cast<float>(pool_.clock.seconds(sampleOffset));
+    pool_.noteGap = now - pool_.lastNoteTime;
+    pool_.lastNoteTime = now;
 }
 
 void APlugin::noteOn(int sampleOffset, int note, int velocity) {
@@ -296,7 +294,7 @@ void APlugin::noteOn(int sampleOffset, int note, int velocity) {
     if (arp_)
         arp_->queueNoteOn(sampleOffset, note, velocity);
     if (!arpOn()) {
-        noteTiming();
+        noteTiming(sampleOffset);
         if (midi_)
             midi_->noteOn(sampleOffset, note, velocity);
     }

@@ -101,7 +101,8 @@ private:
     void renderBlock(float* left, float* right, int n);
     void clearVoices(int offset);
     void releaseNote(int offset, int note);
-    void noteTiming();
+    // The gap since the previous note start, at a note starting sampleOffset into the block.
+    void noteTiming(int sampleOffset);
     void applyGlide(int n);
     void sumVoices(float* left, float* right, int n);
     void runEffects(float* left, float* right, int n);

@@ -51,6 +51,7 @@ void APlugin::processBlock(float** outputs, int n) {
     for (int done = 0; done < n; done += preparedBlockSize_) {
         const int chunk = std::min(preparedBlockSize_, n - done);
         renderBlock(left + done, right + done, chunk);
+        pool_.clock.advance(chunk);
     }
 }
 
@@ -254,7 +255,7 @@ void APlugin::renderBlock(float* left, float* right, int n) {
         for (int i = 0; i < arp_->outputEventCount(); ++i) {
             const ArpEvent& e = events[i];
             if (e.kind == 1) {
-                noteTiming();
+                noteTiming(e.offset);
                 if (midi_) {
                     if (isPolyMode(pool_.voiceMode))
                         midi_->polyNoteOn(e.offset, e.note, e.velocity);

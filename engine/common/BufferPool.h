@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Mutex.h"
+#include "engine/common/SampleClock.h"
 #include "engine/common/VoiceTables.h"
 
 namespace orvik {
@@ -67,7 +68,8 @@ public:
     int32_t* const* eventFlagTable = nullptr;
     AmpEnvelopeTables amp;             // envelope 1's tables, outputs and startedFromSilence included
     float noteGap = 0.0f;              // seconds between the last two note starts
-    float lastNoteTime = 0.0f;         // process clock in seconds at the last note start
+    float lastNoteTime = 0.0f;         // the engine's clock in seconds at the last note start
+    SampleClock clock;                 // the engine's time; advanced after each rendered block
     int32_t voiceMode = 0;             // 0-5 as last set on the MIDI module; > 3 is poly
     int32_t polyphony = 1;             // 1-16
     int32_t clickRemoval = 0;          // parameter 722; envelope 1 reads it

@@ -2,8 +2,6 @@
 
 #include "engine/envelopes/EnvelopeTables.h"
 
-#include "platform/os/System.h"
-
 namespace orvik {
 
 namespace {
@@ -65,21 +63,16 @@ int runCurve(float* out, int i, int end, float& phase, float step, float from, f
     return i;
 }
 
-double monotonicSeconds()
-{
-    return static_cast<double>(os::processClockMs()) * 0.001;
-}
-
 } // namespace
 
-double EnvelopeGenerator::now() const
+double EnvelopeGenerator::now(int offset) const
 {
-    return clock ? clock() : monotonicSeconds();
+    return clock ? clock->seconds(offset) : 0.0;
 }
 
 void EnvelopeGenerator::reset()
 {
-    const Clock keep = clock;
+    const SampleClock* keep = clock;
     *this = EnvelopeGenerator{};
     clock = keep;
 }
@@ -126,7 +119,7 @@ void EnvelopeGenerator::process(int n, float sampleRate, const VoiceSampleRecord
                 stage = Attack;
                 attackIncrement = cappedAttack;
                 phase = 0.0f;
-                const double t = now();
+                const double t = now(i);
                 if (t - lastRetriggerTime > kRetriggerWindowSeconds && !b.amplitude) {
                     start = 0.0f;
                     span = peak;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/common/SampleClock.h"
 #include "engine/common/VoiceTables.h"
 
 #include <cstdint>
@@ -28,9 +29,6 @@ class EnvelopeGenerator {
 public:
     enum Stage : int32_t { Idle = 0, Attack = 1, Decay = 2, Slope = 3, Hold = 4, Release = 5 };
 
-    // Seconds on a monotonic clock; only a release retrigger reads it.
-    using Clock = double (*)();
-
     // Runs one block: reads the gate of each sample's record and writes the
     // level of each sample into out. The amplitude envelope does nothing for a
     // voice whose previous stage is idle.
@@ -56,12 +54,13 @@ public:
     int32_t startedFromSilence = 1;
     float attackIncrement = 1.0f;
 
-    Clock clock = nullptr; // null: the process's monotonic clock
+    // The engine's clock; only a release retrigger reads it (null: always time 0).
+    const SampleClock* clock = nullptr;
 
 private:
     // Runs the stages over samples i .. end - 1, which carry no gate.
     void runStages(const EnvelopeBlockValues& v, float sampleRate, float* out, int i, int end);
-    double now() const;
+    double now(int offset) const;
 };
 
 } // namespace orvik

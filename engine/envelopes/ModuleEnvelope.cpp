@@ -39,6 +39,7 @@ void ModuleEnvelope::initVoices()
     for (int i = 0; i < kVoiceCount; ++i) {
         voices_[i] = std::make_unique<VoiceEnvelope>(i, this);
         EnvelopeGenerator& g = voices_[i]->generator;
+        g.clock = pool_ ? &pool_->clock : nullptr;
         previousStageTable_[i] = &g.previousStage;
         activeTable_[i] = &g.active;
         phaseTable_[i] = &g.phase;

@@ -6,7 +6,6 @@
 #include "engine/common/ParamDecode.h"
 #include "engine/lfos/LfoTables.h"
 #include "engine/wavetables/WaveTableBank.h"
-#include "platform/os/System.h"
 
 namespace orvik {
 
@@ -110,9 +109,7 @@ float** ModuleLfo::outputs(int) {
 
 Voice* ModuleLfo::voice(int i) { return lfoVoice(i); }
 
-double ModuleLfo::now() const {
-    return clock_ ? clock_() : static_cast<double>(os::processClockMs()) * 0.001;
-}
+double ModuleLfo::now(int offset) const { return pool_ ? pool_->clock.seconds(offset) : 0.0; }
 
 const float* ModuleLfo::waveCycle(int which) const {
     return WaveTableBank::get().wave(waveRefs_[std::clamp(which, 0, 2)]);

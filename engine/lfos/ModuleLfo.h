@@ -27,9 +27,6 @@ public:
     // Global parameter shared by all four LFOs: the rate of all LFOs ("lfo_all_rt").
     static constexpr int kAllRateParam = 724;
 
-    // Seconds on a monotonic clock; the restart rule reads it.
-    using Clock = double (*)();
-
     ModuleLfo();
     ~ModuleLfo() override;
 
@@ -42,9 +39,8 @@ public:
 
     VoiceLfo* lfoVoice(int i) { return i >= 0 && i < kVoiceCount ? voices_[static_cast<size_t>(i)].get() : nullptr; }
 
-    // Tests replace the process clock; null restores it.
-    void setClock(Clock clock) { clock_ = clock; }
-    double now() const;
+    // The engine's clock in seconds, `offset` samples into the block; the restart rule reads it.
+    double now(int offset) const;
 
     // Start phase of a phase value: 0 (free-running) below 0.03, 0.25 up to 0.06,
     // then spread over the cycle.
@@ -91,7 +87,6 @@ private:
 
     // Processing thread only.
     RandomBag bag_;
-    Clock clock_ = nullptr;
     int blockSize_ = 0;
     std::array<std::unique_ptr<VoiceLfo>, kVoiceCount> voices_;
     std::array<float*, kVoiceCount> outputTable_{};

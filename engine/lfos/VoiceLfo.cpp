@@ -41,14 +41,14 @@ float VoiceLfo::blockRate(int n) const {
     return readWrapped(LfoTables::freeRateHz, LfoTables::kFreeRatePoints, std::max(e, 0.0f));
 }
 
-void VoiceLfo::restart(float startPhase) {
+void VoiceLfo::restart(float startPhase, int offset) {
     fadeProgress = 0.0f;
     if (startPhase != 0.0f) {
         driftOffset = 0.0f;
         phase = startPhase;
         return;
     }
-    const double now = module_.now();
+    const double now = module_.now(offset);
     const BufferPool* pool = module_.pool();
     int32_t* const* fromSilence = pool ? pool->amp.startedFromSilence : nullptr;
     const bool silentStart = fromSilence && fromSilence[index_] && *fromSilence[index_] != 0;
@@ -93,7 +93,7 @@ void VoiceLfo::process(int n, float sampleRate, const VoiceSampleRecord* records
     auto run = [&](auto&& shape) {
         for (int i = 0; i < n; ++i) {
             if (records && records[i].lfoRestart == 1)
-                restart(startPhase);
+                restart(startPhase, i);
             if (newCycle) {
                 newCycle = false;
                 if (form == ModuleLfo::kSampleHold) {

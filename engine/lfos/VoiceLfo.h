@@ -33,10 +33,10 @@ public:
     float held = 0.0f;         // "S&H" value, "S&G" glide start
     float glideStep = 0.0f;    // "S&G" distance to the next value
     bool newCycle = false;
-    double lastRestart = 0.0;  // clock seconds
+    double lastRestart = 0.0;  // the engine's clock, seconds
 
 private:
-    void restart(float startPhase);
+    void restart(float startPhase, int offset);
     float kernel(int form, float m, double phi, const float* a, const float* b, float f);
 
     int index_;

@@ -69,7 +69,8 @@ public:
     // Carries out the core's deferred work and reports to the host what processing
     // noted for it (a parameter reload asks the host to re-read every value). Any
     // thread but the processing thread: the controller's own calls run it, and so
-    // does the editor's idle tick.
+    // does the editor's idle tick; activation does not, as hosts may activate from a
+    // process thread.
     void reportPendingRestart();
 
     PluginBase& getCore() { return core; }
@@ -87,9 +88,6 @@ private:
     void applyParameterChanges(vst3::ProcessData& data, APlugin* engine);
     void applyNoteEvents(vst3::ProcessData& data, APlugin* engine);
     void postSwitchPreset(int mode, int index);
-    // Marshals a reload of the bank's values: through the queue while an engine
-    // exists (the processing thread applies it), directly otherwise.
-    void reloadFromController();
 
     // Processing thread writes (bypass parameter), controller thread writes (state
     // load); both read as atomics.

@@ -64,7 +64,6 @@ vst3::tresult PlugProcessor::setBusArrangements(vst3::SpeakerArrangement* inputs
 
 vst3::tresult PlugProcessor::setActive(vst3::TBool state)
 {
-    reportPendingRestart();
     core.setActive(state != 0);
     return vst3::kResultOk;
 }

@@ -60,6 +60,8 @@ vst3::tresult PlugProcessor::loadComponentState(vst3::IBStream* state)
     if (specialCount > 0 && !in.readRaw(specials.data(), static_cast<std::size_t>(specialCount) * sizeof(float)))
         return vst3::kResultFalse;
 
+    // From here the state is applied: a load wins over every edit made before it.
+    PluginBase::StateLoad load(core);
     for (int i = 0; i < specialCount; ++i)
         specialValues[static_cast<std::size_t>(i)].store(finiteOrZero(specials[static_cast<std::size_t>(i)]));
     Bank* bank = core.getBank();
@@ -72,7 +74,7 @@ vst3::tresult PlugProcessor::loadComponentState(vst3::IBStream* state)
         bypassed.store(on);
         bypassRamp.store(on ? 1 : -1);
     }
-    reloadFromController();
+    core.reloadCurrentPreset(true);
     return vst3::kResultOk;
 }
 
@@ -99,30 +101,12 @@ vst3::tresult PlugProcessor::loadControllerState(vst3::IBStream* state)
     vst3::IBStreamer in(state);
     if (!in.readToEnd(bytes, kControllerStateReserve, kControllerStateLimit) || bytes.empty())
         return vst3::kResultFalse;
+    PluginBase::StateLoad load(core);
     if (!core.getChunk()->setState(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size())))
         return vst3::kResultFalse;
-    MicrotuningState* tuning = core.getMicrotuning();
-    if (tuning->stepCount() > 0)
-        core.applyMicrotuning();
-    else
-        core.clearMicrotuning();
-    core.setTuningRefNote(tuning->refNote);
-    core.setTuningA4Freq(tuning->a4Freq);
-    reloadFromController();
-    return vst3::kResultOk;
-}
-
-void PlugProcessor::reloadFromController()
-{
-    if (core.getEngine()) {
-        // The processing thread loads the values into the engine at its next block
-        // (and silences that block); the editor refreshes once they are there.
-        core.postFromUI(PluginBase::FromUI{PluginBase::FromUI::ReloadPreset, 0, 0.0});
-        if (core.isEditorAttached())
-            core.requestEditorRefresh();
-        return;
-    }
+    core.applyRestoredTuning();
     core.reloadCurrentPreset(true);
+    return vst3::kResultOk;
 }
 
 } // namespace orvik

@@ -35,10 +35,13 @@ std::string presetJson(const std::string& author) {
     return R"({"author":")" + author + R"(","favorite":"no","tags":["Pad"],"parameters":{}})";
 }
 
-// Every file below a folder with its size: what a test compares before and after.
+// Every file below a folder with its size: what a test compares before and after. The
+// library database and its write-ahead log change with every row, so they are left out.
 std::map<std::string, std::uintmax_t> treeOf(const fs::path& root) {
     std::map<std::string, std::uintmax_t> files;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        if (it->path().filename().string().starts_with("workspace.db"))
+            continue;
         const fs::path relative = fs::relative(it->path(), root);
         files[relative.string()] = it->is_regular_file() ? it->file_size() : 0;
     }

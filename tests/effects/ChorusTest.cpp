@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <span>
@@ -79,7 +80,9 @@ TEST(Chorus, StillSingleVoiceIsOneTapAtTheDelayCurve) {
         EXPECT_NEAR(test::peakIndex(r, 1, n), expect, tolerance);
         EXPECT_EQ(l[0], 0.0f) << "wet at 1 leaves no dry signal";
         double area = 0.0;
-        for (int i = static_cast<int>(expect - 5 * tolerance); i < static_cast<int>(expect + 5 * tolerance); ++i)
+        // The window around the shortest tap would start before the buffer.
+        for (int i = std::max(0, static_cast<int>(expect - 5 * tolerance)); i < static_cast<int>(expect + 5 * tolerance);
+             ++i)
             area += l[static_cast<std::size_t>(i)];
         EXPECT_NEAR(area, 1.0, 0.1);
     }

@@ -223,25 +223,24 @@ TEST(EnvelopeGenerator, AnticlickCapsRetriggeredAmplitudeAttacks)
     }
 }
 
-double fakeNow = 0.0;
-double fakeClock() { return fakeNow; }
-
 // A non-amplitude envelope retriggered in release starts from 0 unless its
 // previous release retrigger lies within 0.25 s.
 TEST(EnvelopeGenerator, ModulationEnvelopeRestartsFromZeroAfterAQuarterSecond)
 {
     EnvelopeRig rig;
     rig.values.amplitude = false;
-    rig.env.clock = fakeClock;
+    SampleClock clock;
+    clock.setRate(kRate);
+    rig.env.clock = &clock;
     rig.setTimes(0.2f, 0.0f, 0.0f, 0.3f);
     rig.values.sustain = 1.0f;
     rig.values.slopeLevel = 1.0f;
-    fakeNow = 10.0;
+    clock.advance(static_cast<int>(10.0 * kRate));
     rig.render(4000, {{0, 1}, {3000, 2}, {3500, 1}});
     EXPECT_LT(rig.levels[3500], 0.05f) << "restarted from 0";
     EXPECT_GT(rig.levels[3499], 0.5f);
 
-    fakeNow = 10.1; // within 0.25 s of the last release retrigger
+    clock.advance(static_cast<int>(0.1 * kRate)); // within 0.25 s of the last release retrigger
     rig.render(10000, {{5000, 2}, {5500, 1}});
     EXPECT_GT(rig.levels[4000 + 5500], 0.5f) << "continued from the current level";
 }

@@ -15,8 +15,6 @@
 namespace orvik {
 namespace {
 
-double fixedClock() { return 10.0; }
-
 struct Setting {
     const char* name;
     float attack, decay, sustain, slope, slopeLevel, release;
@@ -55,7 +53,12 @@ TEST(EnvelopeNull, StagesMatchTheReferenceBitForBit) {
             v.clickRemoval = s.clickRemoval;
             for (int block : blocks) {
                 EnvelopeGenerator env, ref;
-                env.clock = fixedClock;
+                // Starts 0.3 s in: the first release retrigger comes after the window,
+                // the later ones within it.
+                SampleClock clock;
+                clock.setRate(rate);
+                clock.advance(static_cast<int>(0.3f * rate));
+                env.clock = &clock;
                 std::vector<VoiceSampleRecord> records(static_cast<size_t>(block));
                 std::vector<float> out(static_cast<size_t>(block)), want(static_cast<size_t>(block));
                 for (int done = 0; done < 16000; done += block) {
@@ -70,7 +73,8 @@ TEST(EnvelopeNull, StagesMatchTheReferenceBitForBit) {
                         if (records[static_cast<size_t>(i)].gate == 1 && env.previousStage == EnvelopeGenerator::Idle)
                             env.previousStage = ref.previousStage = EnvelopeGenerator::Attack;
                     env.process(block, rate, records.data(), v, out.data());
-                    reference::envelope(ref, block, rate, records.data(), v, want.data(), fixedClock());
+                    reference::envelope(ref, block, rate, records.data(), v, want.data(), clock);
+                    clock.advance(block);
                     const std::string what = std::string(s.name) + " curves " + std::to_string(curves) + " block " +
                                              std::to_string(block) + " at " + std::to_string(done);
                     for (int i = 0; i < block; ++i)
@@ -80,6 +84,7 @@ TEST(EnvelopeNull, StagesMatchTheReferenceBitForBit) {
                     ASSERT_EQ(env.stage, ref.stage) << what;
                     ASSERT_EQ(std::bit_cast<uint32_t>(env.phase), std::bit_cast<uint32_t>(ref.phase)) << what;
                     ASSERT_EQ(env.levelAtRetrigger, ref.levelAtRetrigger) << what;
+                    ASSERT_EQ(env.lastRetriggerTime, ref.lastRetriggerTime) << what;
                     ASSERT_EQ(env.startedFromSilence, ref.startedFromSilence) << what;
                     ASSERT_EQ(env.clearOutput, ref.clearOutput) << what;
                 }

@@ -13,10 +13,6 @@
 
 namespace orvik::test {
 
-// A test's process clock for the LFOs' restart rule.
-inline double lfoTestSeconds = 100.0;
-inline double lfoTestClock() { return lfoTestSeconds; }
-
 // LFO 1 on the shared voice tables, optionally with a real modulation matrix whose
 // constant sources the test publishes.
 struct LfoRig : VoiceModulesRig {
@@ -33,6 +29,7 @@ struct LfoRig : VoiceModulesRig {
     explicit LfoRig(float rate = 44100.0f, bool withMatrix = false)
     {
         pool.preparedSampleRate = rate;
+        pool.clock.setRate(rate);
         context.sampleRate = rate;
         for (int v = 0; v < kVoiceCount; ++v) {
             silentTable[v] = &silentStart[v];
@@ -52,7 +49,6 @@ struct LfoRig : VoiceModulesRig {
         lfo.bindParam(ModuleLfo::kDrift, kDriftGlobal);
         lfo.setSampleRate(rate);
         lfo.setBlockSize(kBlock);
-        lfo.setClock(lfoTestClock);
         active[0] = 1;
         // A plain bipolar LFO of full amount.
         set(ModuleLfo::kSym, 0.5f);
@@ -61,6 +57,9 @@ struct LfoRig : VoiceModulesRig {
     }
 
     void set(int local, float value) { lfo.setParameter(local, value); }
+
+    // Lets time pass on the engine's clock without rendering, as between notes.
+    void passSeconds(double seconds) { pool.clock.advance(static_cast<int>(seconds * context.sampleRate)); }
 
     // Renders `samples` (whole blocks) and returns voice v's output.
     std::vector<float> render(int samples, int voice = 0, int usage = 1)
@@ -71,6 +70,7 @@ struct LfoRig : VoiceModulesRig {
             if (matrix)
                 matrix->setSource(kSrcConstant10, constant10Table);
             lfo.processVoices(kBlock, usage);
+            pool.clock.advance(kBlock); // as the engine does after each block
             const float* y = lfo.outputs(0)[voice];
             out.insert(out.end(), y, y + kBlock);
             for (auto& r : records)

@@ -267,7 +267,7 @@ TEST(Lfo, FreeRunningPhaseAndRandomStarts) {
     rig.silentStart[0] = 1;
     std::set<double> upper, lower;
     for (int k = 0; k < 16; ++k) {
-        test::lfoTestSeconds = 100.0 + 2.0 * k;
+        rig.passSeconds(2.0);
         rig.restart(0);
         rig.render(LfoRig::kBlock);
         const double p = voice.phase;
@@ -280,11 +280,11 @@ TEST(Lfo, FreeRunningPhaseAndRandomStarts) {
     EXPECT_LT(*lower.rbegin(), 0.5);
 
     voice.phase = 0.3;
-    test::lfoTestSeconds += 0.5; // within a second of the last restart
+    rig.passSeconds(0.5); // within a second of the last restart
     rig.restart(0);
     rig.render(LfoRig::kBlock);
     EXPECT_EQ(voice.phase, 0.3);
-    test::lfoTestSeconds += 5.0;
+    rig.passSeconds(5.0);
     rig.silentStart[0] = 0; // retriggered while sounding
     rig.restart(0);
     rig.render(LfoRig::kBlock);

@@ -5,7 +5,12 @@
 
 #include "support/AudioMeasure.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+#include <vector>
 #include <span>
 
 namespace orvik::test {
@@ -160,6 +165,98 @@ TEST_F(ProcessorTest, ReloadedPresetSilencesItsBlockAndAsksTheHostToReReadValues
     EXPECT_FALSE(host->restartFlags() & vst3::kParamValuesChanged);
     p.controller()->getParamNormalized(9);
     EXPECT_TRUE(host->restartFlags() & vst3::kParamValuesChanged);
+}
+
+// A reactivation at another rate or block size replaces the engine, which then plays
+// in tune at the new rate.
+TEST_F(ProcessorTest, ReactivationAtNewSettingsPlaysInTuneAtTheNewRate)
+{
+    ProcessorHandle p(host.get());
+    p.activate(128, 44100.0);
+    ORVIK_REQUIRE_ENGINE(p);
+    struct Case {
+        vst3::int32 block;
+        double rate;
+    };
+    for (const Case c : {Case{128, 96000.0}, Case{512, 96000.0}, Case{512, 44100.0}}) {
+        p.audio()->setProcessing(0);
+        p.component()->setActive(0);
+        p.activate(c.block, c.rate);
+        vst3::BlockProcessor block(p.audio(), c.block, c.rate);
+        vst3::Event on = vst3::EventList::noteOn(0, 69, 0.9f);
+        block.events().addEvent(on);
+        std::vector<float> out;
+        while (out.size() < static_cast<std::size_t>(c.rate * 0.3)) {
+            block.process(c.block);
+            out.insert(out.end(), block.left(), block.left() + c.block);
+        }
+        const auto held = std::span<const float>(out).subspan(static_cast<std::size_t>(c.rate * 0.1));
+        const double hz = estimatePitchHz(held, c.rate, 50.0, 2000.0);
+        EXPECT_NEAR(centsBetween(hz, 440.0), 0.0, 15.0) << c.block << " samples at " << c.rate << " Hz";
+    }
+}
+
+// Activation may come from a process thread: the core's deferred work (here the
+// MIDI-learn file write) waits for the controller's next call.
+TEST_F(ProcessorTest, ActivationLeavesDeferredWorkToTheControllerCalls)
+{
+    ProcessorHandle p(host.get());
+    p.activate(64);
+    ORVIK_REQUIRE_ENGINE(p);
+    PluginBase& core = p->getCore();
+    MidiLearnTable* table = core.getMidiLearnTable();
+    const std::filesystem::path file = table->getPath();
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    vst3::BlockProcessor block(p.audio(), 64, 44100);
+    std::thread([&] {
+        block.process(64); // this thread processes audio
+        table->startLearn();
+        table->setLearnTarget(300);
+        core.onMidiController(20, 64);
+        p.audio()->setProcessing(0);
+        p.component()->setActive(0);
+        p.component()->setActive(1);
+        p.audio()->setProcessing(1);
+    }).join();
+    EXPECT_EQ(table->getAssignment(20), 300);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "written during activation";
+    p.controller()->getParamNormalized(9);
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+// The engine keeps time by the samples it renders: the same notes give the same
+// sound, bit for bit, however long the host takes between blocks (the second note
+// comes 0.2 s of audio after the first, but 1.6 s of wall time in the slow run).
+TEST_F(ProcessorTest, RenderingIsRepeatableWhateverTheWallClock)
+{
+    const auto render = [&](bool slow) {
+        ProcessorHandle p(host.get());
+        p.activate(256);
+        vst3::BlockProcessor block(p.audio(), 256, 44100);
+        std::vector<float> out;
+        for (int i = 0; i < 64; ++i) {
+            if (i == 0 || i == 34) {
+                vst3::Event on = vst3::EventList::noteOn(17, static_cast<vst3::int16>(i == 0 ? 60 : 64), 0.8f);
+                block.events().addEvent(on);
+            }
+            if (i == 20) {
+                vst3::Event off = vst3::EventList::noteOff(3, 60);
+                block.events().addEvent(off);
+            }
+            if (slow && i == 30)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+            block.process(256);
+            out.insert(out.end(), block.left(), block.left() + 256);
+            out.insert(out.end(), block.right(), block.right() + 256);
+        }
+        return out;
+    };
+    const std::vector<float> fast = render(false);
+    const std::vector<float> slow = render(true);
+    ASSERT_GT(peak(fast), 1e-2f);
+    ASSERT_EQ(fast.size(), slow.size());
+    EXPECT_EQ(std::memcmp(fast.data(), slow.data(), fast.size() * sizeof(float)), 0);
 }
 
 } // namespace

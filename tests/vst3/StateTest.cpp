@@ -6,6 +6,7 @@
 #include "platform/vst3/Streams.h"
 
 #include <cstring>
+#include <thread>
 
 namespace orvik::test {
 namespace {
@@ -173,6 +174,86 @@ TEST_F(ProcessorTest, ControllerStateLoadedWhileActiveReachesTheEngineThroughPro
     // The block that applied the reload is silent, and the core's values follow.
     EXPECT_EQ(block.left()[10], 0.0f);
     EXPECT_NEAR(b->getCore().getParameter(9), 0.3f, 1e-6);
+}
+
+// A host sets a parameter from the controller side and loads a state before the
+// next block, or the other way round, with processing running or paused. The later
+// of the two wins at once in what the host reads and saves, and stays so after the
+// processing thread has drained the edit.
+TEST_F(ProcessorTest, StateLoadWinsOverEditsMadeBeforeItAndLaterEditsWinOverIt)
+{
+    constexpr vst3::ParamID kVolume = 9;
+    constexpr double kLoaded = 0.7, kEdited = 0.2;
+    std::vector<char> component, controller;
+    {
+        ProcessorHandle source(host.get());
+        source.controller()->setParamNormalized(kVolume, kLoaded);
+        component = componentState(source);
+        auto blob = vst3::IPtr<vst3::MemoryStream>::adopt(new vst3::MemoryStream);
+        ASSERT_EQ(source.controller()->getState(blob.get()), vst3::kResultOk);
+        controller = blob->data();
+    }
+    const auto volumeIn = [&](const std::vector<char>& state, bool isComponent) {
+        ProcessorHandle reader(host.get());
+        auto stream = vst3::IPtr<vst3::MemoryStream>::adopt(new vst3::MemoryStream(state));
+        EXPECT_EQ(isComponent ? reader.component()->setState(stream.get()) : reader.controller()->setState(stream.get()),
+                  vst3::kResultOk);
+        return reader.controller()->getParamNormalized(kVolume);
+    };
+
+    struct Case {
+        bool componentState; // else the controller state (the host state blob)
+        bool editFirst;
+        bool running;
+    };
+    std::vector<Case> cases;
+    for (const bool componentState : {true, false})
+        for (const bool editFirst : {true, false})
+            for (const bool running : {true, false})
+                cases.push_back({componentState, editFirst, running});
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.componentState ? "component" : "controller") +
+                                  (c.editFirst ? ", edit then load" : ", load then edit") +
+                                  (c.running ? ", running" : ", paused");
+        ProcessorHandle p(host.get());
+        p.activate(64);
+        ORVIK_REQUIRE_ENGINE(p);
+        vst3::BlockProcessor block(p.audio(), 64, 44100);
+        // Each block on a thread of its own, as hosts do; the test's thread is the
+        // controller's.
+        const auto processBlock = [&] { std::thread([&] { block.process(64); }).join(); };
+        processBlock();
+        if (!c.running)
+            p.audio()->setProcessing(0);
+        const auto load = [&] {
+            auto stream = vst3::IPtr<vst3::MemoryStream>::adopt(
+                new vst3::MemoryStream(c.componentState ? component : controller));
+            ASSERT_EQ(c.componentState ? p.component()->setState(stream.get()) : p.controller()->setState(stream.get()),
+                      vst3::kResultOk);
+        };
+        if (c.editFirst) {
+            p.controller()->setParamNormalized(kVolume, kEdited);
+            load();
+        } else {
+            load();
+            p.controller()->setParamNormalized(kVolume, kEdited);
+        }
+        const double expected = c.editFirst ? kLoaded : kEdited;
+        const auto check = [&](const char* when) {
+            EXPECT_NEAR(p.controller()->getParamNormalized(kVolume), expected, 1e-6) << label << when;
+            EXPECT_NEAR(p->getCore().getParameter(kVolume), expected, 1e-6) << label << when;
+            auto blob = vst3::IPtr<vst3::MemoryStream>::adopt(new vst3::MemoryStream);
+            ASSERT_EQ(p.controller()->getState(blob.get()), vst3::kResultOk);
+            EXPECT_NEAR(volumeIn(componentState(p), true), expected, 1e-6) << label << when << ": component state";
+            EXPECT_NEAR(volumeIn(blob->data(), false), expected, 1e-5) << label << when << ": controller state";
+        };
+        check(", before the next block");
+        if (!c.running)
+            p.audio()->setProcessing(1);
+        processBlock();
+        processBlock();
+        check(", after the next blocks");
+    }
 }
 
 } // namespace

@@ -81,9 +81,9 @@ inline void envelopeStage(EnvelopeGenerator& g, const EnvelopeBlockValues& b, fl
     }
 }
 
-// One block; `now` is the seconds of the release-retrigger clock.
+// One block; `clock` is the engine's time, read at each release retrigger.
 inline void envelope(EnvelopeGenerator& g, int n, float sampleRate, const VoiceSampleRecord* records,
-                     const EnvelopeBlockValues& v, float* out, double now) {
+                     const EnvelopeBlockValues& v, float* out, const SampleClock& clock) {
     using E = EnvelopeGenerator;
     if (g.clearOutput) {
         for (int i = 0; i < n; ++i)
@@ -117,6 +117,7 @@ inline void envelope(EnvelopeGenerator& g, int n, float sampleRate, const VoiceS
                 g.stage = E::Attack;
                 g.attackIncrement = capped;
                 g.phase = 0.0f;
+                const double now = clock.seconds(i);
                 if (now - g.lastRetriggerTime > 0.25 && !b.amplitude) {
                     g.start = 0.0f;
                     g.span = peak;
