@@ -445,6 +445,41 @@ TEST(OptionMenuPopup, BeforePopupNoticeLetsDependentsFillTheMenu) {
     empty->removeDependent(&e);
 }
 
+// The style values the panels pass: 8 (no text, the picture shows the value), 512 (kept
+// for the panels' own use), 1024 (the list opens below), 2048 and 4096 (check styles).
+TEST(OptionMenuPopup, StyleBitsAsThePanelsUseThem) {
+    static_assert(kNoTextStyle == 8 && kPopupStyle == 1024 && kCheckStyle == 2048 && kMultipleCheckStyle == 4096);
+    const struct {
+        int32_t style;
+        bool textDrawn;
+        bool below;
+    } cases[] = {
+        {8 | 2048, false, false},
+        {8 | 512 | 2048, false, false},
+        {1024 | 2048, true, true},
+        {0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("style " + std::to_string(c.style));
+        MenuFrame f;
+        f.frame->setBackgroundColor(kBlackCColor);
+        COptionMenu* menu = f.add("alpha beta", c.style, CRect(10, 10, 110, 30));
+        menu->setBackColor(kBlackCColor);
+        menu->setFrameColor(kBlackCColor);
+        menu->setFontColor(kWhiteCColor);
+        ASSERT_TRUE(menu->setCurrent(1, false));
+        EXPECT_EQ(menu->getStyle(), c.style);
+        EXPECT_EQ(menu->getDisplayText(), "beta");
+        EXPECT_EQ(inkIn(f, 10, 10, 110, 30, kBlackCColor).any(), c.textDrawn);
+        f.click({20, 20});
+        ASSERT_TRUE(menu->isPopupOpen());
+        EXPECT_EQ(menu->getPopup()->panelRect(0).top, c.below ? 30 : 10);
+        f.click(f.entry(menu, 0, 0));
+        EXPECT_EQ(f.listener.choices, (std::vector<std::string>{"alpha@5=0"}));
+        EXPECT_EQ(menu->getEntry(0)->isChecked(), (c.style & kCheckStyle) != 0);
+    }
+}
+
 // A context menu that is no view of the frame opens at a point.
 TEST(OptionMenuPopup, ContextMenuAtAPoint) {
     MenuFrame f;
