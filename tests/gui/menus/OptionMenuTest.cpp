@@ -471,6 +471,8 @@ TEST(OptionMenuPopup, StyleBitsAsThePanelsUseThem) {
         EXPECT_EQ(menu->getStyle(), c.style);
         EXPECT_EQ(menu->getDisplayText(), "beta");
         EXPECT_EQ(inkIn(f, 10, 10, 110, 30, kBlackCColor).any(), c.textDrawn);
+        // A menu without a picture shows a chevron at its right end.
+        EXPECT_EQ(inkIn(f, 96, 10, 110, 30, kBlackCColor).any(), c.textDrawn);
         f.click({20, 20});
         ASSERT_TRUE(menu->isPopupOpen());
         EXPECT_EQ(menu->getPopup()->panelRect(0).top, c.below ? 30 : 10);
