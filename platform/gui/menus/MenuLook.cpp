@@ -1,9 +1,9 @@
 #include "platform/gui/menus/MenuLook.h"
 
-#include "platform/gui/CFrame.h"
+#include "platform/gui/dialogs/CModalDialog.h"
 
-#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 
 namespace vstgui {
@@ -62,15 +62,8 @@ MenuLook MenuLook::ofFrame(const CFrame* frame) {
     const auto it = looks.find(frame);
     MenuLook look = it != looks.end() ? it->second : forTheme(0);
     if (look.zoom <= 0)
-        look.zoom = zoomOfFrame(frame);
+        look.zoom = CModalDialog::zoomForFrame(frame); // the toolkit's dialogs judge it alike
     return look;
-}
-
-double MenuLook::zoomOfFrame(const CFrame* frame) {
-    if (!frame)
-        return 1;
-    // Half steps between the three sizes: 535, 802.5 and 1070 pixels high.
-    return std::clamp(std::round(frame->getHeight() / 535 * 2) / 2, 1.0, 2.0);
 }
 
 } // namespace vstgui

@@ -22,7 +22,8 @@ struct MenuLook {
     CColor check;         // check marks on unlit entries
     CColor separator;     // separator lines and column dividers
     CCoord fontSize = 12; // points at 100 %
-    // 1, 1.5 or 2 for the editor's three sizes; 0 takes it from the frame's height.
+    // 1, 1.5 or 2 for the editor's three sizes; 0 takes it from the frame's height, as the
+    // toolkit's dialogs do.
     double zoom = 0;
 
     // The look of the editor's themes 0 to 4 (a number out of range gives theme 0's).
@@ -33,8 +34,6 @@ struct MenuLook {
     static void setForFrame(const CFrame* frame, const MenuLook& look);
     static void clearForFrame(const CFrame* frame);
     static MenuLook ofFrame(const CFrame* frame);
-    // The editor's zoom judged from the frame's height: 535 pixels at 100 %.
-    static double zoomOfFrame(const CFrame* frame);
 };
 
 } // namespace vstgui
