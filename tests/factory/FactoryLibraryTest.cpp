@@ -52,9 +52,12 @@ TEST_F(FactoryFixture, ScanIndexesEveryPresetWithItsTagsAndAuthor) {
     }
 }
 
-TEST_F(FactoryFixture, EveryPresetLoadsThroughTheBrowserAndPlaysTheChordAtItsLevel) {
+// One pass over the library (a new instance per preset is most of the cost): each preset
+// loads, plays the chord at its level, plays middle C at its pitch, and sounds like no other.
+TEST_F(FactoryFixture, EveryPresetLoadsThroughTheBrowserAndPlaysAtItsLevelAndPitchWithASoundOfItsOwn) {
     factory::PresetBuilder builder;
     const auto& library = factoryLibrary();
+    std::vector<Spectra> spectra;
     for (std::size_t i = 0; i < library.size(); ++i) {
         const FactoryPreset& p = library[i];
         SCOPED_TRACE(p.folder + "/" + p.name);
@@ -76,35 +79,21 @@ TEST_F(FactoryFixture, EveryPresetLoadsThroughTheBrowserAndPlaysTheChordAtItsLev
         const double peak = peakDbfs(chord);
         EXPECT_GE(peak, kLowestPeakDb);
         EXPECT_LE(peak, kHighestPeakDb);
-    }
-}
+        spectra.push_back(bandSpectra(chord, kSampleRate));
 
-TEST_F(FactoryFixture, PitchedPresetsPlayMiddleCAtTheirPitch) {
-    const auto& library = factoryLibrary();
-    for (std::size_t i = 0; i < library.size(); ++i) {
-        const FactoryPreset& p = library[i];
-        if (!p.pitch.pitched)
-            continue;
-        SCOPED_TRACE(p.folder + "/" + p.name);
-        ASSERT_TRUE(loadThroughBrowser(i));
-        const Rendered note = play({60}, 100, 0.8, 0.0);
-        std::vector<float> mix(note.left.size());
-        for (std::size_t s = 0; s < mix.size(); ++s)
-            mix[s] = note.left[s] + note.right[s];
-        const auto settled = std::span<const float>(mix).subspan(static_cast<std::size_t>(0.3 * kSampleRate));
-        const double expectedHz = noteHz(60 + p.pitch.semitones);
-        const double hz = estimatePitchHz(settled, kSampleRate, expectedHz / 2.5, expectedHz * 2.5);
-        EXPECT_NEAR(centsBetween(hz, expectedHz), 0.0, 30.0) << hz << " Hz";
+        if (p.pitch.pitched) {
+            restartEngine();
+            const Rendered note = play({60}, 100, 0.8, 0.0);
+            std::vector<float> mix(note.left.size());
+            for (std::size_t s = 0; s < mix.size(); ++s)
+                mix[s] = note.left[s] + note.right[s];
+            const auto settled = std::span<const float>(mix).subspan(static_cast<std::size_t>(0.3 * kSampleRate));
+            const double expectedHz = noteHz(60 + p.pitch.semitones);
+            const double hz = estimatePitchHz(settled, kSampleRate, expectedHz / 2.5, expectedHz * 2.5);
+            EXPECT_NEAR(centsBetween(hz, expectedHz), 0.0, 30.0) << hz << " Hz";
+        }
     }
-}
 
-TEST_F(FactoryFixture, NoTwoPresetsSoundAlike) {
-    const auto& library = factoryLibrary();
-    std::vector<Spectra> spectra;
-    for (std::size_t i = 0; i < library.size(); ++i) {
-        ASSERT_TRUE(loadThroughBrowser(i)) << library[i].name;
-        spectra.push_back(bandSpectra(play(kMiddleCChord, 100, 1.0, 0.3), kSampleRate));
-    }
     // Third-octave spectra that differ by less than this on average sound alike.
     constexpr double kLeastDistanceDb = 2.0;
     for (std::size_t a = 0; a < library.size(); ++a)
