@@ -1,5 +1,6 @@
 #include "FactoryFixture.h"
 
+#include "core/params/ParameterRegistry.h"
 #include "presets/Bank.h"
 #include "presets/Preset.h"
 #include "support/AudioMeasure.h"
@@ -21,6 +22,9 @@ using factory::factoryLibrary;
 // The quietest and loudest peak a factory preset may have on the middle-C chord.
 constexpr double kLowestPeakDb = -12.0;
 constexpr double kHighestPeakDb = -3.0;
+// The pitch wheel and the two global offsets belong to the instance, not the sound.
+const std::set<int> kNotInPresetFiles = {findParameterIndex("bend_wheel"), findParameterIndex("osc_all_pt"),
+                                         findParameterIndex("lfo_all_rt")};
 
 TEST_F(FactoryFixture, ScanIndexesEveryPresetWithItsTagsAndAuthor) {
     MetadataStorage& storage = *core->getMetadataStorage();
@@ -68,7 +72,7 @@ TEST_F(FactoryFixture, EveryPresetLoadsThroughTheBrowserAndPlaysAtItsLevelAndPit
         EXPECT_EQ(loaded.getNotes(), p.notes);
         const auto expected = builder.build(p);
         for (int k = 0; k < Bank::kValueCount; ++k) {
-            if (k != 720 && k != 723 && k != 724) { // not kept in preset files
+            if (!kNotInPresetFiles.count(k)) {
                 ASSERT_NEAR(loaded.values()[k], expected->values()[k], 1e-5) << core->getBank()->parameterKey(k);
             }
         }
