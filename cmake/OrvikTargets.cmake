@@ -44,15 +44,32 @@ function(orvik_test name dir)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${dir})
 endfunction()
 
-# orvik_factory_presets(TARGET DIR): after TARGET is built, the factory presets
-# (our own, from resources/) sit in "Factory Presets" inside DIR, beside the plug-in file.
-function(orvik_factory_presets target dir)
+# orvik_plugin(ADAPTER lib SDK lib MODULE target ENTRY file EXPORTS map DIR dir OUTPUT_NAME name)
+# One deliverable from the .cpp files of the calling folder: the adapter, a static
+# library tests can drive in their own process, from every file but ENTRY; the
+# module from ENTRY, exporting only what the version script EXPORTS lists (the
+# standard library's template instances included stay hidden), written to
+# DIR/OUTPUT_NAME.so with our own factory presets in "Factory Presets" beside it.
+function(orvik_plugin)
+  cmake_parse_arguments(ARG "" "ADAPTER;SDK;MODULE;ENTRY;EXPORTS;DIR;OUTPUT_NAME" "" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(REMOVE_ITEM sources ${ARG_ENTRY})
+  add_library(${ARG_ADAPTER} STATIC ${sources})
+  target_include_directories(${ARG_ADAPTER} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${ARG_ADAPTER} PUBLIC orvik_synth ${ARG_SDK})
+
+  add_library(${ARG_MODULE} MODULE ${ARG_ENTRY})
+  target_link_libraries(${ARG_MODULE} PRIVATE ${ARG_ADAPTER} -Wl,--no-undefined -Wl,--version-script=${ARG_EXPORTS})
+  set_target_properties(${ARG_MODULE} PROPERTIES
+    PREFIX "" OUTPUT_NAME ${ARG_OUTPUT_NAME} SUFFIX ".so"
+    LINK_DEPENDS ${ARG_EXPORTS}
+    LIBRARY_OUTPUT_DIRECTORY ${ARG_DIR})
   set(factory_presets ${CMAKE_SOURCE_DIR}/resources/factory-presets)
   if(EXISTS ${factory_presets})
-    add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_directory ${factory_presets} "${dir}/Factory Presets")
+    add_custom_command(TARGET ${ARG_MODULE} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${factory_presets} "${ARG_DIR}/Factory Presets")
   else()
-    add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}/Factory Presets")
+    add_custom_command(TARGET ${ARG_MODULE} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${ARG_DIR}/Factory Presets")
   endif()
 endfunction()

@@ -51,7 +51,7 @@ bool carriesDeferredWork(VstInt32 opcode)
     }
 }
 
-// Parameter text requests of some hosts, the code's first character in the high byte.
+// Vendor-specific requests some hosts send, the code's first character in the high byte.
 constexpr VstInt32 kVendorHello = fourCharCode('s', 'H', 'i', '!');
 constexpr VstInt32 kVendorInputs = fourCharCode('s', 'I', '0', '0');
 constexpr VstInt32 kVendorOutputs = fourCharCode('s', 'O', '0', '0');
@@ -80,17 +80,12 @@ Orvik::Orvik(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, 0, kPa
 {
     init();
 
-    char product[kHostTextSize] = {};
-    char vendor[kHostTextSize] = {};
-    getHostProductString(product);
-    getHostVendorString(vendor);
-    product[kHostTextSize - 1] = '\0';
-    vendor[kHostTextSize - 1] = '\0';
-    const std::string_view productText(product);
-    notesOffOnStop = std::any_of(kNotesOffOnStopHosts.begin(), kNotesOffOnStopHosts.end(),
-                                 [&](std::string_view name) { return productText.find(name) != std::string_view::npos; });
-    isAbletonHost = std::string_view(vendor).find("Ableton") != std::string_view::npos;
-    PluginBase::getChunk()->setHostName(product);
+    const HostNames host = readHostNames();
+    notesOffOnStop = std::any_of(kNotesOffOnStopHosts.begin(), kNotesOffOnStopHosts.end(), [&](std::string_view name) {
+        return host.product.find(name) != std::string::npos;
+    });
+    isAbletonHost = host.vendor.find("Ableton") != std::string::npos;
+    PluginBase::getChunk()->setHostName(host.product);
 
     transport = TransportWatch{};
     programsAreChunks(true);
@@ -101,7 +96,7 @@ Orvik::Orvik(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, 0, kPa
         isSynth(true);
         canProcessReplacing(true);
     }
-    // The editor comes with the editor build; until then the host sees none.
+    // This build has no editor object: the host is told there is none.
     setEditor(nullptr);
     setActive(true);
 }
@@ -193,7 +188,10 @@ void Orvik::getProgramName(char* name)
 
 void Orvik::getParameterName(VstInt32 index, char* text)
 {
-    getParameterKey(index, text, kParameterNameSize);
+    // Through a buffer of our own: the host's gets only the name and its NUL.
+    char key[kParameterNameSize];
+    getParameterKey(index, key, kParameterNameSize);
+    copyHostText(text, key, kParameterNameSize);
 }
 
 void Orvik::getParameterDisplay(VstInt32 index, char* text)
@@ -219,11 +217,15 @@ VstInt32 Orvik::setChunk(void* data, VstInt32 byteSize, bool)
 {
     if (!data || byteSize <= 0)
         return 0;
-    // A chunk that is not ours leaves the instance as it was, and the host is told.
-    if (!PluginBase::getChunk()->setState(static_cast<const uint8_t*>(data), byteSize))
-        return 0;
-    applyRestoredTuning();
-    reloadCurrentPreset(true);
+    {
+        // The loaded values win over every edit queued before them.
+        StateLoad load(*this);
+        // A chunk that is not ours leaves the instance as it was, and the host is told.
+        if (!PluginBase::getChunk()->setState(static_cast<const uint8_t*>(data), byteSize))
+            return 0;
+        applyRestoredTuning();
+        reloadCurrentPreset(true);
+    }
     updateDisplay();
     if (editor) {
         ReloadChunkEvent event;
@@ -303,14 +305,13 @@ VstInt32 Orvik::canDo(char* text)
 
 bool Orvik::updateDisplay()
 {
-    // This host answers a refresh by reading every parameter again, from the
-    // thread that asked; it gets none.
+    // This vendor's host is sent no refresh requests.
     if (isAbletonHost)
         return false;
     return AudioEffectX::updateDisplay();
 }
 
-bool Orvik::isImageLineHost()
+Orvik::HostNames Orvik::readHostNames()
 {
     char product[kHostTextSize] = {};
     char vendor[kHostTextSize] = {};
@@ -318,7 +319,13 @@ bool Orvik::isImageLineHost()
     getHostVendorString(vendor);
     product[kHostTextSize - 1] = '\0';
     vendor[kHostTextSize - 1] = '\0';
-    return std::strstr(product, "Fruity") && std::strstr(vendor, "Image-Line");
+    return {product, vendor};
+}
+
+bool Orvik::isImageLineHost()
+{
+    const HostNames host = readHostNames();
+    return host.product.find("Fruity") != std::string::npos && host.vendor.find("Image-Line") != std::string::npos;
 }
 
 void Orvik::parameterValueToText(VstInt32, float value, char* text)

@@ -73,6 +73,12 @@ public:
     const TransportWatch& transportWatch() const { return transport; }
 
 private:
+    struct HostNames {
+        std::string product;
+        std::string vendor;
+    };
+    // The host's product and vendor names (empty where it gives none).
+    HostNames readHostNames();
     bool editorOpen();
     void postProgramSwitch(vst2::VstInt32 program);
     // What the processing thread left for a GUI-thread call: a MIDI program change

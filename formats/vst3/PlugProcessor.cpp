@@ -131,10 +131,7 @@ vst3::tresult PlugProcessor::getParamStringByValue(vst3::ParamID id, vst3::Param
     if (!string)
         return vst3::kInvalidArgument;
     if (isCoreId(id)) {
-        // Formatting works on a private copy, so the shared record stays untouched.
-        ParameterInfo copy(*core.getBank()->parameterDescriptor(static_cast<int>(id)));
-        copy.setNormalized(static_cast<float>(valueNormalized));
-        vst3::toString128(string, copy.getDisplayText(true, nullptr));
+        vst3::toString128(string, core.parameterValueText(static_cast<int>(id), static_cast<float>(valueNormalized)));
         return vst3::kResultOk;
     }
     if (id == kBypassId) {

@@ -104,13 +104,7 @@ vst3::tresult PlugProcessor::loadControllerState(vst3::IBStream* state)
     PluginBase::StateLoad load(core);
     if (!core.getChunk()->setState(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size())))
         return vst3::kResultFalse;
-    MicrotuningState* tuning = core.getMicrotuning();
-    if (tuning->stepCount() > 0)
-        core.applyMicrotuning();
-    else
-        core.clearMicrotuning();
-    core.setTuningRefNote(tuning->refNote);
-    core.setTuningA4Freq(tuning->a4Freq);
+    core.applyRestoredTuning();
     core.reloadCurrentPreset(true);
     return vst3::kResultOk;
 }

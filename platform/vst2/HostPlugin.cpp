@@ -1,5 +1,7 @@
 #include "platform/vst2/HostPlugin.h"
 
+#include "platform/vst2/AudioEffect.h"
+
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -27,7 +29,9 @@ HostPlugin::HostPlugin(const std::string& libraryPath, HostIdentity identity)
     std::error_code ec;
     if (!std::filesystem::is_regular_file(libraryPath, ec))
         throw LoadError(LoadError::LoadFailed, "cannot open plug-in '" + libraryPath + "': no such file");
-    handle_ = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // dlopen searches the library path for a name without a slash.
+    const std::string absolute = std::filesystem::absolute(libraryPath, ec).string();
+    handle_ = dlopen(absolute.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* why = dlerror();
         throw LoadError(LoadError::LoadFailed,
@@ -202,16 +206,13 @@ VstIntPtr HostPlugin::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, v
     case audioMasterGetBlockSize:
         return maxBlock_;
     case audioMasterGetVendorString:
-        if (!ptr)
-            return 0;
-        std::strncpy(static_cast<char*>(ptr), identity_.vendor.c_str(), kVstMaxVendorStrLen - 1);
-        static_cast<char*>(ptr)[kVstMaxVendorStrLen - 1] = '\0';
-        return 1;
     case audioMasterGetProductString:
         if (!ptr)
             return 0;
-        std::strncpy(static_cast<char*>(ptr), identity_.product.c_str(), kVstMaxProductStrLen - 1);
-        static_cast<char*>(ptr)[kVstMaxProductStrLen - 1] = '\0';
+        // Both buffers hold kVstMaxVendorStrLen (= kVstMaxProductStrLen) bytes.
+        copyHostText(static_cast<char*>(ptr),
+                     (opcode == audioMasterGetVendorString ? identity_.vendor : identity_.product).c_str(),
+                     kVstMaxVendorStrLen);
         return 1;
     case audioMasterGetVendorVersion:
         return identity_.vendorVersion;

@@ -59,33 +59,26 @@ tresult BlockProcessor::process(int32 n, bool withContext)
     return result;
 }
 
-namespace {
-
-// One host event of a render, placed on its frame.
-struct TimedEvent {
-    int64 frame = 0;
-    // Order among events of one frame: the end of a note begun earlier (so a repeated
-    // key restarts), then note starts, then the end of a note that begins on the same
-    // frame (a note shorter than a sample still ends).
-    int rank = 0;
-    Event event{};
-};
-
-std::vector<TimedEvent> noteEvents(const std::vector<RenderNote>& notes)
+std::vector<NoteEdge> noteTimeline(const std::vector<RenderNote>& notes)
 {
-    std::vector<TimedEvent> events;
+    struct Ranked {
+        int rank;
+        NoteEdge edge;
+    };
+    std::vector<Ranked> ranked;
     for (const RenderNote& note : notes) {
-        const auto key = static_cast<int16>(note.key);
-        events.push_back({note.startFrame, 1, EventList::noteOn(0, key, note.velocity)});
-        events.push_back({note.endFrame, note.endFrame > note.startFrame ? 0 : 2, EventList::noteOff(0, key)});
+        ranked.push_back({1, {note.startFrame, true, note.key, note.velocity}});
+        ranked.push_back({note.endFrame > note.startFrame ? 0 : 2, {note.endFrame, false, note.key, 0.0f}});
     }
-    std::stable_sort(events.begin(), events.end(), [](const TimedEvent& a, const TimedEvent& b) {
-        return a.frame != b.frame ? a.frame < b.frame : a.rank < b.rank;
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        return a.edge.frame != b.edge.frame ? a.edge.frame < b.edge.frame : a.rank < b.rank;
     });
-    return events;
+    std::vector<NoteEdge> edges;
+    edges.reserve(ranked.size());
+    for (const Ranked& r : ranked)
+        edges.push_back(r.edge);
+    return edges;
 }
-
-} // namespace
 
 RenderResult renderOffline(IAudioProcessor* processor, const RenderRequest& request)
 {
@@ -95,7 +88,7 @@ RenderResult renderOffline(IAudioProcessor* processor, const RenderRequest& requ
     result.right.resize(static_cast<std::size_t>(frames));
     BlockProcessor block(processor, request.blockSize, request.sampleRate);
     block.context().tempo = request.tempo;
-    const std::vector<TimedEvent> events = noteEvents(request.notes);
+    const std::vector<NoteEdge> edges = noteTimeline(request.notes);
     // A queue's points go in time order, whatever order the changes were given in.
     std::vector<RenderChange> changes = request.changes;
     std::stable_sort(changes.begin(), changes.end(),
@@ -110,11 +103,13 @@ RenderResult renderOffline(IAudioProcessor* processor, const RenderRequest& requ
             if (c.frame >= pos)
                 block.changes().add(c.id, static_cast<int32>(c.frame - pos), c.value);
         }
-        for (; nextEvent < events.size() && events[nextEvent].frame < pos + n; ++nextEvent) {
-            if (events[nextEvent].frame < pos)
+        for (; nextEvent < edges.size() && edges[nextEvent].frame < pos + n; ++nextEvent) {
+            const NoteEdge& edge = edges[nextEvent];
+            if (edge.frame < pos)
                 continue;
-            Event e = events[nextEvent].event;
-            e.sampleOffset = static_cast<int32>(events[nextEvent].frame - pos);
+            const auto offset = static_cast<int32>(edge.frame - pos);
+            const auto key = static_cast<int16>(edge.key);
+            Event e = edge.on ? EventList::noteOn(offset, key, edge.velocity) : EventList::noteOff(offset, key);
             block.events().addEvent(e);
         }
         block.fillOutputs(0.0f);

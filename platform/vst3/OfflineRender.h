@@ -72,6 +72,20 @@ struct RenderResult {
     std::vector<float> right;
 };
 
+// A note's start or end on its frame. Any plug-in format's render delivers them
+// in timeline order.
+struct NoteEdge {
+    int64 frame = 0;
+    bool on = false;
+    int key = 60;
+    float velocity = 0.0f; // of a start, 0 to 1
+};
+
+// Every start and end of the notes in time order; on one frame, the end of a note
+// begun earlier (so a repeated key restarts), then note starts, then the end of a
+// note that begins on that frame (a note shorter than a sample still ends).
+std::vector<NoteEdge> noteTimeline(const std::vector<RenderNote>& notes);
+
 // Renders an activated instance: notes become note-on and note-off events at
 // their sample offsets, changes become points of the host parameter queues.
 RenderResult renderOffline(IAudioProcessor* processor, const RenderRequest& request);

@@ -74,6 +74,26 @@ TEST_F(PluginTest, DispatcherTextsAndNumbers)
     EXPECT_FALSE(host->text(effGetParamDisplay, 9).empty());
 }
 
+TEST_F(PluginTest, TextsWriteOnlyTheirCharactersAndTheNul)
+{
+    auto host = makePlugin();
+    struct Case {
+        VstInt32 opcode;
+        VstInt32 index;
+    };
+    for (const Case c : {Case{effGetParamName, 25}, Case{effGetParamDisplay, 25}, Case{effGetEffectName, 0},
+                         Case{effGetVendorString, 0}, Case{effGetProductString, 0}, Case{effGetProgramName, 0}}) {
+        char buffer[256];
+        std::memset(buffer, 'X', sizeof buffer);
+        host->dispatch(c.opcode, c.index, 0, buffer);
+        const std::size_t length = strnlen(buffer, sizeof buffer);
+        ASSERT_LT(length, sizeof buffer) << "opcode " << c.opcode << ": no NUL";
+        EXPECT_GT(length, 0u) << "opcode " << c.opcode;
+        for (std::size_t i = length + 1; i < sizeof buffer; ++i)
+            ASSERT_EQ(buffer[i], 'X') << "opcode " << c.opcode << " wrote past its text at " << i;
+    }
+}
+
 TEST_F(PluginTest, CanDoAnswersOnlyTheListedAbilities)
 {
     auto host = makePlugin();

@@ -5,6 +5,8 @@
 
 #include "support/AudioMeasure.h"
 
+#include <thread>
+
 namespace orvik::test {
 namespace {
 
@@ -37,6 +39,57 @@ TEST_F(PluginTest, ChunkRoundTripsIntoAFreshInstance)
     EXPECT_NEAR(rms(b.left), level, level * 0.05);
     EXPECT_NEAR(estimatePitchHz(std::span<const float>(b.left).subspan(2048, 4096), 44100),
                 estimatePitchHz(std::span<const float>(a.left).subspan(2048, 4096), 44100), 2.0);
+}
+
+// A host sets a parameter and loads a chunk before the next block, or the other
+// way round, with processing running or suspended: the later of the two wins at
+// once in what the host reads and saves, and stays so once a block has run.
+TEST_F(PluginTest, ChunkLoadWinsOverEditsMadeBeforeItAndLaterEditsWinOverIt)
+{
+    constexpr VstInt32 kVolume = 9;
+    constexpr float kLoaded = 0.7f, kEdited = 0.2f;
+    std::vector<char> chunk;
+    {
+        auto source = makePlugin();
+        source->setParameter(kVolume, kLoaded);
+        chunk = source->saveChunk();
+    }
+    const auto volumeIn = [&](const std::vector<char>& saved) {
+        auto reader = makePlugin();
+        EXPECT_GT(reader->loadChunk(saved), 0);
+        return reader->getParameter(kVolume);
+    };
+    for (const bool editFirst : {true, false}) {
+        for (const bool running : {true, false}) {
+            const std::string label = std::string(editFirst ? "edit then load" : "load then edit") +
+                                      (running ? ", running" : ", suspended");
+            auto host = makePlugin();
+            host->start(44100, 64);
+            std::vector<float> left(64), right(64);
+            // Each block on a thread of its own, as hosts do; the test's thread is the GUI's.
+            const auto processBlock = [&] {
+                std::thread([&] { host->process(left.data(), right.data(), 64); }).join();
+            };
+            processBlock();
+            if (!running)
+                host->stop();
+            if (editFirst) {
+                host->setParameter(kVolume, kEdited);
+                ASSERT_GT(host->loadChunk(chunk), 0) << label;
+            } else {
+                ASSERT_GT(host->loadChunk(chunk), 0) << label;
+                host->setParameter(kVolume, kEdited);
+            }
+            const float expected = editFirst ? kLoaded : kEdited;
+            EXPECT_NEAR(host->getParameter(kVolume), expected, 1e-6) << label << ", before the next block";
+            EXPECT_NEAR(volumeIn(host->saveChunk()), expected, 1e-5) << label << ", before the next block";
+            if (!running)
+                host->start(44100, 64);
+            processBlock();
+            EXPECT_NEAR(host->getParameter(kVolume), expected, 1e-6) << label << ", after a block";
+            EXPECT_NEAR(volumeIn(host->saveChunk()), expected, 1e-5) << label << ", after a block";
+        }
+    }
 }
 
 TEST_F(PluginTest, ForeignChunkChangesNothing)

@@ -31,18 +31,6 @@ TEST(HostTool, InfoReportsFactoryClassAndBuses)
     EXPECT_NE(r.output.find("factory email: mailto:"), std::string::npos);
 }
 
-std::vector<std::string> splitOn(const std::string& text, char sep)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    std::stringstream stream(text);
-    while (std::getline(stream, part, sep))
-        parts.push_back(part);
-    if (!text.empty() && text.back() == sep)
-        parts.emplace_back();
-    return parts;
-}
-
 TEST(HostTool, ParamsListsEveryParameterInNineColumns)
 {
     TempFolder root;

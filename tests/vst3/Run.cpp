@@ -4,7 +4,11 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 
 namespace orvik::test {
 
@@ -36,12 +40,55 @@ std::string shellQuote(const std::string& text)
     return quoted + "'";
 }
 
-std::string hostCommand(const std::string& root, const std::string& arguments)
+std::string isolatedCommand(const std::string& root, const std::string& command)
 {
     return "env HOME=" + shellQuote(root + "/home") + " APPDATA=" + shellQuote(root + "/appdata") +
            " LOCALAPPDATA=" + shellQuote(root + "/localappdata") + " PROGRAMDATA=" + shellQuote(root + "/programdata") +
            " XDG_CONFIG_HOME=" + shellQuote(root + "/config") + " XDG_CACHE_HOME=" + shellQuote(root + "/cache") +
-           " XDG_DATA_HOME=" + shellQuote(root + "/data") + " " + shellQuote(ORVIK_HOST_EXE) + " " + arguments;
+           " XDG_DATA_HOME=" + shellQuote(root + "/data") + " " + command;
+}
+
+std::string hostCommand(const std::string& root, const std::string& arguments)
+{
+    return isolatedCommand(root, shellQuote(ORVIK_HOST_EXE) + " " + arguments);
+}
+
+std::vector<std::string> splitOn(const std::string& text, char sep)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::stringstream stream(text);
+    while (std::getline(stream, part, sep))
+        parts.push_back(part);
+    if (!text.empty() && text.back() == sep)
+        parts.emplace_back();
+    return parts;
+}
+
+std::string findXmlElement(const std::string& folder, const std::string& extension, const std::string& element)
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
+        if (entry.path().extension() != extension)
+            continue;
+        std::ifstream file(entry.path());
+        const std::string xml{std::istreambuf_iterator<char>(file), {}};
+        const auto start = xml.find("<" + element);
+        if (start != std::string::npos)
+            return xml.substr(start + 1, xml.find('>', start) - start - 1);
+    }
+    return {};
+}
+
+std::string xmlAttribute(const std::string& xml, const std::string& name)
+{
+    const std::string key = " " + name + "=\"";
+    const auto start = xml.find(key);
+    if (start == std::string::npos)
+        return "<missing>";
+    const auto from = start + key.size();
+    const auto end = xml.find('"', from);
+    return end == std::string::npos ? "<missing>" : xml.substr(from, end - from);
 }
 
 } // namespace orvik::test

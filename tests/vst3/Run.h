@@ -3,6 +3,7 @@
 // Running the built host and outside tools as child processes.
 
 #include <string>
+#include <vector>
 
 namespace orvik::test {
 
@@ -17,8 +18,22 @@ CommandResult runCommand(const std::string& commandLine);
 // Puts single quotes around a path for the shell.
 std::string shellQuote(const std::string& text);
 
-// The orvik-host command line with APPDATA, LOCALAPPDATA, PROGRAMDATA and HOME
-// pointed into `root`, so the plug-in touches no real home folder.
+// A command line run with HOME, APPDATA, LOCALAPPDATA, PROGRAMDATA and the XDG
+// folders (the cache in root/cache) pointed into `root`, so neither the tool nor
+// the plug-in it loads touches the real home folder.
+std::string isolatedCommand(const std::string& root, const std::string& command);
+
+// The orvik-host command line, isolated as above.
 std::string hostCommand(const std::string& root, const std::string& arguments);
+
+// The parts of a text between separators (a trailing separator ends an empty part).
+std::vector<std::string> splitOn(const std::string& text, char sep);
+
+// The opening tag of the first `element` in the files with `extension` below a
+// folder (a scanner's cache), from its name to before its ">"; empty when none.
+std::string findXmlElement(const std::string& folder, const std::string& extension, const std::string& element);
+
+// The value of attribute `name` in an XML element's text, or "<missing>".
+std::string xmlAttribute(const std::string& xml, const std::string& name);
 
 } // namespace orvik::test

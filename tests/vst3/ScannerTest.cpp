@@ -7,21 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <regex>
 
 namespace orvik::test {
 namespace {
 
 constexpr const char* kScanner = "/usr/lib/ardour7/ardour-vst3-scanner";
-
-std::string attribute(const std::string& xml, const std::string& name)
-{
-    const std::regex pattern(" " + name + "=\"([^\"]*)\"");
-    std::smatch match;
-    return std::regex_search(xml, match, pattern) ? match[1].str() : std::string("<missing>");
-}
 
 TEST(Scanner, DebianVst3ScannerAcceptsTheBundle)
 {
@@ -29,36 +19,24 @@ TEST(Scanner, DebianVst3ScannerAcceptsTheBundle)
         GTEST_SKIP() << "ardour's VST 3 scanner is not installed";
     TempFolder root;
     const std::string cache = (root.path() / "cache").string();
-    const std::string command = "env HOME=" + shellQuote((root.path() / "home").string()) +
-                                " XDG_CACHE_HOME=" + shellQuote(cache) + " APPDATA=" +
-                                shellQuote((root.path() / "appdata").string()) + " LOCALAPPDATA=" +
-                                shellQuote((root.path() / "local").string()) + " PROGRAMDATA=" +
-                                shellQuote((root.path() / "programdata").string()) +
-                                " LD_LIBRARY_PATH=/usr/lib/ardour7 " + kScanner + " -f " +
-                                shellQuote(ORVIK_VST3_BUNDLE);
+    const std::string command = isolatedCommand(root.path().string(), std::string("LD_LIBRARY_PATH=/usr/lib/ardour7 ") +
+                                                                          kScanner + " -f " +
+                                                                          shellQuote(ORVIK_VST3_BUNDLE));
     const CommandResult result = runCommand(command);
     ASSERT_EQ(result.exitCode, 0) << result.output;
 
-    std::string xml;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(cache)) {
-        if (entry.path().extension() == ".v3i") {
-            std::ifstream file(entry.path());
-            xml.assign(std::istreambuf_iterator<char>(file), {});
-        }
-    }
-    const auto element = xml.find("<VST3Info");
-    ASSERT_NE(element, std::string::npos) << "no plug-in in the scanner's cache:\n" << result.output;
-    xml = xml.substr(element, xml.find('>', element) - element);
-    EXPECT_EQ(attribute(xml, "name"), "Orvik");
-    EXPECT_EQ(attribute(xml, "vendor"), "Tolvar");
-    EXPECT_EQ(attribute(xml, "category"), "Instrument");
-    EXPECT_EQ(attribute(xml, "uid"), "6A3F1C2794B04E1D8C5D2F70B1E94A63");
-    EXPECT_EQ(attribute(xml, "version"), "1.5.21.5399");
-    EXPECT_EQ(attribute(xml, "sdk-version"), "VST 3.7.3");
-    EXPECT_EQ(attribute(xml, "n_inputs"), "0");
-    EXPECT_EQ(attribute(xml, "n_outputs"), "2");
-    EXPECT_EQ(attribute(xml, "n_midi_inputs"), "1");
-    EXPECT_EQ(attribute(xml, "n_midi_outputs"), "0");
+    const std::string xml = findXmlElement(cache, ".v3i", "VST3Info");
+    ASSERT_FALSE(xml.empty()) << "no plug-in in the scanner's cache:\n" << result.output;
+    EXPECT_EQ(xmlAttribute(xml, "name"), "Orvik");
+    EXPECT_EQ(xmlAttribute(xml, "vendor"), "Tolvar");
+    EXPECT_EQ(xmlAttribute(xml, "category"), "Instrument");
+    EXPECT_EQ(xmlAttribute(xml, "uid"), "6A3F1C2794B04E1D8C5D2F70B1E94A63");
+    EXPECT_EQ(xmlAttribute(xml, "version"), "1.5.21.5399");
+    EXPECT_EQ(xmlAttribute(xml, "sdk-version"), "VST 3.7.3");
+    EXPECT_EQ(xmlAttribute(xml, "n_inputs"), "0");
+    EXPECT_EQ(xmlAttribute(xml, "n_outputs"), "2");
+    EXPECT_EQ(xmlAttribute(xml, "n_midi_inputs"), "1");
+    EXPECT_EQ(xmlAttribute(xml, "n_midi_outputs"), "0");
 }
 
 } // namespace

@@ -1,20 +1,18 @@
-// orvik-host: a small command-line VST 3 host. It loads a module through its real
-// entry points and lists what it offers, or renders notes into a WAV file.
+// orvik-host: a small command-line host of VST 3 modules and VST 2 plug-ins. It
+// loads a plug-in through its real entry points and lists what it offers, or
+// renders notes into a WAV file.
 
 #include "platform/vst3/HostInstance.h"
 #include "platform/vst3/HostModule.h"
 #include "platform/vst3/OfflineRender.h"
 #include "platform/vst3/Strings.h"
 #include "tools/host/Arguments.h"
-#include "tools/host/WavFile.h"
+#include "tools/host/HostFiles.h"
+#include "tools/host/PluginFormat.h"
+#include "tools/host/Vst2Commands.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -25,19 +23,25 @@ namespace {
 constexpr const char* kUsage =
     "usage: orvik-host COMMAND PLUGIN [options]\n"
     "\n"
-    "PLUGIN is a VST 3 bundle (Name.vst3) or its shared library.\n"
+    "PLUGIN is a VST 3 bundle (Name.vst3) or its shared library, or a VST 2\n"
+    "plug-in (its shared library, such as Orvik-1.5.so).\n"
     "\n"
     "commands:\n"
-    "  info PLUGIN      factory and class information, buses and parameter count\n"
-    "  params PLUGIN    one tab-separated line per parameter: id, title, short title,\n"
-    "                   units, step count, default, flags, unit id, default's text\n"
+    "  info PLUGIN      VST 3: factory and class information, buses and parameter count;\n"
+    "                   VST 2: names, version, unique id, category, pins, MIDI input\n"
+    "                   and parameter count\n"
+    "  params PLUGIN    one tab-separated line per parameter; VST 3: id, title, short\n"
+    "                   title, units, step count, default, flags, unit id, default's text;\n"
+    "                   VST 2: number, name, label, value, automatable (1 or 0), text\n"
     "  render PLUGIN --out FILE.wav [--rate HZ] [--block N] [--seconds S]\n"
     "                [--note KEY:VELOCITY:START_S:LENGTH_S]... [--set ID=VALUE[@TIME_S]]...\n"
     "                [--tempo BPM] [--state-in FILE] [--state-out FILE]\n"
     "                   plays the notes and parameter changes (ID a number or a\n"
     "                   four-character id, VALUE normalised 0 to 1) into a stereo\n"
     "                   32-bit float WAV file; the state files hold the component\n"
-    "                   and controller states as a host saves them\n"
+    "                   and controller states as a host saves them. A VST 2 plug-in\n"
+    "                   takes a change at the start of the block it falls in, and its\n"
+    "                   state file holds its chunk\n"
     "\n"
     "exit codes:\n"
     "  0  success\n"
@@ -123,35 +127,6 @@ int commandParams(const Arguments& args)
     return 0;
 }
 
-std::vector<char> readWholeFile(const std::string& path)
-{
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw vst3::HostError(vst3::kErrorUsage, "'" + path + "' is a folder, not a state file");
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw vst3::HostError(vst3::kErrorUsage, "cannot read state file '" + path + "'");
-    std::vector<char> bytes(std::istreambuf_iterator<char>(file), {});
-    if (file.bad())
-        throw vst3::HostError(vst3::kErrorUsage, "cannot read state file '" + path + "'");
-    return bytes;
-}
-
-// Makes sure a file can be written before the render spends its time: an existing
-// file is opened for appending (left as it is), a new one is created and removed.
-void checkWritable(const std::string& path, const std::string& what)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::is_directory(path, ec))
-        throw vst3::HostError(vst3::kErrorOutput, "cannot write " + what + " '" + path + "': it is a folder");
-    const bool existed = fs::exists(path, ec);
-    if (!std::ofstream(path, std::ios::binary | std::ios::app))
-        throw vst3::HostError(vst3::kErrorOutput, "cannot write " + what + " '" + path + "'");
-    if (!existed)
-        fs::remove(path, ec);
-}
-
 // Every --set id must name one of the plug-in's parameters.
 void checkParameterIds(vst3::IEditController* controller, const std::vector<SetArgument>& sets)
 {
@@ -170,28 +145,8 @@ void checkParameterIds(vst3::IEditController* controller, const std::vector<SetA
 
 int commandRender(const Arguments& args)
 {
-    vst3::RenderRequest request;
-    request.sampleRate = args.rate;
-    request.blockSize = args.block;
-    request.frames = args.frameAt(args.seconds);
-    request.tempo = args.tempo;
-    for (const NoteArgument& n : args.notes) {
-        vst3::RenderNote note;
-        note.key = n.key;
-        note.velocity = static_cast<float>(n.velocity / 127.0);
-        note.startFrame = args.frameAt(n.start);
-        note.endFrame = args.frameAt(n.start + n.length);
-        request.notes.push_back(note);
-    }
-    for (const SetArgument& s : args.sets)
-        request.changes.push_back({s.id, s.value, args.frameAt(s.time)});
-
-    std::vector<char> stateIn;
-    if (!args.stateIn.empty())
-        stateIn = readWholeFile(args.stateIn);
-    checkWritable(args.out, "the WAV file");
-    if (!args.stateOut.empty())
-        checkWritable(args.stateOut, "the state file");
+    const vst3::RenderRequest request = renderRequest(args);
+    const std::vector<char> stateIn = prepareRenderFiles(args);
 
     vst3::HostModule module(args.plugin);
     auto host = vst3::IPtr<vst3::HostApplication>::adopt(new vst3::HostApplication);
@@ -202,21 +157,7 @@ int commandRender(const Arguments& args)
     instance.activate(args.rate, args.block, vst3::kOffline);
     const vst3::RenderResult result = vst3::renderOffline(instance.processor(), request);
     instance.deactivate();
-
-    if (!writeFloatWav(args.out, result.left, result.right, static_cast<int>(std::lround(args.rate))))
-        throw vst3::HostError(vst3::kErrorOutput, "cannot write '" + args.out + "'");
-    if (!args.stateOut.empty()) {
-        const std::vector<char> record = vst3::saveInstanceState(instance);
-        std::ofstream file(args.stateOut, std::ios::binary | std::ios::trunc);
-        file.write(record.data(), static_cast<std::streamsize>(record.size()));
-        if (!file)
-            throw vst3::HostError(vst3::kErrorOutput, "cannot write state file '" + args.stateOut + "'");
-    }
-    float peak = 0;
-    for (std::size_t i = 0; i < result.left.size(); ++i)
-        peak = std::max({peak, std::fabs(result.left[i]), std::fabs(result.right[i])});
-    std::cout << "rendered " << result.left.size() << " frames (" << args.seconds << " s at " << args.rate
-              << " Hz) into " << args.out << ", peak " << peak << "\n";
+    finishRender(args, result, args.stateOut.empty() ? std::vector<char>() : vst3::saveInstanceState(instance));
     return 0;
 }
 
@@ -233,13 +174,21 @@ int main(int argc, char** argv)
             std::cout << kUsage;
             return 0;
         }
+        if (args.command != "info" && args.command != "params" && args.command != "render")
+            throw vst3::HostError(vst3::kErrorUsage, "unknown command '" + args.command + "'");
+        const PluginProbe probe(args.plugin);
+        if (probe.format() == PluginFormat::Vst2) {
+            if (args.command == "info")
+                return vst2Info(args);
+            if (args.command == "params")
+                return vst2Params(args);
+            return vst2Render(args);
+        }
         if (args.command == "info")
             return commandInfo(args);
         if (args.command == "params")
             return commandParams(args);
-        if (args.command == "render")
-            return commandRender(args);
-        throw vst3::HostError(vst3::kErrorUsage, "unknown command '" + args.command + "'");
+        return commandRender(args);
     } catch (const vst3::HostError& e) {
         std::cerr << "orvik-host: " << e.what();
         if (e.kind() == vst3::kErrorUsage)
