@@ -4,6 +4,7 @@
 #include "editor/EffectBaseDelegate.h"
 #include "platform/gui/CViewContainer.h"
 #include "platform/gui/IControlListener.h"
+#include "platform/gui/Types.h"
 
 #include <cstdint>
 #include <map>
@@ -20,6 +21,7 @@ class COnOffButton;
 class COptionMenu;
 class CRockerSwitch;
 class CSlider;
+class CTextLabel;
 class CVerticalSwitch;
 } // namespace vstgui
 
@@ -80,6 +82,17 @@ public:
     // Where a bitmap control goes: (x, y) at 100 % times the zoom, cut to whole pixels,
     // moved by the offset of the base id in the host state's GUI scale and the theme.
     vstgui::CPoint controlOrigin(int32_t baseId, double x, double y, int32_t skinTheme);
+
+    // A text label on rect x zoom (rect is given at 100 % and zoomed in place), put into
+    // the container or the section; not registered.
+    vstgui::CTextLabel* addTextLabel(vstgui::CRect& rect, const std::string& text, vstgui::CHoriTxtAlign align,
+                                     int32_t style, vstgui::CViewContainer* container = nullptr);
+
+    // The area a drop highlight covers around a control's rectangle at 100 %: grown by
+    // six pixels sideways (source: six up and four down; target: five each way), zoomed,
+    // then nudged so the skins' frames line up at 150 % and 200 %.
+    static vstgui::CRect highlightRect(const vstgui::CRect& rect, float zoom, int32_t dragId, int32_t kind,
+                                       bool source);
 
 protected:
     template <class Map>
