@@ -25,6 +25,7 @@ class Chunk;
 class Config;
 class EffectBase;
 class PluginBase;
+class Preset;
 class Section;
 
 // The host-independent half of the plug-in editor, alive while the host shows the
@@ -69,6 +70,12 @@ public:
     // Removes and releases every view of the frame and empties the section table.
     virtual void init(vstgui::CFrame* frame);
     virtual bool buildViews(vstgui::CFrame* frame, bool performancePanel, int32_t theme, int32_t scale);
+    // Makes the section of a slot on its rectangle (x, y, width, height at 100 %; a width
+    // of 0 takes the background picture's size), files it in the section table and, when
+    // asked, puts it on top of the frame.
+    virtual Section* createSection(EffectBase* effect, int32_t slot, int32_t baseTag, vstgui::CFrame* frame,
+                                   float zoom, bool performancePanel, double x, double y, int32_t backgroundId,
+                                   bool putIntoFrame, double width, double height, bool isDialog);
     // The host adapters build with the host state's panel flag, theme and scale.
     virtual bool rebuildViews(vstgui::CFrame* frame);
     virtual bool isOpen() = 0;
@@ -83,6 +90,8 @@ public:
     virtual float getZoom();
     // A note was played: the loaded preset enters the history once.
     virtual void notePlayed();
+    // Makes the preset the current sound: into the bank, the engine and the controls.
+    void applyLoadedPreset(const Preset& preset);
 
     // Takes ownership of the editor's EffectBase implementation.
     void setEffect(EffectBase* effect);
@@ -124,10 +133,16 @@ protected:
     int32_t selectedEffectPage = 0;
     std::unique_ptr<vstgui::IMouseObserver> knobDragObserver;
     bool historyFlag = false;
+    // Set by scale, theme and panel messages within one idle tick.
+    bool rebuildRequested = false;
     float zoom = 1.0f;
     std::array<Section*, kParameterCount> sectionByParameter{};
 
 private:
+    void handleMessage(const ToUIMessage& message);
+    void refreshAllParameters();
+    void rebuildNow(vstgui::CFrame* frame);
+    void storeHistory();
     // Guards the common bar's show-parameter against coming back here.
     bool showingParameter = false;
 };

@@ -37,6 +37,8 @@ public:
     vst3::ParamValue getParamNormalized(vst3::ParamID id) override;
     vst3::tresult setParamNormalized(vst3::ParamID id, vst3::ParamValue value) override;
     vst3::tresult beginEdit(vst3::ParamID id) override;
+    // The editor view for the name "editor"; null for any other name.
+    vst3::IPlugView* createView(vst3::FIDString name) override;
     vst3::tresult getUnitByBus(vst3::MediaType type, vst3::BusDirection dir, vst3::int32 busIndex,
                                vst3::int32 channel, vst3::UnitID& unitId) override;
 

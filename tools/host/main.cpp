@@ -7,6 +7,7 @@
 #include "platform/vst3/OfflineRender.h"
 #include "platform/vst3/Strings.h"
 #include "tools/host/Arguments.h"
+#include "tools/host/EditorCommand.h"
 #include "tools/host/HostFiles.h"
 #include "tools/host/PluginFormat.h"
 #include "tools/host/Vst2Commands.h"
@@ -169,9 +170,11 @@ int main(int argc, char** argv)
 {
     using namespace orvik::host;
     try {
+        if (argc > 1 && std::string(argv[1]) == "editor")
+            return commandEditor(argc, argv);
         const Arguments args = parseArguments(argc, argv);
         if (args.command == "help") {
-            std::cout << kUsage;
+            std::cout << kUsage << "\n" << kEditorUsage;
             return 0;
         }
         if (args.command != "info" && args.command != "params" && args.command != "render")

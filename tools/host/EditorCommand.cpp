@@ -1,0 +1,304 @@
+#include "tools/host/EditorCommand.h"
+
+#include "platform/kit/Codec.h"
+#include "platform/vst3/HostInstance.h"
+#include "platform/vst3/HostModule.h"
+#include "platform/vst3/HostPlugFrame.h"
+#include "platform/vst3/Streams.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo.h>
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace orvik::host {
+
+const char* const kEditorUsage =
+    "  editor PLUGIN --out FILE.png [--theme N] [--scale 1|2|3] [--performance on|off]\n"
+    "                [--click X,Y]... [--ms N]\n"
+    "                   VST 3: opens the editor in an X11 window of its own (a private\n"
+    "                   Xvfb when DISPLAY is not set), runs it N ms (default 500),\n"
+    "                   clicks at window pixels X,Y, prints the host edits it hears\n"
+    "                   (\"edit ID VALUE\") and writes a screenshot of the window\n";
+
+namespace {
+
+struct EditorArguments {
+    std::string plugin;
+    std::string out;
+    int theme = -1;
+    int scale = 0;
+    int performance = -1;
+    std::vector<std::pair<int, int>> clicks;
+    int ms = 500;
+};
+
+[[noreturn]] void usage(const std::string& message) { throw vst3::HostError(vst3::kErrorUsage, message); }
+
+int number(const std::string& text, const std::string& option, int low, int high) {
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != 0 || value < low || value > high)
+        usage(option + " wants a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+              ", got '" + text + "'");
+    return static_cast<int>(value);
+}
+
+EditorArguments parse(int argc, char** argv) {
+    EditorArguments args;
+    for (int i = 2; i < argc; ++i) {
+        const std::string w = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                usage(w + " needs a value");
+            return argv[++i];
+        };
+        if (w == "--out") {
+            args.out = value();
+        } else if (w == "--theme") {
+            args.theme = number(value(), w, 0, 4);
+        } else if (w == "--scale") {
+            args.scale = number(value(), w, 1, 3);
+        } else if (w == "--performance") {
+            const std::string v = value();
+            if (v != "on" && v != "off")
+                usage("--performance wants on or off, got '" + v + "'");
+            args.performance = v == "on" ? 1 : 0;
+        } else if (w == "--click") {
+            const std::string v = value();
+            const auto comma = v.find(',');
+            if (comma == std::string::npos)
+                usage("--click wants X,Y, got '" + v + "'");
+            args.clicks.emplace_back(number(v.substr(0, comma), w, 0, 10000), number(v.substr(comma + 1), w, 0, 10000));
+        } else if (w == "--ms") {
+            args.ms = number(value(), w, 0, 600000);
+        } else if (!w.empty() && w[0] == '-') {
+            usage("unknown option '" + w + "'");
+        } else if (args.plugin.empty()) {
+            args.plugin = w;
+        } else {
+            usage("unexpected argument '" + w + "'");
+        }
+    }
+    if (args.plugin.empty())
+        usage("editor needs a PLUGIN");
+    if (args.out.empty())
+        usage("editor needs --out FILE.png");
+    return args;
+}
+
+// A private X server for a machine without a display; stopped on destruction.
+class PrivateXServer {
+public:
+    PrivateXServer() {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            throw vst3::HostError(vst3::kErrorLoad, "no pipe for the X server");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "2400x1400x24", "-nolisten", "tcp",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        std::string display;
+        char c = 0;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n')
+            display += c;
+        ::close(fds[0]);
+        if (pid_ < 0 || display.empty())
+            throw vst3::HostError(vst3::kErrorLoad, "no DISPLAY, and Xvfb could not be started");
+        ::setenv("DISPLAY", (":" + display).c_str(), 1);
+    }
+    ~PrivateXServer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Puts the editor's theme, scale and panel choice into the controller's state, as a
+// host restoring a project would.
+void applyEditorSettings(vst3::IEditController* controller, const EditorArguments& args) {
+    if (args.theme < 0 && args.scale == 0 && args.performance < 0)
+        return;
+    auto saved = vst3::IPtr<vst3::MemoryStream>::adopt(new vst3::MemoryStream);
+    if (controller->getState(saved.get()) != vst3::kResultOk)
+        throw vst3::HostError(vst3::kErrorPlugin, "the controller gave no state");
+    std::string blob(saved->data().begin(), saved->data().end());
+    blob = blob.substr(0, blob.find('\0'));
+    const auto text = kit::inflateFromBase64(blob);
+    if (!text)
+        throw vst3::HostError(vst3::kErrorPlugin, "the controller state is not in the expected form");
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    if (!doc.is_object())
+        throw vst3::HostError(vst3::kErrorPlugin, "the controller state is not in the expected form");
+    if (args.theme >= 0)
+        doc["theme_id"] = args.theme;
+    if (args.scale > 0)
+        doc["gui_scale"] = args.scale;
+    if (args.performance >= 0)
+        doc["perf_panel_show"] = args.performance;
+    const auto packed = kit::deflateToBase64(doc.dump());
+    if (!packed)
+        throw vst3::HostError(vst3::kErrorPlugin, "the controller state could not be packed");
+    std::vector<char> bytes(packed->begin(), packed->end());
+    bytes.push_back(0);
+    auto restored = vst3::IPtr<vst3::MemoryStream>::adopt(new vst3::MemoryStream(std::move(bytes)));
+    if (controller->setState(restored.get()) != vst3::kResultOk)
+        throw vst3::HostError(vst3::kErrorPlugin, "the controller refused the editor settings");
+}
+
+void sendClick(Display* display, Window parent, int x, int y, vst3::HostPlugFrame& loop) {
+    // The click goes to the innermost window under the point, as the server would send it.
+    Window target = parent;
+    int tx = x;
+    int ty = y;
+    for (;;) {
+        Window child = 0;
+        int cx = 0;
+        int cy = 0;
+        if (!XTranslateCoordinates(display, parent, target, x, y, &tx, &ty, &child) || child == 0)
+            break;
+        target = child;
+        XTranslateCoordinates(display, parent, target, x, y, &cx, &cy, &child);
+        tx = cx;
+        ty = cy;
+        if (child == 0)
+            break;
+    }
+    for (int type : {ButtonPress, ButtonRelease}) {
+        XEvent event{};
+        XButtonEvent& b = event.xbutton;
+        b.type = type;
+        b.display = display;
+        b.window = target;
+        b.root = DefaultRootWindow(display);
+        b.subwindow = 0;
+        b.time = CurrentTime;
+        b.x = tx;
+        b.y = ty;
+        b.same_screen = True;
+        b.button = Button1;
+        b.state = type == ButtonRelease ? Button1Mask : 0;
+        XSendEvent(display, target, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+        XFlush(display);
+        loop.runFor(60);
+    }
+}
+
+void writeScreenshot(Display* display, Window window, int width, int height, const std::string& path) {
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    if (!image)
+        throw vst3::HostError(vst3::kErrorOutput, "the window could not be read back");
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    cairo_surface_flush(surface);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            const auto channel = [pixel](unsigned long mask) -> uint32_t {
+                if (!mask)
+                    return 0;
+                const int shift = __builtin_ctzl(mask);
+                const unsigned long bits = mask >> shift;
+                return static_cast<uint32_t>(((pixel & mask) >> shift) * 255 / bits);
+            };
+            row[x] = (channel(image->red_mask) << 16) | (channel(image->green_mask) << 8) | channel(image->blue_mask);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    XDestroyImage(image);
+    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw vst3::HostError(vst3::kErrorOutput, "cannot write " + path);
+}
+
+} // namespace
+
+int commandEditor(int argc, char** argv) {
+    const EditorArguments args = parse(argc, argv);
+    std::unique_ptr<PrivateXServer> server;
+    const char* existing = std::getenv("DISPLAY");
+    if (!existing || !*existing)
+        server = std::make_unique<PrivateXServer>();
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        throw vst3::HostError(vst3::kErrorLoad, "cannot open the X display");
+
+    int result = 0;
+    {
+        vst3::HostModule module(args.plugin);
+        auto host = vst3::IPtr<vst3::HostApplication>::adopt(new vst3::HostApplication);
+        vst3::HostInstance instance(module, host.get());
+        applyEditorSettings(instance.controller(), args);
+
+        auto view = vst3::IPtr<vst3::IPlugView>::adopt(instance.controller()->createView("editor"));
+        if (!view)
+            throw vst3::HostError(vst3::kErrorPlugin, "the plug-in offers no editor");
+        if (view->isPlatformTypeSupported("X11EmbedWindowID") != vst3::kResultTrue)
+            throw vst3::HostError(vst3::kErrorPlugin, "the editor cannot be embedded in an X11 window");
+        vst3::ViewRect size;
+        view->getSize(&size);
+        const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
+                                                  static_cast<unsigned>(size.getWidth()),
+                                                  static_cast<unsigned>(size.getHeight()), 0, 0, 0);
+        XStoreName(display, window, "orvik-host editor");
+        XMapWindow(display, window);
+        XSync(display, False);
+
+        auto frame = vst3::IPtr<vst3::HostPlugFrame>::adopt(new vst3::HostPlugFrame);
+        frame->onResize = [&](const vst3::ViewRect& r) {
+            size = r;
+            XResizeWindow(display, window, static_cast<unsigned>(r.getWidth()), static_cast<unsigned>(r.getHeight()));
+            XSync(display, False);
+        };
+        view->setFrame(frame.get());
+        if (view->attached(reinterpret_cast<void*>(window), "X11EmbedWindowID") != vst3::kResultOk)
+            throw vst3::HostError(vst3::kErrorPlugin, "the editor did not attach to the window");
+        frame->runFor(std::max(args.ms / 2, 100));
+        for (const auto& [x, y] : args.clicks)
+            sendClick(display, window, x, y, *frame.get());
+        frame->runFor(std::max(args.ms - args.ms / 2, 100));
+        XSync(display, False);
+        writeScreenshot(display, window, size.getWidth(), size.getHeight(), args.out);
+        for (const auto& [id, value] : host->edits())
+            std::cout << "edit " << id << " " << value << "\n";
+        std::cout << "size " << size.getWidth() << "x" << size.getHeight() << "\n";
+
+        view->removed();
+        view->setFrame(nullptr);
+        if (frame->timerCount() != 0 || frame->handlerCount() != 0) {
+            std::cerr << "orvik-host: the editor left " << frame->timerCount() << " timers and "
+                      << frame->handlerCount() << " handlers registered\n";
+            result = vst3::kErrorPlugin;
+        }
+        view.reset();
+        XDestroyWindow(display, window);
+    }
+    XCloseDisplay(display);
+    return result;
+}
+
+} // namespace orvik::host
