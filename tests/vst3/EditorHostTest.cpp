@@ -1,0 +1,65 @@
+#include "Run.h"
+
+#include "support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace orvik::test {
+namespace {
+
+// Width and height from a PNG file's header; 0 x 0 when it is not one.
+std::pair<uint32_t, uint32_t> pngSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) || header[1] != 'P' || header[2] != 'N')
+        return {0, 0};
+    auto be = [&](int at) {
+        return (uint32_t(header[at]) << 24) | (uint32_t(header[at + 1]) << 16) | (uint32_t(header[at + 2]) << 8) |
+               uint32_t(header[at + 3]);
+    };
+    return {be(16), be(20)};
+}
+
+bool haveXvfb() { return runCommand("command -v Xvfb >/dev/null 2>&1").exitCode == 0; }
+
+TEST(EditorHost, ShowsTheEditorInAPrivateXServerAtTheAskedScale) {
+    if (!haveXvfb())
+        GTEST_SKIP() << "Xvfb not found (scripts/install-deps installs xvfb)";
+    TempFolder root;
+    struct Case {
+        const char* options;
+        const char* size;
+        uint32_t width;
+        uint32_t height;
+    };
+    const Case cases[] = {
+        {"--scale 2 --performance off --theme 3", "size 1368x802", 1368, 802},
+        {"--scale 1 --performance on", "size 1024x535", 1024, 535},
+    };
+    for (const Case& c : cases) {
+        const std::string out = (root.path() / "editor.png").string();
+        const CommandResult r = runCommand("env -u DISPLAY " + hostCommand(root.path().string(),
+                                           "editor " + shellQuote(ORVIK_VST3_BUNDLE) + " --out " + shellQuote(out) +
+                                               " --ms 200 " + c.options));
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find(c.size), std::string::npos) << r.output;
+        EXPECT_EQ(pngSize(out), std::make_pair(c.width, c.height)) << c.options;
+    }
+}
+
+TEST(EditorHost, BadArgumentsAreUsageErrors) {
+    TempFolder root;
+    for (const char* arguments : {"editor", "editor X.vst3", "editor X.vst3 --out a.png --scale 4",
+                                  "editor X.vst3 --out a.png --performance maybe", "editor X.vst3 --out a.png --click 3",
+                                  "editor X.vst3 --out a.png --theme 9", "editor X.vst3 --out a.png --bogus"}) {
+        const CommandResult r = runCommand(hostCommand(root.path().string(), arguments));
+        EXPECT_EQ(r.exitCode, 1) << arguments << ": " << r.output;
+    }
+}
+
+} // namespace
+} // namespace orvik::test
