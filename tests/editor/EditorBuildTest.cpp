@@ -86,8 +86,9 @@ TEST(SectionTable, SlotsParametersAndBuildOrderAgree) {
     // A parameter's section starts at or before it: the base tags agree with the table.
     for (int32_t index = 0; index < 725; ++index) {
         const int32_t base = places[static_cast<std::size_t>(sectionSlotForParameter(index))].baseTag;
-        if (base > 0)
+        if (base > 0) {
             EXPECT_LE(base, index) << "parameter " << index;
+        }
     }
 }
 
