@@ -65,11 +65,18 @@ bool EditorBase::buildViews(vstgui::CFrame* frame, bool showPerformancePanel, in
     }
 
     releaseBitmaps();
-    vstgui::CBitmap* frameBackground =
-        loadBitmap(performancePanel ? kFrameBackgroundWithPanel : kFrameBackground, theme, guiScale, true);
+    const int32_t backgroundId = performancePanel ? kFrameBackgroundWithPanel : kFrameBackground;
+    int32_t skinTheme = theme;
+    vstgui::CBitmap* frameBackground = loadBitmap(backgroundId, skinTheme, guiScale, true);
+    // A theme whose pictures are not installed would leave a black window: show the
+    // standard theme's pictures instead.
+    if (!frameBackground->isLoaded() && skinTheme != 0) {
+        skinTheme = 0;
+        frameBackground = loadBitmap(backgroundId, skinTheme, guiScale, true);
+    }
     if (frame)
         frame->setBackground(frameBackground);
-    preloadBitmaps(theme, guiScale);
+    preloadBitmaps(skinTheme, guiScale);
 
     setZoom(zoomForScale(guiScale));
     if (frame) {
