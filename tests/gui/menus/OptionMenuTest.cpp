@@ -129,6 +129,8 @@ TEST(OptionMenu, SetCurrent) {
         {"a b c", 0, 1, false, true, 1, "b", {}},
         // The toggle style flips the entry's mark.
         {"a b c", kMultipleCheckStyle, 1, true, true, 1, "b", {"b"}},
+        // Both styles (a "#" submenu of a checked menu): the entry ends up checked alone.
+        {"a b c", kCheckStyle | kMultipleCheckStyle, 1, true, true, 1, "b", {"b"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.spec) + " #" + std::to_string(c.index));
