@@ -70,6 +70,12 @@ CTextLabel* CModalDialog::addLabel(const CRect& r, const std::string& text, CHor
 
 CTextButton* CModalDialog::addButton(const CRect& r, const std::string& title, int32_t tag) {
     auto* button = new CTextButton(scaled(r), this, tag, title.c_str());
+    styleButton(button);
+    panel_->addView(button);
+    return button;
+}
+
+void CModalDialog::styleButton(CTextButton* button) {
     button->setFont(font(12));
     button->setTextColor(dialogcolors::kText);
     button->setTextColorHighlighted(kWhiteCColor);
@@ -78,8 +84,6 @@ CTextButton* CModalDialog::addButton(const CRect& r, const std::string& title, i
     button->setFrameColor(dialogcolors::kPanelFrame);
     button->setFrameColorHighlighted(dialogcolors::kAccent);
     button->setRoundRadius(4 * zoom_);
-    panel_->addView(button);
-    return button;
 }
 
 void CModalDialog::markDefaultButton(CTextButton* button) {

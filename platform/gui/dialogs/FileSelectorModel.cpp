@@ -21,6 +21,42 @@ bool endsWithNoCase(const std::string& text, const std::string& suffix) {
     return text.size() > suffix.size() && lower(text.substr(text.size() - suffix.size())) == lower(suffix);
 }
 
+// Case-insensitive with runs of digits compared as numbers: "Preset 2" before "Preset 10".
+bool naturalLess(const std::string& a, const std::string& b) {
+    std::size_t i = 0, j = 0;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            std::size_t ie = i, je = j;
+            while (ie < a.size() && digit(a[ie]))
+                ++ie;
+            while (je < b.size() && digit(b[je]))
+                ++je;
+            // Leading zeros do not count; then the longer run is the larger number.
+            std::size_t is = i, js = j;
+            while (is + 1 < ie && a[is] == '0')
+                ++is;
+            while (js + 1 < je && b[js] == '0')
+                ++js;
+            if (ie - is != je - js)
+                return ie - is < je - js;
+            if (const int c = a.compare(is, ie - is, b, js, je - js); c != 0)
+                return c < 0;
+            i = ie;
+            j = je;
+            continue;
+        }
+        const char ca = lower(std::string(1, a[i]))[0], cb = lower(std::string(1, b[j]))[0];
+        if (ca != cb)
+            return static_cast<unsigned char>(ca) < static_cast<unsigned char>(cb);
+        ++i;
+        ++j;
+    }
+    if ((i < a.size()) != (j < b.size()))
+        return j < b.size();
+    return a < b; // the same but for case or zeros: a fixed order all the same
+}
+
 bool isFolder(const std::string& path) {
     std::error_code ec;
     return fs::is_directory(fs::path(path), ec);
@@ -89,10 +125,7 @@ bool FileSelectorModel::setFolder(const std::string& path) {
             files.push_back({name, false, e ? 0 : size});
         }
     }
-    auto byName = [](const Entry& a, const Entry& b) {
-        const std::string la = lower(a.name), lb = lower(b.name);
-        return la != lb ? la < lb : a.name < b.name;
-    };
+    auto byName = [](const Entry& a, const Entry& b) { return naturalLess(a.name, b.name); };
     std::sort(folders.begin(), folders.end(), byName);
     std::sort(files.begin(), files.end(), byName);
     folders.insert(folders.end(), files.begin(), files.end());

@@ -10,8 +10,9 @@ namespace vstgui {
 
 // What a file selector shows and decides, apart from its views: the folder being
 // looked at, its entries (sub-folders first, then the files of the chosen type, each
-// group in case-insensitive name order; hidden entries left out), navigation, and what
-// the OK button does with the selected rows and the typed name. Paths are UTF-8.
+// group in case-insensitive name order with numbers in numeric order; hidden entries
+// left out), navigation, and what the OK button does with the selected rows and the
+// typed name. Paths are UTF-8.
 class FileSelectorModel {
 public:
     enum class Mode { kOpen, kSave, kFolder };

@@ -61,6 +61,18 @@ TEST_F(SelectorModel, ListsFoldersFirstThenFilesOfTheTypeWithoutHiddenOnes) {
     EXPECT_FALSE(m.goUp());
 }
 
+TEST(SelectorModelOrder, NumbersSortByValue) {
+    orvik::test::TempFolder temp;
+    for (const char* f : {"Preset 10.opf2", "preset 2.opf2", "Preset 1.opf2", "Preset 02b.opf2", "Pad.opf2"})
+        std::ofstream(temp.path() / f) << "x";
+    FileSelectorModel m(Mode::kOpen, false);
+    ASSERT_TRUE(m.setFolder(temp.path().string()));
+    Names listed;
+    for (const auto& e : m.entries())
+        listed.push_back(e.name);
+    EXPECT_EQ(listed, (Names{"Pad.opf2", "Preset 1.opf2", "preset 2.opf2", "Preset 02b.opf2", "Preset 10.opf2"}));
+}
+
 TEST_F(SelectorModel, AcceptDecidesBetweenEnteringChoosingAndNothing) {
     const struct {
         const char* name;
