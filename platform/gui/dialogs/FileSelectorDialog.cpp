@@ -494,7 +494,29 @@ void FileSelectorDialog::buildPanel() {
     reloadList();
 }
 
-void FileSelectorDialog::panelPlaced() { showTypeList(false); }
+void FileSelectorDialog::panelPlaced() {
+    showTypeList(false);
+    // A window lower than the dialog takes the room from the lists: the rows below them
+    // move up so the name field and the buttons stay inside.
+    const CCoord deficit = std::max<CCoord>(0, std::round(kHeight * getZoom()) - panel_->getHeight());
+    const CCoord dy = deficit - shrunk_;
+    if (dy == 0)
+        return;
+    shrunk_ = deficit;
+    const CCoord listsBottom = list_->getViewSize().bottom;
+    for (uint32_t i = 0; i < panel_->getNbViews(); ++i) {
+        CView* v = panel_->getView(i);
+        CRect r = v->getViewSize();
+        if (v == list_ || v == places_)
+            r.bottom -= dy;
+        else if (r.top >= listsBottom)
+            r.offset(0, -dy);
+        else
+            continue;
+        v->setViewSize(r, false);
+        v->setMouseableArea(r);
+    }
+}
 
 CView* FileSelectorDialog::getInitialFocus() {
     return options_.mode == FileSelectorModel::Mode::kSave ? static_cast<CView*>(name_) : list_;

@@ -108,6 +108,7 @@ private:
     CTextButton* upButton_ = nullptr;
     CTextLabel* nameLabel_ = nullptr;
     CTextLabel* titleLabel_ = nullptr;
+    CCoord shrunk_ = 0; // how much lower than designed the panel is laid out
 };
 
 } // namespace vstgui
