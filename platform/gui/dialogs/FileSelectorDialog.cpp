@@ -123,10 +123,41 @@ public:
 
 } // namespace
 
-// The rows of the folder shown: icon and name, then the size of files.
-class FileListDelegate : public IDataBrowserDelegate {
+// What the dialog's lists share: rows of the dialog's height without lines between
+// them, the selection drawn as a band, text in the dialog's font.
+class DialogListDelegate : public IDataBrowserDelegate {
 public:
-    explicit FileListDelegate(FileSelectorDialog* dialog) : dialog_(dialog) {}
+    explicit DialogListDelegate(FileSelectorDialog* dialog) : dialog_(dialog) {}
+
+    CCoord dbGetRowHeight(CDataBrowser*) override { return std::round(kRowHeight * dialog_->getZoom()); }
+    bool dbGetLineWidthAndColor(CCoord& width, CColor& color, CDataBrowser*) override {
+        width = 0;
+        color = kTransparentCColor;
+        return true;
+    }
+
+protected:
+    void drawRowBack(CDrawContext* c, const CRect& size, int32_t flags) {
+        if (!(flags & kRowSelected))
+            return;
+        c->setDrawMode(kAliasing);
+        c->setFillColor(dialogcolors::kSelection);
+        c->drawRect(size, kDrawFilled);
+    }
+    void drawText(CDrawContext* c, const CRect& rect, const std::string& text, const CColor& color,
+                  CHoriTxtAlign align = kLeftText) {
+        c->setFont(dialog_->font(12));
+        c->setFontColor(color);
+        c->drawString(text::truncate(c->getFont(), text, rect.getWidth(), text::Truncate::kTail), rect, align);
+    }
+
+    FileSelectorDialog* dialog_;
+};
+
+// The rows of the folder shown: icon and name, then the size of files.
+class FileListDelegate : public DialogListDelegate {
+public:
+    using DialogListDelegate::DialogListDelegate;
 
     int32_t dbGetNumRows(CDataBrowser*) override { return int32_t(dialog_->model_.entries().size()); }
     int32_t dbGetNumColumns(CDataBrowser*) override { return 2; }
@@ -136,12 +167,6 @@ public:
         if (index == 1)
             return size;
         return std::max<CCoord>(40, browser->getWidth() - size - std::round(kScrollbar * z) - 2);
-    }
-    CCoord dbGetRowHeight(CDataBrowser*) override { return std::round(kRowHeight * dialog_->getZoom()); }
-    bool dbGetLineWidthAndColor(CCoord& width, CColor& color, CDataBrowser*) override {
-        width = 0;
-        color = kTransparentCColor;
-        return true;
     }
     bool dbGetScrollbarScrollerColor(CColor& color, CDataBrowser*) override {
         color = dialogcolors::kDimText;
@@ -155,27 +180,18 @@ public:
             return;
         const auto& e = entries[size_t(row)];
         const double z = dialog_->getZoom();
-        if (flags & kRowSelected) {
-            c->setDrawMode(kAliasing);
-            c->setFillColor(dialogcolors::kSelection);
-            c->drawRect(size, kDrawFilled);
-        }
-        c->setFont(dialog_->font(12));
+        drawRowBack(c, size, flags);
         if (column == 0) {
             const CRect square(size.left, size.top, size.left + size.getHeight(), size.bottom);
             drawEntryIcon(c, square, e.isFolder, z);
             CRect text = size;
             text.left = square.right + 2 * z;
             text.right -= 4 * z;
-            c->setFontColor(dialogcolors::kText);
-            const std::string name = shownName(e.name);
-            c->drawString(text::truncate(c->getFont(), name, text.getWidth(), text::Truncate::kTail), text,
-                          kLeftText);
+            drawText(c, text, shownName(e.name), dialogcolors::kText);
         } else if (!e.isFolder) {
             CRect text = size;
             text.right -= 8 * z;
-            c->setFontColor(dialogcolors::kDimText);
-            c->drawString(sizeText(e.size), text, kRightText);
+            drawText(c, text, sizeText(e.size), dialogcolors::kDimText, kRightText);
         }
     }
 
@@ -212,50 +228,36 @@ public:
         }
         return -1;
     }
-
-private:
-    FileSelectorDialog* dialog_;
 };
 
 // The places on the left: the start folder, home and the file system.
-class PlacesDelegate : public IDataBrowserDelegate {
+class PlacesDelegate : public DialogListDelegate {
 public:
     struct Place {
         std::string label;
         std::string path;
     };
 
-    explicit PlacesDelegate(FileSelectorDialog* dialog) : dialog_(dialog) {}
+    using DialogListDelegate::DialogListDelegate;
 
     std::vector<Place> places;
 
     int32_t dbGetNumRows(CDataBrowser*) override { return int32_t(places.size()); }
     int32_t dbGetNumColumns(CDataBrowser*) override { return 1; }
     CCoord dbGetCurrentColumnWidth(int32_t, CDataBrowser* browser) override { return browser->getWidth(); }
-    CCoord dbGetRowHeight(CDataBrowser*) override { return std::round(kRowHeight * dialog_->getZoom()); }
-    bool dbGetLineWidthAndColor(CCoord& width, CColor& color, CDataBrowser*) override {
-        width = 0;
-        color = kTransparentCColor;
-        return true;
-    }
     void dbDrawCell(CDrawContext* c, const CRect& size, int32_t row, int32_t, int32_t flags,
                     CDataBrowser*) override {
         if (row < 0 || row >= int32_t(places.size()))
             return;
         const double z = dialog_->getZoom();
+        drawRowBack(c, size, flags);
         if (flags & kRowSelected) {
-            c->setDrawMode(kAliasing);
-            c->setFillColor(dialogcolors::kSelection);
-            c->drawRect(size, kDrawFilled);
             c->setFillColor(dialogcolors::kAccent);
             c->drawRect(CRect(size.left, size.top, size.left + 2 * z, size.bottom), kDrawFilled);
         }
         CRect text = size;
         text.inset(8 * z, 0);
-        c->setFont(dialog_->font(12));
-        c->setFontColor(dialogcolors::kText);
-        const std::string label = shownName(places[size_t(row)].label);
-        c->drawString(text::truncate(c->getFont(), label, text.getWidth(), text::Truncate::kTail), text, kLeftText);
+        drawText(c, text, shownName(places[size_t(row)].label), dialogcolors::kText);
     }
     CMouseEventResult dbOnMouseDown(const CPoint&, const CButtonState& buttons, int32_t row, int32_t,
                                     CDataBrowser*) override {
@@ -271,39 +273,22 @@ public:
         }
         return -1;
     }
-
-private:
-    FileSelectorDialog* dialog_;
 };
 
 // The open drop-down of file types.
-class TypeListDelegate : public IDataBrowserDelegate {
+class TypeListDelegate : public DialogListDelegate {
 public:
-    explicit TypeListDelegate(FileSelectorDialog* dialog) : dialog_(dialog) {}
+    using DialogListDelegate::DialogListDelegate;
 
     int32_t dbGetNumRows(CDataBrowser*) override { return int32_t(dialog_->model_.types().size()); }
     int32_t dbGetNumColumns(CDataBrowser*) override { return 1; }
     CCoord dbGetCurrentColumnWidth(int32_t, CDataBrowser* browser) override { return browser->getWidth() - 2; }
-    CCoord dbGetRowHeight(CDataBrowser*) override { return std::round(kRowHeight * dialog_->getZoom()); }
-    bool dbGetLineWidthAndColor(CCoord& width, CColor& color, CDataBrowser*) override {
-        width = 0;
-        color = kTransparentCColor;
-        return true;
-    }
     void dbDrawCell(CDrawContext* c, const CRect& size, int32_t row, int32_t, int32_t flags,
                     CDataBrowser*) override {
-        const double z = dialog_->getZoom();
-        if (flags & kRowSelected) {
-            c->setDrawMode(kAliasing);
-            c->setFillColor(dialogcolors::kSelection);
-            c->drawRect(size, kDrawFilled);
-        }
+        drawRowBack(c, size, flags);
         CRect text = size;
-        text.inset(8 * z, 0);
-        c->setFont(dialog_->font(12));
-        c->setFontColor(dialogcolors::kText);
-        c->drawString(text::truncate(c->getFont(), dialog_->typeTitle(row), text.getWidth(), text::Truncate::kTail),
-                      text, kLeftText);
+        text.inset(8 * dialog_->getZoom(), 0);
+        drawText(c, text, dialog_->typeTitle(row), dialogcolors::kText);
     }
     CMouseEventResult dbOnMouseDown(const CPoint&, const CButtonState& buttons, int32_t row, int32_t,
                                     CDataBrowser*) override {
@@ -323,9 +308,6 @@ public:
         }
         return -1;
     }
-
-private:
-    FileSelectorDialog* dialog_;
 };
 
 FileSelectorDialog::FileSelectorDialog(Options options, double zoom)
@@ -389,13 +371,7 @@ void FileSelectorDialog::buildPanel() {
     if (title.empty())
         title = folderMode ? "Select a folder"
                            : options_.mode == FileSelectorModel::Mode::kSave ? "Save file" : "Open file";
-    titleLabel_ = addLabel(CRect(0, 0, kWidth, kTitleHeight), shownName(title), kLeftText);
-    titleLabel_->setFont(font(12, kBoldFace));
-    titleLabel_->setTransparency(false);
-    titleLabel_->setBackColor(dialogcolors::kTitleBar);
-    titleLabel_->setStyle(kNoFrame);
-    titleLabel_->setTextInset(CPoint(12 * z, 0));
-    titleLabel_->setTextTruncateMode(text::Truncate::kTail);
+    titleLabel_ = addTitleBar(shownName(title), kWidth, kTitleHeight);
 
     upButton_ = addButton(kUpRect, "\xE2\x86\x91", kTagUp); // an upward arrow
     upButton_->setFont(font(14, kBoldFace));

@@ -11,6 +11,7 @@ namespace vstgui {
 
 class CDataBrowser;
 class CTextEdit;
+class DialogListDelegate;
 class FileListDelegate;
 class PlacesDelegate;
 class TypeListDelegate;
@@ -76,6 +77,7 @@ protected:
     void beforeDelete() override;
 
 private:
+    friend class DialogListDelegate;
     friend class FileListDelegate;
     friend class PlacesDelegate;
     friend class TypeListDelegate;
