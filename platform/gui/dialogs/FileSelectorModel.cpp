@@ -10,10 +10,11 @@ namespace vstgui {
 
 namespace {
 
+char lowerChar(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
 std::string lower(std::string s) {
     for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+        c = lowerChar(c);
     return s;
 }
 
@@ -46,7 +47,7 @@ bool naturalLess(const std::string& a, const std::string& b) {
             j = je;
             continue;
         }
-        const char ca = lower(std::string(1, a[i]))[0], cb = lower(std::string(1, b[j]))[0];
+        const char ca = lowerChar(a[i]), cb = lowerChar(b[j]);
         if (ca != cb)
             return static_cast<unsigned char>(ca) < static_cast<unsigned char>(cb);
         ++i;
@@ -79,6 +80,19 @@ std::string normal(const fs::path& p) {
 FileSelectorModel::FileSelectorModel(Mode mode, bool multiple) : mode_(mode), multiple_(multiple) {}
 
 void FileSelectorModel::setTypes(std::vector<CFileExtension> types, int32_t selected) {
+    // An extension is part of a name: one with a separator or a control character would
+    // move a saved file elsewhere, so such a type is not offered.
+    auto unusable = [](const CFileExtension& t) {
+        return std::any_of(t.getExtension().begin(), t.getExtension().end(), [](char c) {
+            return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+        });
+    };
+    for (std::size_t i = types.size(); i-- > 0;)
+        if (unusable(types[i])) {
+            types.erase(types.begin() + std::ptrdiff_t(i));
+            if (selected > int32_t(i))
+                --selected;
+        }
     types_ = std::move(types);
     selectedType_ = types_.empty() ? -1 : std::clamp<int32_t>(selected, 0, int32_t(types_.size()) - 1);
 }

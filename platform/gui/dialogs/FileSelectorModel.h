@@ -38,6 +38,7 @@ public:
     Mode mode() const { return mode_; }
     bool allowsMultiple() const { return multiple_ && mode_ == Mode::kOpen; }
 
+    // Types whose extension holds a separator or a control character are left out.
     void setTypes(std::vector<CFileExtension> types, int32_t selected);
     const std::vector<CFileExtension>& types() const { return types_; }
     int32_t selectedType() const { return selectedType_; }
