@@ -132,4 +132,19 @@ private:
     bool showingParameter = false;
 };
 
+// Held while the views are rebuilt: the editor lock first, then the frame's lock, so idle
+// work never meets a half-torn-down editor and a paint that only tries the frame lock
+// skips the half-built views. Released in the opposite order. GUI thread.
+class ViewRebuildLock {
+public:
+    ViewRebuildLock(EditorBase& editor, vstgui::CFrame* frame);
+    ~ViewRebuildLock();
+    ViewRebuildLock(const ViewRebuildLock&) = delete;
+    ViewRebuildLock& operator=(const ViewRebuildLock&) = delete;
+
+private:
+    Mutex& editorLock_;
+    vstgui::CFrame* frame_;
+};
+
 } // namespace orvik

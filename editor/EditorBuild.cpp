@@ -16,4 +16,17 @@ bool EditorBase::buildViews(vstgui::CFrame* frame, bool showPerformancePanel, in
     return true;
 }
 
+ViewRebuildLock::ViewRebuildLock(EditorBase& editor, vstgui::CFrame* frame)
+    : editorLock_(editor.getEditorLock()), frame_(frame) {
+    editorLock_.lock();
+    if (frame_)
+        frame_->lock.lock();
+}
+
+ViewRebuildLock::~ViewRebuildLock() {
+    if (frame_)
+        frame_->lock.unlock();
+    editorLock_.unlock();
+}
+
 } // namespace orvik

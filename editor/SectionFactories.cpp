@@ -16,6 +16,8 @@
 #include "presets/Bank.h"
 #include "presets/Chunk.h"
 
+#include <algorithm>
+
 namespace orvik {
 
 namespace {
@@ -32,6 +34,23 @@ vstgui::CRect sized(const vstgui::CPoint& origin, double width, double height) {
     return vstgui::CRect(origin.x, origin.y, origin.x + width, origin.y + height);
 }
 
+// A skin picture and its size; a picture missing from the cache (a skin set without it)
+// gives an empty control rather than a crash in the host.
+struct Skin {
+    vstgui::CBitmap* bitmap;
+    double width = 0;
+    double height = 0;
+
+    explicit Skin(vstgui::CBitmap* b) : bitmap(b) {
+        if (b) {
+            width = b->getWidth();
+            height = b->getHeight();
+        }
+    }
+    // The height of one of `count` stacked images.
+    double imageHeight(int32_t count) const { return height / std::max(count, 1); }
+};
+
 } // namespace
 
 template <class Control, class Map>
@@ -46,10 +65,10 @@ Control* Section::place(Control* control, int32_t parameterIndex, Map& map, int3
 
 vstgui::CAnimKnob* Section::addKnob(int32_t baseId, int32_t images, double x, double y, int32_t tag,
                                     int32_t parameterIndex, float defaultValue, vstgui::CViewContainer* container) {
-    vstgui::CBitmap* bitmap = getBitmap(baseId);
-    const vstgui::CCoord imageHeight = bitmap->getHeight() / images;
-    auto* knob = new vstgui::CAnimKnob(sized(controlOrigin(baseId, x, y, theme), bitmap->getWidth(), imageHeight),
-                                       this, tag, parameterIndex, bitmap, images, imageHeight);
+    const Skin skin(getBitmap(baseId));
+    const vstgui::CCoord imageHeight = skin.imageHeight(images);
+    auto* knob = new vstgui::CAnimKnob(sized(controlOrigin(baseId, x, y, theme), skin.width, imageHeight), this, tag,
+                                       parameterIndex, skin.bitmap, images, imageHeight);
     knob->setZoomFactor(kKnobFineAdjustFactor);
     place(knob, parameterIndex, knobs, tag, container);
     if (defaultValue >= 0.0f)
@@ -59,35 +78,35 @@ vstgui::CAnimKnob* Section::addKnob(int32_t baseId, int32_t images, double x, do
 
 vstgui::CKickButton* Section::addKickButton(int32_t baseId, double x, double y, int32_t tag, int32_t parameterIndex,
                                             vstgui::CViewContainer* container) {
-    vstgui::CBitmap* bitmap = getBitmap(baseId);
-    const vstgui::CCoord imageHeight = static_cast<int32_t>(bitmap->getHeight()) / 2;
-    auto* button = new vstgui::CKickButton(sized(controlOrigin(baseId, x, y, theme), bitmap->getWidth(), imageHeight),
-                                           this, tag, parameterIndex, bitmap, imageHeight);
+    const Skin skin(getBitmap(baseId));
+    const vstgui::CCoord imageHeight = static_cast<int32_t>(skin.height) / 2;
+    auto* button = new vstgui::CKickButton(sized(controlOrigin(baseId, x, y, theme), skin.width, imageHeight), this,
+                                           tag, parameterIndex, skin.bitmap, imageHeight);
     return place(button, parameterIndex, kickButtons, tag, container);
 }
 
 vstgui::COnOffButton* Section::addOnOffButton(int32_t baseId, double x, double y, int32_t tag,
                                               int32_t parameterIndex, vstgui::CPoint& offset, int32_t width,
                                               int32_t height, vstgui::CViewContainer* container) {
-    vstgui::CBitmap* bitmap = getBitmap(baseId);
+    const Skin skin(getBitmap(baseId));
     const int32_t zoomedWidth = static_cast<int32_t>(width * zoom);
     const int32_t zoomedHeight = static_cast<int32_t>(height * zoom);
-    const vstgui::CCoord w = zoomedWidth > 0 ? zoomedWidth : bitmap->getWidth();
-    const vstgui::CCoord h = zoomedHeight > 0 ? zoomedHeight / 2 : bitmap->getHeight() * 0.5;
+    const vstgui::CCoord w = zoomedWidth > 0 ? zoomedWidth : skin.width;
+    const vstgui::CCoord h = zoomedHeight > 0 ? zoomedHeight / 2 : skin.height * 0.5;
     offset = vstgui::CPoint(offset.x * zoom, offset.y * zoom);
     auto* button = new vstgui::COnOffButton(sized(controlOrigin(baseId, x, y, theme), w, h), this, tag,
-                                            parameterIndex, bitmap, vstgui::COnOffButton::kPreListenerUpdate, h,
+                                            parameterIndex, skin.bitmap, vstgui::COnOffButton::kPreListenerUpdate, h,
                                             offset);
     return place(button, parameterIndex, onOffButtons, tag, container);
 }
 
 vstgui::CMovieBitmap* Section::addMovieBitmap(int32_t baseId, int32_t images, double x, double y, int32_t key) {
-    vstgui::CBitmap* bitmap = getBitmap(baseId);
-    const vstgui::CCoord imageHeight = static_cast<int32_t>(bitmap->getHeight() / images);
+    const Skin skin(getBitmap(baseId));
+    const vstgui::CCoord imageHeight = static_cast<int32_t>(skin.imageHeight(images));
     // Pictures that change with the theme follow the host state's theme, not the section's.
     const vstgui::CPoint origin = controlOrigin(baseId, x, y, getChunk()->themeId());
-    auto* movie = new vstgui::CMovieBitmap(sized(origin, bitmap->getWidth(), imageHeight), this, 0, -1, bitmap,
-                                           images, imageHeight);
+    auto* movie = new vstgui::CMovieBitmap(sized(origin, skin.width, imageHeight), this, 0, -1, skin.bitmap, images,
+                                           imageHeight);
     movie->setMouseEnabled(false);
     addView(movie);
     if (key >= 0)
@@ -97,29 +116,29 @@ vstgui::CMovieBitmap* Section::addMovieBitmap(int32_t baseId, int32_t images, do
 
 vstgui::CRockerSwitch* Section::addRockerSwitch(int32_t baseId, double x, double y, int32_t tag,
                                                 int32_t parameterIndex) {
-    vstgui::CBitmap* bitmap = getBitmap(baseId);
-    const vstgui::CCoord imageHeight = bitmap->getHeight() / 3;
-    auto* rocker = new vstgui::CRockerSwitch(sized(controlOrigin(baseId, x, y, theme), bitmap->getWidth(), imageHeight),
-                                             this, tag, parameterIndex, bitmap, imageHeight, vstgui::CPoint(),
+    const Skin skin(getBitmap(baseId));
+    const vstgui::CCoord imageHeight = skin.imageHeight(3);
+    auto* rocker = new vstgui::CRockerSwitch(sized(controlOrigin(baseId, x, y, theme), skin.width, imageHeight), this,
+                                             tag, parameterIndex, skin.bitmap, imageHeight, vstgui::CPoint(),
                                              vstgui::kHorizontal);
     return place(rocker, parameterIndex, rockerSwitches, tag, nullptr);
 }
 
 void Section::addSlider(int32_t handleBaseId, double x, double y, double length, bool horizontal, int32_t tag,
                         int32_t parameterIndex, bool freeClick) {
-    vstgui::CBitmap* handle = getBitmap(handleBaseId);
+    const Skin handle(getBitmap(handleBaseId));
     const vstgui::CPoint origin = controlOrigin(handleBaseId, x, y, theme);
     const double travel = length * zoom;
     vstgui::CSlider* slider = nullptr;
     if (horizontal) {
-        const vstgui::CRect rect = sized(origin, travel, handle->getHeight());
-        const auto maxPos = static_cast<int32_t>(rect.left - handle->getWidth() + travel);
-        slider = new vstgui::CHorizontalSlider(rect, this, tag, parameterIndex, nullptr, handle, rect.left, maxPos,
-                                               vstgui::kLeft | vstgui::kHorizontal);
+        const vstgui::CRect rect = sized(origin, travel, handle.height);
+        const auto maxPos = static_cast<int32_t>(rect.left - handle.width + travel);
+        slider = new vstgui::CHorizontalSlider(rect, this, tag, parameterIndex, nullptr, handle.bitmap, rect.left,
+                                               maxPos, vstgui::kLeft | vstgui::kHorizontal);
     } else {
-        const vstgui::CRect rect = sized(origin, handle->getWidth(), travel);
-        const auto maxPos = static_cast<int32_t>(rect.top - handle->getHeight() + travel);
-        slider = new vstgui::CVerticalSlider(rect, this, tag, parameterIndex, nullptr, handle, rect.top, maxPos,
+        const vstgui::CRect rect = sized(origin, handle.width, travel);
+        const auto maxPos = static_cast<int32_t>(rect.top - handle.height + travel);
+        slider = new vstgui::CVerticalSlider(rect, this, tag, parameterIndex, nullptr, handle.bitmap, rect.top, maxPos,
                                              vstgui::kBottom | vstgui::kVertical);
     }
     slider->setMode(freeClick ? vstgui::CSlider::kFreeClickMode : vstgui::CSlider::kTouchMode);
@@ -129,25 +148,24 @@ void Section::addSlider(int32_t handleBaseId, double x, double y, double length,
 
 void Section::addSwitch(int32_t baseId, int32_t images, double x, double y, bool horizontal, int32_t tag,
                         int32_t parameterIndex) {
-    vstgui::CBitmap* bitmap = getBitmap(baseId);
-    const vstgui::CCoord imageHeight = bitmap->getHeight() / images;
-    const vstgui::CRect rect = sized(controlOrigin(baseId, x, y, theme), bitmap->getWidth(), imageHeight);
+    const Skin skin(getBitmap(baseId));
+    const vstgui::CCoord imageHeight = skin.imageHeight(images);
+    const vstgui::CRect rect = sized(controlOrigin(baseId, x, y, theme), skin.width, imageHeight);
     if (horizontal)
-        place(new vstgui::CHorizontalSwitch(rect, this, tag, parameterIndex, bitmap, images, imageHeight),
+        place(new vstgui::CHorizontalSwitch(rect, this, tag, parameterIndex, skin.bitmap, images, imageHeight),
               parameterIndex, horizontalSwitches, tag, nullptr);
     else
-        place(new vstgui::CVerticalSwitch(rect, this, tag, parameterIndex, bitmap, images, imageHeight),
+        place(new vstgui::CVerticalSwitch(rect, this, tag, parameterIndex, skin.bitmap, images, imageHeight),
               parameterIndex, verticalSwitches, tag, nullptr);
 }
 
 vstgui::COptionMenu* Section::addOptionMenu(int32_t baseId, std::string_view menuString, double x, double y,
                                             int32_t tag, int32_t itemsPerColumn, bool checkMark,
                                             ItemRemap* valueToItem, vstgui::CViewContainer* container) {
-    vstgui::CBitmap* bitmap = baseId >= 0 ? getBitmap(baseId) : nullptr;
-    const vstgui::CPoint origin = controlOrigin(baseId, x, y, theme);
-    const vstgui::CRect rect = bitmap ? sized(origin, bitmap->getWidth(), bitmap->getHeight()) : sized(origin, 0, 0);
+    const Skin skin(baseId >= 0 ? getBitmap(baseId) : nullptr);
+    const vstgui::CRect rect = sized(controlOrigin(baseId, x, y, theme), skin.width, skin.height);
     const int32_t style = kMenuStyle | (checkMark ? vstgui::kCheckStyle : 0);
-    auto* menu = new vstgui::COptionMenu(rect, this, tag, bitmap, nullptr, style);
+    auto* menu = new vstgui::COptionMenu(rect, this, tag, skin.bitmap, nullptr, style);
     if (itemsPerColumn > 0)
         menu->setNbItemsPerColumn(itemsPerColumn);
     fillOptionMenu(menu, menuString, valueToItem);

@@ -23,22 +23,20 @@ void pushOpposite(EffectBase* owner, UndoItemBase* item, bool toRedo) {
 
 } // namespace
 
-void ParameterUndoItem::undo() { restore(true); }
-void ParameterUndoItem::redo() { restore(false); }
+void SavedParameterUndoItem::undo() { restore(true); }
+void SavedParameterUndoItem::redo() { restore(false); }
 
-void ParameterUndoItem::restore(bool toRedo) {
-    pushOpposite(owner, new ParameterUndoItem(index, owner->getParameter(index), owner), toRedo);
+void SavedParameterUndoItem::restore(bool toRedo) {
+    pushOpposite(owner, withValue(owner->getParameter(index)), toRedo);
+    apply();
+}
+
+void ParameterUndoItem::apply() {
     owner->postToCore(FromUIMessage{FromUIMessage::SetParameter, index, static_cast<double>(value)});
     owner->postToEditor(ToUIMessage{ToUIMessage::ParameterChanged, index, value});
 }
 
-void DraggedParameterUndoItem::undo() { restore(true); }
-void DraggedParameterUndoItem::redo() { restore(false); }
-
-void DraggedParameterUndoItem::restore(bool toRedo) {
-    pushOpposite(owner, new DraggedParameterUndoItem(index, owner->getParameter(index), owner), toRedo);
-    owner->setParameterFromGui(index, value);
-}
+void DraggedParameterUndoItem::apply() { owner->setParameterFromGui(index, value); }
 
 void XYPadUndoItem::undo() { restore(true); }
 void XYPadUndoItem::redo() { restore(false); }

@@ -19,37 +19,47 @@ public:
     virtual ~UndoItemBase() = default;
 };
 
-// A parameter as it was when a control's host-visible edit began. Restoring goes to the
-// core and the control only; the host is not told.
-class ParameterUndoItem : public UndoItemBase {
+// One parameter's earlier value. Restoring saves the current value in an entry of the
+// same kind on the opposite list, then puts the stored value back the kind's way.
+class SavedParameterUndoItem : public UndoItemBase {
 public:
-    ParameterUndoItem(int32_t index, float value, EffectBase* owner) : index(index), value(value), owner(owner) {}
     void undo() override;
     void redo() override;
 
     const int32_t index;
     const float value;
     EffectBase* const owner;
+
+protected:
+    SavedParameterUndoItem(int32_t index, float value, EffectBase* owner) : index(index), value(value), owner(owner) {}
+    virtual UndoItemBase* withValue(float other) const = 0;
+    virtual void apply() = 0;
 
 private:
     void restore(bool toRedo);
 };
 
-// A parameter as it was before a dropped modulation source changed it. Restoring is a
-// full edit: preset, core, event bus, learn target and host.
-class DraggedParameterUndoItem : public UndoItemBase {
+// A parameter as it was when a control's host-visible edit began. Restoring goes to the
+// core and the control only; the host is not told.
+class ParameterUndoItem : public SavedParameterUndoItem {
 public:
-    DraggedParameterUndoItem(int32_t index, float value, EffectBase* owner)
-        : index(index), value(value), owner(owner) {}
-    void undo() override;
-    void redo() override;
-
-    const int32_t index;
-    const float value;
-    EffectBase* const owner;
+    ParameterUndoItem(int32_t index, float value, EffectBase* owner) : SavedParameterUndoItem(index, value, owner) {}
 
 private:
-    void restore(bool toRedo);
+    UndoItemBase* withValue(float other) const override { return new ParameterUndoItem(index, other, owner); }
+    void apply() override;
+};
+
+// A parameter as it was before a dropped modulation source changed it. Restoring is a
+// full edit: preset, core, event bus, learn target and host.
+class DraggedParameterUndoItem : public SavedParameterUndoItem {
+public:
+    DraggedParameterUndoItem(int32_t index, float value, EffectBase* owner)
+        : SavedParameterUndoItem(index, value, owner) {}
+
+private:
+    UndoItemBase* withValue(float other) const override { return new DraggedParameterUndoItem(index, other, owner); }
+    void apply() override;
 };
 
 // An XY pad's position before a drag (y: 1 at the top). The pad is found again through

@@ -6,6 +6,8 @@
 #include "resources/SkinRegistry.h"
 
 #include <algorithm>
+#include <thread>
+#include <utility>
 
 namespace orvik::test {
 namespace {
@@ -72,7 +74,36 @@ TEST_F(EditorBaseTest, EditorSizeFollowsTheGuiScaleAndThePerformancePanel) {
         EXPECT_EQ(size.top, 0);
         EXPECT_EQ(size.right, c.width) << c.scale << " " << c.panel;
         EXPECT_EQ(size.bottom, c.height) << c.scale << " " << c.panel;
+        EXPECT_FLOAT_EQ(editor->getZoom(), static_cast<float>(c.height / 535)) << "the zoom, not the scale number";
     }
+}
+
+TEST_F(EditorBaseTest, ARebuildHoldsTheEditorLockThenTheFrameLock) {
+    vstgui::VSTGUIEditorInterface host;
+    auto* frame = new vstgui::CFrame(vstgui::CRect(0, 0, 912, 535), &host);
+    auto heldElsewhere = [&] {
+        bool editorFree = false, frameFree = false;
+        std::thread other([&] {
+            editorFree = editor->getEditorLock().tryLock();
+            if (editorFree)
+                editor->getEditorLock().unlock();
+            frameFree = frame->lock.tryLock();
+            if (frameFree)
+                frame->lock.unlock();
+        });
+        other.join();
+        return std::make_pair(!editorFree, !frameFree);
+    };
+    {
+        ViewRebuildLock rebuilding(*editor, frame);
+        EXPECT_EQ(heldElsewhere(), std::make_pair(true, true));
+    }
+    EXPECT_EQ(heldElsewhere(), std::make_pair(false, false));
+    {
+        ViewRebuildLock withoutFrame(*editor, nullptr);
+        EXPECT_TRUE(heldElsewhere().first);
+    }
+    frame->forget();
 }
 
 TEST_F(EditorBaseTest, PostsToFullQueuesAreDroppedSilently) {

@@ -26,7 +26,10 @@ protected:
         core->getChunk()->setThemeId(theme);
         core->getChunk()->setGuiScale(static_cast<uint8_t>(scale));
         editor->setZoom(EditorBase::zoomForScale(scale));
-        editor->preloadBitmaps(theme, scale);
+        // Only the pictures these tests place: decoding every skin at each theme and scale is slow.
+        editor->releaseBitmaps();
+        for (int32_t id : {301, 401, 402, 404, 407, 501, 502, 602, 705})
+            editor->loadBitmap(id, theme, scale, true);
         return new Section(impl, 7, 101, vstgui::CRect(0, 0, 400, 300), nullptr, nullptr);
     }
     ~SectionFactoriesTest() override { editor->releaseBitmaps(); }
@@ -222,6 +225,23 @@ TEST_F(SectionFactoriesTest, MenusWithoutPictureHaveNoSizeAndCarryStyleAndColumn
     vstgui::COptionMenu* checked = section->addOptionMenu(705, "a b ", 0, 0, 3, 0, true);
     EXPECT_EQ(checked->getStyle(), vstgui::kNoTextStyle | vstgui::kCheckStyle);
     EXPECT_EQ(checked->getBackground(), bitmap(705));
+    section->forget();
+}
+
+TEST_F(SectionFactoriesTest, APictureMissingFromTheCacheGivesAnEmptyControlNotACrash) {
+    Section* section = makeSection(0, 2);
+    editor->releaseBitmaps();
+    const vstgui::CPoint origin = section->controlOrigin(301, 10, 10, 0);
+    const vstgui::CRect empty(origin.x, origin.y, origin.x, origin.y);
+    EXPECT_EQ(section->addKnob(301, 63, 10, 10, 1, 5)->getViewSize(), empty);
+    EXPECT_EQ(section->addKickButton(301, 10, 10, 2, -1)->getViewSize(), empty);
+    EXPECT_EQ(section->addMovieBitmap(301, 0, 10, 10, 3)->getViewSize(), empty) << "no images is one";
+    EXPECT_EQ(section->addRockerSwitch(301, 10, 10, 4, -1)->getViewSize(), empty);
+    section->addSwitch(301, 3, 10, 10, false, 5, -1);
+    EXPECT_EQ(section->getVerticalSwitch(5)->getViewSize(), empty);
+    section->addSlider(301, 10, 10, 50, true, 6, -1, true);
+    EXPECT_EQ(section->getSlider(6)->getViewSize().getHeight(), 0);
+    EXPECT_EQ(section->addOptionMenu(301, "a ", 10, 10, 7, 0, false)->getViewSize(), empty);
     section->forget();
 }
 

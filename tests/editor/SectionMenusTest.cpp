@@ -21,7 +21,7 @@ public:
 class SectionMenusTest : public EditorFixture {
 protected:
     SectionMenusTest() {
-        editor->preloadBitmaps(0, 1);
+        editor->loadBitmap(705, 0, 1, true);
         section = new MenuSection(impl, 3, 50, vstgui::CRect(0, 0, 300, 200), nullptr, nullptr);
     }
     ~SectionMenusTest() override {

@@ -181,7 +181,7 @@ TEST_F(Vst3BindingTest, EditsOutsideAGestureComeInTheirOwnBeginAndEnd) {
 TEST_F(Vst3BindingTest, AKnobFromTheFactoryEditsItsParameterWithUndoAndTheHostInformed) {
     PluginBase& core = processor->getCore();
     core.setParameter(130, 0.2f, false, false);
-    editor->preloadBitmaps(0, 1);
+    editor->loadBitmap(301, 0, 1, true);
     auto* section = static_cast<Section*>(frame->getView(0));
     vstgui::CAnimKnob* knob = section->addKnob(301, 63, 200, 100, 15, 130);
     knob->setValue(0.2f);
