@@ -1,0 +1,53 @@
+#include "editor/Section.h"
+
+#include "presets/Chunk.h"
+#include "platform/gui/CFrame.h"
+
+namespace orvik {
+
+// The symbol displays' type is complete where they are made; the map's deleters come
+// from there, so this file needs only the declaration.
+class CSymbolDisplay;
+
+Section::Section(EffectBase* effect, int32_t slot, int32_t baseParameterIndex, const vstgui::CRect& rect,
+                 vstgui::CFrame* frame, vstgui::CBitmap* background)
+    : EffectBaseDelegate(effect), vstgui::CViewContainer(rect), baseParameterIndex(baseParameterIndex), slot(slot),
+      zoom(effect->getZoom()), theme(effect->getTheme()), frame(frame) {
+    setBackground(background);
+    setTransparency(true);
+}
+
+Section::~Section() {
+    setWantsIdle(false);
+    symbolDisplays.clear();
+}
+
+void Section::valueChanged(vstgui::CControl* control) { (void)control; }
+
+void Section::setParameterValue(int32_t index, float value) {
+    (void)index;
+    (void)value;
+}
+
+void Section::redraw() {}
+
+vstgui::CFrame* Section::getFrame() const {
+    vstgui::CFrame* attachedTo = vstgui::CViewContainer::getFrame();
+    return attachedTo ? attachedTo : frame;
+}
+
+CSymbolDisplay* Section::getSymbolDisplay(int32_t tag) const {
+    auto it = symbolDisplays.find(tag);
+    return it == symbolDisplays.end() ? nullptr : it->second.get();
+}
+
+void Section::registerSymbolDisplay(int32_t tag, std::shared_ptr<CSymbolDisplay> display) {
+    symbolDisplays[tag] = std::move(display);
+}
+
+vstgui::CPoint Section::controlOrigin(int32_t baseId, double x, double y, int32_t skinTheme) {
+    return getControlOffset(baseId, getChunk()->getGuiScale(), static_cast<int32_t>(x * zoom),
+                            static_cast<int32_t>(y * zoom), skinTheme);
+}
+
+} // namespace orvik
