@@ -90,4 +90,16 @@ void CheckForUpdateAnimationTarget::animationFinished(vstgui::CView*, vstgui::Id
     }
 }
 
+void showUpdateCheck(IEventBus* bus, std::string ownRelease, UpdateSettings settings) {
+    if (!bus)
+        return;
+    auto* target = new CheckForUpdateAnimationTarget(bus, std::move(ownRelease), std::move(settings));
+    auto* timing = new CheckForUpdateCancelableTimingFunction(target);
+    ShowProgressDialogEvent show("", 0, dialogButtons::None, std::string(), nullptr);
+    // The dialog reads these back as the toolkit's interfaces.
+    show.setAnimation("CheckForUpdateAnimation", static_cast<vstgui::IAnimationTarget*>(target),
+                      static_cast<vstgui::ITimingFunction*>(timing));
+    bus->post(&show);
+}
+
 } // namespace orvik

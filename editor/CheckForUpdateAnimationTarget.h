@@ -70,4 +70,9 @@ private:
     CheckForUpdateAnimationTarget* target;
 };
 
+// What the editor does on CheckForUpdateEvent: shows the message dialog with no title,
+// text or button, running the update check as its animation.
+void showUpdateCheck(IEventBus* bus, std::string ownRelease = CheckForUpdateAnimationTarget::defaultRelease(),
+                     UpdateSettings settings = updateSettings());
+
 } // namespace orvik
