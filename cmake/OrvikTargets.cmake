@@ -44,6 +44,23 @@ function(orvik_test name dir)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${dir})
 endfunction()
 
+# orvik_factory_presets(TARGET DIR): the factory presets, written by orvik-presets from
+# their descriptions, sit in "Factory Presets" inside DIR, beside the plug-in file. They
+# are rewritten whenever the generator changed (it leaves unchanged files alone).
+function(orvik_factory_presets target dir)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_factory_presets.stamp)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:orvik-presets> --out "${dir}/Factory Presets"
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS orvik-presets
+    COMMENT "Writing the factory presets beside ${target}"
+    VERBATIM)
+  add_custom_target(${target}_factory_presets ALL DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_factory_presets)
+endfunction()
+
 # orvik_plugin(ADAPTER lib SDK lib MODULE target ENTRY file EXPORTS map DIR dir OUTPUT_NAME name)
 # One deliverable from the .cpp files of the calling folder: the adapter, a static
 # library tests can drive in their own process, from every file but ENTRY; the
@@ -64,12 +81,5 @@ function(orvik_plugin)
     PREFIX "" OUTPUT_NAME ${ARG_OUTPUT_NAME} SUFFIX ".so"
     LINK_DEPENDS ${ARG_EXPORTS}
     LIBRARY_OUTPUT_DIRECTORY ${ARG_DIR})
-  set(factory_presets ${CMAKE_SOURCE_DIR}/resources/factory-presets)
-  if(EXISTS ${factory_presets})
-    add_custom_command(TARGET ${ARG_MODULE} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_directory ${factory_presets} "${ARG_DIR}/Factory Presets")
-  else()
-    add_custom_command(TARGET ${ARG_MODULE} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E make_directory "${ARG_DIR}/Factory Presets")
-  endif()
+  orvik_factory_presets(${ARG_MODULE} ${ARG_DIR})
 endfunction()

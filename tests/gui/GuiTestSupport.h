@@ -120,4 +120,10 @@ struct OffscreenFrame {
 // PNG bytes of a small picture drawn with the toolkit itself.
 std::vector<unsigned char> makePNG(int w, int h, const std::vector<CColor>& bandColors);
 
+// Tests that need a real X server run themselves again under xvfb-run. Call it first in
+// the test: it answers true in that child process (go on with the test there), and false
+// in the parent, after it has waited for the child and reported its result (or skipped
+// the test when xvfb-run is missing).
+bool runsUnderXvfb(const char* testFilter);
+
 } // namespace guitest

@@ -6,12 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 // Xlib's macros (None, Bool, Status) would clash with the test framework's names.
@@ -224,47 +220,11 @@ void runWindowTest() {
     XCloseDisplay(d);
 }
 
-std::string findOnPath(const char* program) {
-    const char* path = std::getenv("PATH");
-    std::string all = path ? path : "";
-    std::size_t start = 0;
-    while (start <= all.size()) {
-        const std::size_t end = all.find(':', start);
-        const std::string dir = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        const std::filesystem::path candidate = std::filesystem::path(dir.empty() ? "." : dir) / program;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate.string();
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return {};
-}
-
 // Opens a real X11 child window on a virtual display: this process starts itself again
 // under xvfb-run and runs runWindowTest() there.
 TEST(X11Window, DrawsAndTakesInputLikeTheOffscreenFrame) {
-    if (std::getenv("ORVIK_GUI_X11_CHILD")) {
+    if (runsUnderXvfb("X11Window.DrawsAndTakesInputLikeTheOffscreenFrame"))
         runWindowTest();
-        return;
-    }
-    const std::string xvfbRun = findOnPath("xvfb-run");
-    if (xvfbRun.empty())
-        GTEST_SKIP() << "xvfb-run not found: the X11 window test needs it (scripts/install-deps installs xvfb)";
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        setenv("ORVIK_GUI_X11_CHILD", "1", 1);
-        const char* argv[] = {xvfbRun.c_str(), "-a", "-s", "-screen 0 640x480x24 -nolisten tcp", self.c_str(),
-                              "--gtest_filter=X11Window.DrawsAndTakesInputLikeTheOffscreenFrame", nullptr};
-        execv(xvfbRun.c_str(), const_cast<char* const*>(argv));
-        _exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the window test failed under xvfb-run (its output is above)";
 }
 
 } // namespace

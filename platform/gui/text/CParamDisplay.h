@@ -12,17 +12,16 @@ namespace vstgui {
 
 // Style bits of the text views (displays, labels, text edits, option menus). The values
 // are part of the editor's contract: panels pass them as numbers.
-enum CParamDisplayStyle : int32_t {
-    kShadowText = 1 << 0,      // the text gets a shadow one pixel down and right
-    k3DIn = 1 << 1,            // a sunken edge instead of the frame
-    k3DOut = 1 << 2,           // a raised edge instead of the frame
-    kNoTextStyle = 1 << 3,     // no text is drawn (a picture or another view shows it)
-    kNoDrawStyle = 1 << 4,     // nothing is drawn
-    kRoundRectStyle = 1 << 5,  // rounded background and frame
-    kNoFrame = 1 << 6,         // no frame
-    kDoubleClickStyle = 1 << 7, // text edits start editing on a double click only
-    kMultiLineStyle = 1 << 8,  // text broken into lines at line feeds and to the width
-};
+// Plain integers, so that bits of the text views and of the option menus combine freely.
+inline constexpr int32_t kShadowText = 1 << 0;        // the text gets a shadow one pixel down and right
+inline constexpr int32_t k3DIn = 1 << 1;              // a sunken edge instead of the frame
+inline constexpr int32_t k3DOut = 1 << 2;             // a raised edge instead of the frame
+inline constexpr int32_t kNoTextStyle = 1 << 3;       // no text is drawn (a picture or another view shows it)
+inline constexpr int32_t kNoDrawStyle = 1 << 4;       // nothing is drawn
+inline constexpr int32_t kRoundRectStyle = 1 << 5;    // rounded background and frame
+inline constexpr int32_t kNoFrame = 1 << 6;           // no frame
+inline constexpr int32_t kDoubleClickStyle = 1 << 7;  // text edits start editing on a double click only
+inline constexpr int32_t kMultiLineStyle = 1 << 8;    // text broken into lines at line feeds and to the width
 
 // A control that shows its value as text: background (colour or bitmap), frame and
 // text in a font, colour and alignment. Transparent displays draw neither background
