@@ -13,11 +13,7 @@ DialogButton::DialogButton(const CRect& size, IControlListener* listener, int32_
 }
 
 int32_t DialogButton::imageIndex() const {
-    if (!getMouseEnabled())
-        return 2;
-    if (pressed)
-        return 1;
-    return hovered ? 3 : 0;
+    return !getMouseEnabled() ? 2 : pressed ? 1 : hovered ? 3 : 0;
 }
 
 void DialogButton::draw(CDrawContext* context) {

@@ -5,7 +5,7 @@
 namespace orvik {
 
 // The dialogs' push button, cut from a strip of the button sheet: four images stacked
-// (normal, pressed, disabled, hovered). A press reports the value 1 and the release 0, so
+// (normal, pressed, disabled, hovered), each as high as the button. A press reports the value 1 and the release 0, so
 // a listener acting on values above 0 acts once per click. With the mouse disabled it
 // shows the disabled image and takes no click. Without a bitmap it is a click area.
 class DialogButton : public vstgui::CControl {
