@@ -162,19 +162,12 @@ void ConfigDialog::show(int32_t caller) {
         bus->post(&opened);
     setVisible(true);
     invalid();
-    if (CFrame* f = getFrame(); f && !f->getModalView())
-        f->setModalView(this);
+    dialogstyle::holdFrame(getFrame(), this, nullptr);
 }
 
 void ConfigDialog::close(bool confirm) {
     setVisible(false);
-    if (CFrame* f = getFrame()) {
-        if (f->getFocusView() && isChild(f->getFocusView(), true))
-            f->setFocusView(nullptr);
-        if (f->getModalView() == this)
-            f->setModalView(nullptr);
-        f->invalid();
-    }
+    dialogstyle::releaseFrame(getFrame(), this);
     IEventBus* bus = getEventBus();
     ModalDialogClosedEvent closed(state.callerId);
     if (bus)

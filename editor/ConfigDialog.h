@@ -2,10 +2,10 @@
 
 #include "core/events/IEventProcessor.h"
 #include "editor/ConfigDialogState.h"
+#include "editor/DialogChooser.h"
 #include "editor/Section.h"
 #include "platform/gui/CFontDesc.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,11 +38,6 @@ public:
         kInitBox = 7,
         kConvertBox = 8,
     };
-    // Shows a folder chooser titled title; calls picked with the chosen folder, or not at
-    // all when the user cancels.
-    using FolderChooser =
-        std::function<void(const std::string& title, std::function<void(const std::string& folder)> picked)>;
-
     ConfigDialog(EffectBase* effect, int32_t slot, int32_t baseTag, const vstgui::CRect& rect, vstgui::CFrame* frame,
                  vstgui::CBitmap* background);
     ~ConfigDialog() override;
@@ -51,7 +46,7 @@ public:
     void valueChanged(vstgui::CControl* control) override;
 
     // The editor hands in the toolkit's folder selector; without one Browse does nothing.
-    void setFolderChooser(FolderChooser chooser) { folderChooser = std::move(chooser); }
+    void setFolderChooser(PathChooser chooser) { folderChooser = std::move(chooser); }
 
     bool isShown() const { return isVisible(); }
     const ConfigDialogState& getState() const { return state; }
@@ -80,7 +75,7 @@ private:
     vstgui::CKickButton* browseButton = nullptr;
     DialogButton* confirmButton = nullptr;
     DialogButton* cancelButton = nullptr;
-    FolderChooser folderChooser;
+    PathChooser folderChooser;
     // A chooser may answer after the dialog went away with a rebuild of the editor.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

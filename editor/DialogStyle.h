@@ -6,6 +6,12 @@
 
 #include <cstdint>
 
+namespace vstgui {
+class CFrame;
+class CView;
+class CViewContainer;
+} // namespace vstgui
+
 namespace orvik {
 
 class EffectBase;
@@ -33,6 +39,13 @@ vstgui::CFontDesc* newDialogFont(EffectBase* effect);
 inline vstgui::CRect zoomed(const vstgui::CRect& r, double zoom) {
     return vstgui::CRect(r.left * zoom, r.top * zoom, r.right * zoom, r.bottom * zoom);
 }
+
+// Makes a shown dialog the frame's modal view (unless another dialog holds it, which
+// then asks through this one) and gives focus the keys.
+void holdFrame(vstgui::CFrame* frame, vstgui::CViewContainer* dialog, vstgui::CView* focus);
+// Gives back the keyboard focus (when a view of the dialog has it) and the modal state
+// (when the dialog holds it), and redraws the window.
+void releaseFrame(vstgui::CFrame* frame, vstgui::CViewContainer* dialog);
 
 } // namespace dialogstyle
 } // namespace orvik

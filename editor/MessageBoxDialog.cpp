@@ -106,12 +106,7 @@ void MessageBoxDialog::build(bool messageEvents) {
 }
 
 MessageBoxDialog::~MessageBoxDialog() {
-    if (CFrame* f = getFrame()) {
-        if (f->getFocusView() && (f->getFocusView() == this || isChild(f->getFocusView(), true)))
-            f->setFocusView(nullptr);
-        if (madeModal && f->getModalView() == this)
-            f->setModalView(nullptr);
-    }
+    dialogstyle::releaseFrame(getFrame(), this);
     if (IEventBus* bus = getEventBus())
         bus->unsubscribeAll(this);
     removeAllAnimations();
@@ -151,24 +146,13 @@ void MessageBoxDialog::present(CView* focusView) {
     }
     setVisible(true);
     invalid();
-    if (CFrame* f = getFrame()) {
-        if (!f->getModalView())
-            madeModal = f->setModalView(this);
-        f->setFocusView(focusView ? focusView : this);
-    }
+    dialogstyle::holdFrame(getFrame(), this, focusView ? focusView : this);
 }
 
 void MessageBoxDialog::dismiss() {
     setVisible(false);
     removeAllAnimations();
-    if (CFrame* f = getFrame()) {
-        if (f->getFocusView() && (f->getFocusView() == this || isChild(f->getFocusView(), true)))
-            f->setFocusView(nullptr);
-        if (madeModal && f->getModalView() == this)
-            f->setModalView(nullptr);
-        f->invalid();
-    }
-    madeModal = false;
+    dialogstyle::releaseFrame(getFrame(), this);
 }
 
 void MessageBoxDialog::showRequest(IEvent* event) {

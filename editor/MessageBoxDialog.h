@@ -90,9 +90,6 @@ private:
     void showRequest(IEvent* event);
     void closeWithoutAnswer();
 
-    // Whether present() made the dialog the frame's modal view (another modal view may
-    // have been shown already, and asks its question through this dialog).
-    bool madeModal = false;
     std::function<void(const std::string&)> pageOpener;
 };
 
