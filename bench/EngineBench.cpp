@@ -87,6 +87,26 @@ void BM_EngineChordModulated(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineChordModulated);
 
+// The default sound at 48 kHz in 256-sample blocks with 16 notes held from C3
+// upward: the per-voice cost of a full chord.
+void BM_EngineChord16(benchmark::State& state) {
+    constexpr int block = 256;
+    orvik::APlugin engine;
+    activate(engine);
+    engine.setBlockSize(block);
+    engine.setSampleRate(48000.0f);
+    for (int note = 48; note < 64; ++note)
+        engine.noteOn(0, note, 100);
+    std::vector<float> left(block), right(block);
+    float* out[2] = {left.data(), right.data()};
+    engine.processBlock(out, block);
+    for (auto _ : state) {
+        engine.processBlock(out, block);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_EngineChord16)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 namespace {

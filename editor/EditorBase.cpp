@@ -74,7 +74,7 @@ Config* EditorBase::getConfig() { return core ? core->getConfig() : nullptr; }
 Chunk* EditorBase::getChunk() { return core ? core->getChunk() : nullptr; }
 
 vstgui::CRect EditorBase::getEditorSize() {
-    const double z = (guiScale - 1) * 0.5 + 1.0;
+    const double z = zoomForScale(guiScale);
     const double width = performancePanel ? kWidthWithPerformancePanel : kWidthWithoutPerformancePanel;
     return vstgui::CRect(0, 0, width * z, kEditorHeight * z);
 }

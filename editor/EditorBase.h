@@ -94,6 +94,9 @@ public:
     bool isPerformancePanelShown() const { return performancePanel; }
     Section* getSectionForParameter(int32_t index) const;
 
+    // The zoom of a GUI scale (1, 2, 3): 1, 1.5, 2. Everything drawn at a scale is sized
+    // by this factor, never by the scale number itself.
+    static float zoomForScale(int32_t guiScale) { return static_cast<float>((guiScale - 1) * 0.5 + 1.0); }
     // The skin sets preloaded for a build, in loading order.
     static const std::vector<int32_t>& preloadedBaseIds();
 

@@ -8,7 +8,7 @@ bool EditorBase::buildViews(vstgui::CFrame* frame, bool showPerformancePanel, in
     theme = newTheme;
     performancePanel = showPerformancePanel;
     guiScale = scale;
-    setZoom(static_cast<float>((scale - 1) * 0.5 + 1.0));
+    setZoom(zoomForScale(scale));
     if (frame) {
         const vstgui::CRect size = getEditorSize();
         frame->setSize(size.getWidth(), size.getHeight());

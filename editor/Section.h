@@ -2,6 +2,7 @@
 
 #include "core/params/ParameterInfo.h"
 #include "editor/EffectBaseDelegate.h"
+#include "editor/MenuString.h"
 #include "platform/gui/CViewContainer.h"
 #include "platform/gui/IControlListener.h"
 #include "platform/gui/Types.h"
@@ -10,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace vstgui {
 class CAnimKnob;
@@ -21,6 +23,7 @@ class COnOffButton;
 class COptionMenu;
 class CRockerSwitch;
 class CSlider;
+class CTextEdit;
 class CTextLabel;
 class CVerticalSwitch;
 } // namespace vstgui
@@ -54,6 +57,21 @@ public:
     virtual void redraw();
     // The frame the container is attached to; before that, the one given at construction.
     virtual vstgui::CFrame* getFrame() const;
+    // Checks the top-level entry number index (separators counted) alone and returns a
+    // copy of its title; with no such entry nothing stays checked and "" is returned.
+    virtual std::string checkMenuItem(vstgui::COptionMenu* menu, int32_t index);
+
+    // The normalised value of the menu's last chosen entry: its number among the real
+    // entries (separators skipped, one submenu level counted through), mapped through
+    // itemToValue when that has the number, over 999.
+    static float optionMenuValue(vstgui::COptionMenu* menu, const ItemRemap* itemToValue = nullptr);
+    // optionMenuValue of the menu registered under the tag; 0 when there is none.
+    float getOptionMenuValue(int32_t tag, const ItemRemap* itemToValue = nullptr) const;
+    // Adds the entries of a menu string to a menu: submenus opened with "#" take the
+    // menu's style plus the toggle style, those with "@" the menu's style; valueToItem
+    // receives N -> entry number for every "title:N" entry.
+    static void fillOptionMenu(vstgui::COptionMenu* menu, std::string_view menuString,
+                               ItemRemap* valueToItem = nullptr);
 
     int32_t getSlot() const { return slot; }
     int32_t getBaseParameterIndex() const { return baseParameterIndex; }
@@ -83,6 +101,46 @@ public:
     // moved by the offset of the base id in the host state's GUI scale and the theme.
     vstgui::CPoint controlOrigin(int32_t baseId, double x, double y, int32_t skinTheme);
 
+    // Factories. x and y are pixels at 100 % relative to the section; the bitmap controls
+    // sit at controlOrigin and take their size from the cached bitmap of the base id
+    // (already drawn at the current scale). Each gets the section as listener, the tag
+    // and the parameter index (-1 for none); with an index the reset value is the bank's
+    // current value. They go into the container given, else into the section, and into
+    // the map of their kind under the tag (replacing an earlier entry).
+
+    // Fine adjustment 50 times slower; defaultValue >= 0 is the reset value.
+    vstgui::CAnimKnob* addKnob(int32_t baseId, int32_t images, double x, double y, int32_t tag,
+                               int32_t parameterIndex, float defaultValue = -1.0f,
+                               vstgui::CViewContainer* container = nullptr);
+    // Two images.
+    vstgui::CKickButton* addKickButton(int32_t baseId, double x, double y, int32_t tag, int32_t parameterIndex,
+                                       vstgui::CViewContainer* container = nullptr);
+    // width x zoom (bitmap width when not above 0), height of both images x zoom / 2
+    // (half the bitmap when not above 0); offset is zoomed in place and is the bitmap offset.
+    vstgui::COnOffButton* addOnOffButton(int32_t baseId, double x, double y, int32_t tag, int32_t parameterIndex,
+                                         vstgui::CPoint& offset, int32_t width, int32_t height,
+                                         vstgui::CViewContainer* container = nullptr);
+    // A picture that follows a value; no mouse. Registered under key when key >= 0.
+    vstgui::CMovieBitmap* addMovieBitmap(int32_t baseId, int32_t images, double x, double y, int32_t key);
+    // Horizontal, three images.
+    vstgui::CRockerSwitch* addRockerSwitch(int32_t baseId, double x, double y, int32_t tag, int32_t parameterIndex);
+    // A handle travelling length x zoom pixels; minimum at the left or the bottom; with
+    // freeClick a press off the handle moves it there, else the handle must be grabbed.
+    void addSlider(int32_t handleBaseId, double x, double y, double length, bool horizontal, int32_t tag,
+                   int32_t parameterIndex, bool freeClick);
+    void addSwitch(int32_t baseId, int32_t images, double x, double y, bool horizontal, int32_t tag,
+                   int32_t parameterIndex);
+    // A menu built from a menu string, shown by its bitmap (base id -1 or a bitmap not in
+    // the cache: no picture and no size, opened only by code). itemsPerColumn > 0 sets the
+    // list's columns; checkMark keeps a check on the last choice alone.
+    vstgui::COptionMenu* addOptionMenu(int32_t baseId, std::string_view menuString, double x, double y,
+                                       int32_t tag, int32_t itemsPerColumn, bool checkMark,
+                                       ItemRemap* valueToItem = nullptr,
+                                       vstgui::CViewContainer* container = nullptr);
+    // A text field on (x, y, x + width, y + height) x zoom in the editor's colours;
+    // multiLine breaks lines. Neither placed nor registered: the caller does both.
+    vstgui::CTextEdit* addTextEdit(double x, double y, double width, double height, int32_t tag, bool multiLine);
+
     // A text label on rect x zoom (rect is given at 100 % and zoomed in place), put into
     // the container or the section; not registered.
     vstgui::CTextLabel* addTextLabel(vstgui::CRect& rect, const std::string& text, vstgui::CHoriTxtAlign align,
@@ -95,6 +153,11 @@ public:
                                        bool source);
 
 protected:
+    // Sets what every factory-made control shares and files it under the tag.
+    template <class Control, class Map>
+    Control* place(Control* control, int32_t parameterIndex, Map& map, int32_t tag,
+                   vstgui::CViewContainer* container);
+
     template <class Map>
     static typename Map::mapped_type find(const Map& map, int32_t tag) {
         auto it = map.find(tag);

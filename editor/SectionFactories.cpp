@@ -1,27 +1,177 @@
 #include "editor/Section.h"
 
+#include "platform/gui/CBitmap.h"
+#include "platform/gui/CColor.h"
+#include "platform/gui/CFontDesc.h"
+#include "platform/gui/controls/CAnimKnob.h"
+#include "platform/gui/controls/CKickButton.h"
+#include "platform/gui/controls/CMovieBitmap.h"
+#include "platform/gui/controls/COnOffButton.h"
+#include "platform/gui/controls/CRockerSwitch.h"
+#include "platform/gui/controls/CSlider.h"
+#include "platform/gui/controls/CSwitchBase.h"
+#include "platform/gui/menus/COptionMenu.h"
+#include "platform/gui/text/CTextEdit.h"
 #include "platform/gui/text/CTextLabel.h"
+#include "presets/Bank.h"
+#include "presets/Chunk.h"
 
 namespace orvik {
 
 namespace {
 
-vstgui::CViewContainer* targetContainer(vstgui::CViewContainer* given, Section* section) {
-    return given ? given : section;
-}
+// Option menus show their picture only; the chosen entry's title is never drawn over it.
+constexpr int32_t kMenuStyle = vstgui::kNoTextStyle;
+constexpr float kKnobFineAdjustFactor = 50.0f;
 
 vstgui::CRect zoomed(const vstgui::CRect& rect, float zoom) {
     return vstgui::CRect(rect.left * zoom, rect.top * zoom, rect.right * zoom, rect.bottom * zoom);
 }
 
+vstgui::CRect sized(const vstgui::CPoint& origin, double width, double height) {
+    return vstgui::CRect(origin.x, origin.y, origin.x + width, origin.y + height);
+}
+
 } // namespace
+
+template <class Control, class Map>
+Control* Section::place(Control* control, int32_t parameterIndex, Map& map, int32_t tag,
+                        vstgui::CViewContainer* container) {
+    if (parameterIndex >= 0)
+        control->setDefaultValue(getBank()->currentValue(parameterIndex));
+    (container ? container : this)->addView(control);
+    map[tag] = control;
+    return control;
+}
+
+vstgui::CAnimKnob* Section::addKnob(int32_t baseId, int32_t images, double x, double y, int32_t tag,
+                                    int32_t parameterIndex, float defaultValue, vstgui::CViewContainer* container) {
+    vstgui::CBitmap* bitmap = getBitmap(baseId);
+    const vstgui::CCoord imageHeight = bitmap->getHeight() / images;
+    auto* knob = new vstgui::CAnimKnob(sized(controlOrigin(baseId, x, y, theme), bitmap->getWidth(), imageHeight),
+                                       this, tag, parameterIndex, bitmap, images, imageHeight);
+    knob->setZoomFactor(kKnobFineAdjustFactor);
+    place(knob, parameterIndex, knobs, tag, container);
+    if (defaultValue >= 0.0f)
+        knob->setDefaultValue(defaultValue);
+    return knob;
+}
+
+vstgui::CKickButton* Section::addKickButton(int32_t baseId, double x, double y, int32_t tag, int32_t parameterIndex,
+                                            vstgui::CViewContainer* container) {
+    vstgui::CBitmap* bitmap = getBitmap(baseId);
+    const vstgui::CCoord imageHeight = static_cast<int32_t>(bitmap->getHeight()) / 2;
+    auto* button = new vstgui::CKickButton(sized(controlOrigin(baseId, x, y, theme), bitmap->getWidth(), imageHeight),
+                                           this, tag, parameterIndex, bitmap, imageHeight);
+    return place(button, parameterIndex, kickButtons, tag, container);
+}
+
+vstgui::COnOffButton* Section::addOnOffButton(int32_t baseId, double x, double y, int32_t tag,
+                                              int32_t parameterIndex, vstgui::CPoint& offset, int32_t width,
+                                              int32_t height, vstgui::CViewContainer* container) {
+    vstgui::CBitmap* bitmap = getBitmap(baseId);
+    const int32_t zoomedWidth = static_cast<int32_t>(width * zoom);
+    const int32_t zoomedHeight = static_cast<int32_t>(height * zoom);
+    const vstgui::CCoord w = zoomedWidth > 0 ? zoomedWidth : bitmap->getWidth();
+    const vstgui::CCoord h = zoomedHeight > 0 ? zoomedHeight / 2 : bitmap->getHeight() * 0.5;
+    offset = vstgui::CPoint(offset.x * zoom, offset.y * zoom);
+    auto* button = new vstgui::COnOffButton(sized(controlOrigin(baseId, x, y, theme), w, h), this, tag,
+                                            parameterIndex, bitmap, vstgui::COnOffButton::kPreListenerUpdate, h,
+                                            offset);
+    return place(button, parameterIndex, onOffButtons, tag, container);
+}
+
+vstgui::CMovieBitmap* Section::addMovieBitmap(int32_t baseId, int32_t images, double x, double y, int32_t key) {
+    vstgui::CBitmap* bitmap = getBitmap(baseId);
+    const vstgui::CCoord imageHeight = static_cast<int32_t>(bitmap->getHeight() / images);
+    // Pictures that change with the theme follow the host state's theme, not the section's.
+    const vstgui::CPoint origin = controlOrigin(baseId, x, y, getChunk()->themeId());
+    auto* movie = new vstgui::CMovieBitmap(sized(origin, bitmap->getWidth(), imageHeight), this, 0, -1, bitmap,
+                                           images, imageHeight);
+    movie->setMouseEnabled(false);
+    addView(movie);
+    if (key >= 0)
+        movieBitmaps[key] = movie;
+    return movie;
+}
+
+vstgui::CRockerSwitch* Section::addRockerSwitch(int32_t baseId, double x, double y, int32_t tag,
+                                                int32_t parameterIndex) {
+    vstgui::CBitmap* bitmap = getBitmap(baseId);
+    const vstgui::CCoord imageHeight = bitmap->getHeight() / 3;
+    auto* rocker = new vstgui::CRockerSwitch(sized(controlOrigin(baseId, x, y, theme), bitmap->getWidth(), imageHeight),
+                                             this, tag, parameterIndex, bitmap, imageHeight, vstgui::CPoint(),
+                                             vstgui::kHorizontal);
+    return place(rocker, parameterIndex, rockerSwitches, tag, nullptr);
+}
+
+void Section::addSlider(int32_t handleBaseId, double x, double y, double length, bool horizontal, int32_t tag,
+                        int32_t parameterIndex, bool freeClick) {
+    vstgui::CBitmap* handle = getBitmap(handleBaseId);
+    const vstgui::CPoint origin = controlOrigin(handleBaseId, x, y, theme);
+    const double travel = length * zoom;
+    vstgui::CSlider* slider = nullptr;
+    if (horizontal) {
+        const vstgui::CRect rect = sized(origin, travel, handle->getHeight());
+        const auto maxPos = static_cast<int32_t>(rect.left - handle->getWidth() + travel);
+        slider = new vstgui::CHorizontalSlider(rect, this, tag, parameterIndex, nullptr, handle, rect.left, maxPos,
+                                               vstgui::kLeft | vstgui::kHorizontal);
+    } else {
+        const vstgui::CRect rect = sized(origin, handle->getWidth(), travel);
+        const auto maxPos = static_cast<int32_t>(rect.top - handle->getHeight() + travel);
+        slider = new vstgui::CVerticalSlider(rect, this, tag, parameterIndex, nullptr, handle, rect.top, maxPos,
+                                             vstgui::kBottom | vstgui::kVertical);
+    }
+    slider->setMode(freeClick ? vstgui::CSlider::kFreeClickMode : vstgui::CSlider::kTouchMode);
+    slider->setTransparency(true);
+    place(slider, parameterIndex, sliders, tag, nullptr);
+}
+
+void Section::addSwitch(int32_t baseId, int32_t images, double x, double y, bool horizontal, int32_t tag,
+                        int32_t parameterIndex) {
+    vstgui::CBitmap* bitmap = getBitmap(baseId);
+    const vstgui::CCoord imageHeight = bitmap->getHeight() / images;
+    const vstgui::CRect rect = sized(controlOrigin(baseId, x, y, theme), bitmap->getWidth(), imageHeight);
+    if (horizontal)
+        place(new vstgui::CHorizontalSwitch(rect, this, tag, parameterIndex, bitmap, images, imageHeight),
+              parameterIndex, horizontalSwitches, tag, nullptr);
+    else
+        place(new vstgui::CVerticalSwitch(rect, this, tag, parameterIndex, bitmap, images, imageHeight),
+              parameterIndex, verticalSwitches, tag, nullptr);
+}
+
+vstgui::COptionMenu* Section::addOptionMenu(int32_t baseId, std::string_view menuString, double x, double y,
+                                            int32_t tag, int32_t itemsPerColumn, bool checkMark,
+                                            ItemRemap* valueToItem, vstgui::CViewContainer* container) {
+    vstgui::CBitmap* bitmap = baseId >= 0 ? getBitmap(baseId) : nullptr;
+    const vstgui::CPoint origin = controlOrigin(baseId, x, y, theme);
+    const vstgui::CRect rect = bitmap ? sized(origin, bitmap->getWidth(), bitmap->getHeight()) : sized(origin, 0, 0);
+    const int32_t style = kMenuStyle | (checkMark ? vstgui::kCheckStyle : 0);
+    auto* menu = new vstgui::COptionMenu(rect, this, tag, bitmap, nullptr, style);
+    if (itemsPerColumn > 0)
+        menu->setNbItemsPerColumn(itemsPerColumn);
+    fillOptionMenu(menu, menuString, valueToItem);
+    return place(menu, -1, optionMenus, tag, container);
+}
+
+vstgui::CTextEdit* Section::addTextEdit(double x, double y, double width, double height, int32_t tag,
+                                        bool multiLine) {
+    const vstgui::CRect rect(x * zoom, y * zoom, (x + width) * zoom, (y + height) * zoom);
+    auto* edit = new vstgui::CTextEdit(rect, this, tag, "", nullptr, multiLine ? vstgui::kMultiLineStyle : 0);
+    edit->setFont(vstgui::kNormalFontVerySmall);
+    edit->setFontColor(vstgui::CColor(39, 194, 245, 255));
+    edit->setBackColor(vstgui::CColor(38, 45, 50, 255));
+    edit->setFrameColor(vstgui::CColor(38, 45, 50, 255));
+    edit->setHoriAlign(vstgui::kLeftText);
+    return edit;
+}
 
 vstgui::CTextLabel* Section::addTextLabel(vstgui::CRect& rect, const std::string& text, vstgui::CHoriTxtAlign align,
                                           int32_t style, vstgui::CViewContainer* container) {
     rect = zoomed(rect, zoom);
     auto* label = new vstgui::CTextLabel(rect, text.c_str(), nullptr, style);
     label->setHoriAlign(align);
-    targetContainer(container, this)->addView(label);
+    (container ? container : this)->addView(label);
     return label;
 }
 

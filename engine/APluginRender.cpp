@@ -155,20 +155,31 @@ void APlugin::sumVoices(float* left, float* right, int n) {
     float* const* velocity = noteOutputs_.velocity;
     const float w = velocityAmount_;
     auto sumVoice = [&](int v) {
-        const float* lv = voices[2 * v];
-        const float* rv = voices[2 * v + 1];
-        const float* e = amp[v];
-        const float* vel = velocity ? velocity[v] : nullptr;
+        const float* __restrict lv = voices[2 * v];
+        const float* __restrict rv = voices[2 * v + 1];
+        const float* __restrict e = amp[v];
+        const float* __restrict vel = velocity ? velocity[v] : nullptr;
+        float* __restrict l = left;
+        float* __restrict r = right;
         if (!lv || !rv || !e)
             return;
-        for (int i = 0; i < n; ++i) {
-            float gain = e[i];
-            if (vel && w > 0.0f)
-                gain *= w * vel[i] + (1.0f - w);
-            else if (vel && w < 0.0f)
-                gain *= -w * (1.0f - vel[i]) + (1.0f + w);
-            left[i] += lv[i] * gain;
-            right[i] += rv[i] * gain;
+        if (vel && w > 0.0f) {
+            for (int i = 0; i < n; ++i) {
+                const float gain = e[i] * (w * vel[i] + (1.0f - w));
+                l[i] += lv[i] * gain;
+                r[i] += rv[i] * gain;
+            }
+        } else if (vel && w < 0.0f) {
+            for (int i = 0; i < n; ++i) {
+                const float gain = e[i] * (-w * (1.0f - vel[i]) + (1.0f + w));
+                l[i] += lv[i] * gain;
+                r[i] += rv[i] * gain;
+            }
+        } else {
+            for (int i = 0; i < n; ++i) {
+                l[i] += lv[i] * e[i];
+                r[i] += rv[i] * e[i];
+            }
         }
     };
     forEachSoundingVoice(sumVoice);
@@ -316,13 +327,16 @@ void APlugin::renderBlock(float* left, float* right, int n) {
     // Mixer, per sounding voice.
     if (mixer_) {
         mixer_->processParams(n);
+        float** pairs[4];
+        for (int k = 0; k < 4; ++k) {
+            ModulePoly* osc = oscillators_[static_cast<size_t>(k)];
+            pairs[k] = osc ? osc->outputs2(0) : nullptr;
+        }
         auto mixVoice = [&](int v) {
             float* inputs[8];
             for (int k = 0; k < 4; ++k) {
-                ModulePoly* osc = oscillators_[static_cast<size_t>(k)];
-                float** pairs = osc ? osc->outputs2(0) : nullptr;
-                inputs[2 * k] = pairs && pairs[2 * v] ? pairs[2 * v] : zeroBuffer_;
-                inputs[2 * k + 1] = pairs && pairs[2 * v + 1] ? pairs[2 * v + 1] : zeroBuffer_;
+                inputs[2 * k] = pairs[k] && pairs[k][2 * v] ? pairs[k][2 * v] : zeroBuffer_;
+                inputs[2 * k + 1] = pairs[k] && pairs[k][2 * v + 1] ? pairs[k][2 * v + 1] : zeroBuffer_;
             }
             mixer_->mixVoice(v, n, inputs);
         };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace orvik {
@@ -8,6 +9,18 @@ namespace orvik {
 // linearly interpolated. Works in groups of 4, so ceil(count / 4) x 4 values are
 // transformed: the buffer needs the pool's 4 floats of slack.
 void interpolateTable(float* buffer, const float* table, uint32_t tableSize, uint64_t count);
+
+// True when every one of the n values has the bits of the first (false for
+// n <= 0): a control that holds still for the block.
+inline bool isSteadyRow(const float* row, int n) {
+    if (n <= 0)
+        return false;
+    uint32_t differs = 0;
+    const uint32_t first = std::bit_cast<uint32_t>(row[0]);
+    for (int i = 1; i < n; ++i)
+        differs |= std::bit_cast<uint32_t>(row[i]) ^ first;
+    return differs == 0;
+}
 
 // True when the sum of |x| over count samples is at most 0.01.
 bool isSilent(const float* buffer, uint64_t count);

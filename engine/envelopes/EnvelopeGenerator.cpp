@@ -40,7 +40,27 @@ const float* releaseTable(int curve)
 // "Lin" curves (no table) use the phase itself.
 float shape(const float* table, float phase)
 {
-    return table ? readEnvelopeCurve(table, phase) : phase;
+    return table ? readEnvelopeCurveInStage(table, phase) : phase;
+}
+
+// Samples i .. end - 1 of a stage along its curve: the phase steps on, and
+// while it stays below 1 the level is from + span x curve(phase). Returns the
+// sample whose phase reached 1 (the next stage takes it over), or end.
+template <class Curve>
+int runCurve(float* out, int i, int end, float& phase, float step, float from, float span, float& level, Curve curve)
+{
+    float ph = phase, lv = level;
+    for (; i < end; ++i) {
+        ph += step;
+        if (!(ph < 1.0f)) {
+            break;
+        }
+        lv = from + span * curve(ph);
+        out[i] = lv;
+    }
+    phase = ph;
+    level = lv;
+    return i;
 }
 
 } // namespace
@@ -83,7 +103,8 @@ void EnvelopeGenerator::process(int n, float sampleRate, const VoiceSampleRecord
     const float cappedAttack =
         (b.attackRate > kCappedAttackRate && b.clickRemoval && b.amplitude) ? kCappedAttackRate : b.attackRate;
 
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    while (i < n) {
         const int32_t gate = records[i].gate;
         if (gate == 1) {
             if (stage == Idle) {
@@ -123,74 +144,133 @@ void EnvelopeGenerator::process(int n, float sampleRate, const VoiceSampleRecord
             span = -level;
             phase = 0.0f;
         }
-        runStage(b, sampleRate);
-        out[i] = level;
+        // Up to the next gate the stages run without looking at the records.
+        int end = i + 1;
+        while (end + 4 <= n && (records[end].gate | records[end + 1].gate | records[end + 2].gate |
+                                records[end + 3].gate) == 0) {
+            end += 4;
+        }
+        while (end < n && records[end].gate == 0) {
+            ++end;
+        }
+        runStages(b, sampleRate, out, i, end);
+        i = end;
     }
     previousStage = stage;
 }
 
-void EnvelopeGenerator::runStage(const EnvelopeBlockValues& b, float sampleRate)
+void EnvelopeGenerator::runStages(const EnvelopeBlockValues& b, float sampleRate, float* out, int i, int end)
 {
-    switch (stage) {
-    case Attack:
-        phase += attackIncrement;
-        if (phase < 1.0f) {
-            level = start + span * shape(attackTable(b.attackCurve), phase);
-            return;
-        }
-        stage = Decay;
-        start = 1.0f;
-        fastPhase = 0.0f;
-        fastIncrement = kFastDecayHz / sampleRate;
-        span = b.sustain - 1.0f;
-        phase -= 1.0f;
-        [[fallthrough]];
-    case Decay:
-        phase += b.decayRate;
-        if (phase < 1.0f) {
-            if (b.decayCurve == 2) {
-                const float f = fastPhase;
-                fastPhase += fastIncrement;
-                const float fast = f > 1.0f ? 0.0f : 0.2f * span * readEnvelopeCurve(kDecayExp1FastCurve, f);
-                level = start + span * (0.8f * readEnvelopeCurve(kDecayExp1MainCurve, phase) + 0.2f) - fast;
-            } else {
-                level = start + span * readEnvelopeCurve(decayTable(b.decayCurve), phase);
+    // The state lives in locals while the output is written (a store to the
+    // output could otherwise be taken to change it).
+    int32_t st = stage;
+    float ph = phase, from = start, sp = span, lv = level, fast = fastPhase, fastStep = fastIncrement;
+    while (i < end) {
+        switch (st) {
+        case Attack: {
+            const float* table = attackTable(b.attackCurve);
+            i = runCurve(out, i, end, ph, attackIncrement, from, sp, lv, [table](float x) { return shape(table, x); });
+            if (i < end) {
+                // The decay takes over on this very sample.
+                st = Decay;
+                from = 1.0f;
+                fast = 0.0f;
+                fastStep = kFastDecayHz / sampleRate;
+                sp = b.sustain - 1.0f;
+                ph -= 1.0f;
             }
-            return;
+            break;
         }
-        stage = Slope;
-        start = b.sustain;
-        span = b.slopeLevel - b.sustain;
-        phase -= 1.0f;
-        [[fallthrough]];
-    case Slope:
-        phase += b.slopeRate;
-        if (phase < 1.0f) {
-            level = start + span * shape(slopeTable(b.slopeCurve), phase);
-            return;
+        case Decay: {
+            const float step = b.decayRate;
+            if (b.decayCurve == 2) {
+                for (; i < end; ++i) {
+                    ph += step;
+                    if (!(ph < 1.0f)) {
+                        break;
+                    }
+                    const float f = fast;
+                    fast += fastStep;
+                    if (f > 1.0f && fastStep > 0.0f) {
+                        // The fast part has ended for good: only the main curve from here.
+                        lv = from + sp * (0.8f * readEnvelopeCurveInStage(kDecayExp1MainCurve, ph) + 0.2f) - 0.0f;
+                        out[i++] = lv;
+                        for (; i < end; ++i) {
+                            ph += step;
+                            if (!(ph < 1.0f)) {
+                                break;
+                            }
+                            fast += fastStep;
+                            lv = from + sp * (0.8f * readEnvelopeCurveInStage(kDecayExp1MainCurve, ph) + 0.2f) - 0.0f;
+                            out[i] = lv;
+                        }
+                        break;
+                    }
+                    const float quick = f > 1.0f ? 0.0f : 0.2f * sp * readEnvelopeCurveInStage(kDecayExp1FastCurve, f);
+                    lv = from + sp * (0.8f * readEnvelopeCurveInStage(kDecayExp1MainCurve, ph) + 0.2f) - quick;
+                    out[i] = lv;
+                }
+            } else {
+                const float* table = decayTable(b.decayCurve);
+                i = runCurve(out, i, end, ph, step, from, sp, lv,
+                             [table](float x) { return readEnvelopeCurveInStage(table, x); });
+            }
+            if (i < end) {
+                // The slope takes over on this very sample.
+                st = Slope;
+                from = b.sustain;
+                sp = b.slopeLevel - b.sustain;
+                ph -= 1.0f;
+            }
+            break;
         }
-        level = b.slopeLevel;
-        stage = Hold;
-        return;
-    case Hold:
-        level = b.slopeLevel;
-        phase += kHoldPhaseStep;
-        return;
-    case Release:
-        phase += b.releaseRate;
-        if (phase < 1.0f) {
-            level = start + span * readEnvelopeCurve(releaseTable(b.releaseCurve), phase);
-            return;
+        case Slope: {
+            const float* table = slopeTable(b.slopeCurve);
+            i = runCurve(out, i, end, ph, b.slopeRate, from, sp, lv, [table](float x) { return shape(table, x); });
+            if (i < end) {
+                lv = b.slopeLevel;
+                st = Hold;
+                out[i++] = lv;
+            }
+            break;
         }
-        clearOutput = true;
-        stage = Idle;
-        levelAtRetrigger = 0.0f;
-        level = 0.0f;
-        return;
-    default:
-        level = 0.0f;
-        return;
+        case Hold:
+            lv = b.slopeLevel;
+            for (int j = i; j < end; ++j) {
+                out[j] = lv;
+            }
+            for (; i < end; ++i) {
+                ph += kHoldPhaseStep;
+            }
+            break;
+        case Release: {
+            const float* table = releaseTable(b.releaseCurve);
+            i = runCurve(out, i, end, ph, b.releaseRate, from, sp, lv,
+                         [table](float x) { return readEnvelopeCurveInStage(table, x); });
+            if (i < end) {
+                clearOutput = true;
+                st = Idle;
+                levelAtRetrigger = 0.0f;
+                lv = 0.0f;
+                out[i++] = lv;
+            }
+            break;
+        }
+        default:
+            lv = 0.0f;
+            for (; i < end; ++i) {
+                out[i] = lv;
+            }
+            break;
+        }
     }
+    stage = st;
+    phase = ph;
+    start = from;
+    span = sp;
+    level = lv;
+    fastPhase = fast;
+    fastIncrement = fastStep;
 }
 
 } // namespace orvik

@@ -58,7 +58,8 @@ public:
     const SampleClock* clock = nullptr;
 
 private:
-    void runStage(const EnvelopeBlockValues& v, float sampleRate);
+    // Runs the stages over samples i .. end - 1, which carry no gate.
+    void runStages(const EnvelopeBlockValues& v, float sampleRate, float* out, int i, int end);
     double now(int offset) const;
 };
 

@@ -32,6 +32,18 @@ inline float readEnvelopeCurve(const float* table, float x)
     return readWrapped(table, static_cast<int>(kEnvelopeTablePoints), x);
 }
 
+// readEnvelopeCurve as the stage loops call it: the same value, the common case
+// (0 <= x < 1, so no wrap to point 0) without the range checks.
+inline float readEnvelopeCurveInStage(const float* table, float x)
+{
+    const float p = x * static_cast<float>(kEnvelopeTablePoints - 1);
+    const int k = static_cast<int>(p);
+    if (static_cast<unsigned>(k) >= kEnvelopeTablePoints - 1) {
+        return readEnvelopeCurve(table, x);
+    }
+    return table[k] + (table[k + 1] - table[k]) * (p - static_cast<float>(k));
+}
+
 // Stage time in seconds for a time control v (clamped to 0..1).
 float envelopeStageSeconds(float v);
 

@@ -1,25 +1,17 @@
 #pragma once
 
-#include "engine/filters/FilterModelArgs.h"
-
 namespace orvik {
 
 // One four-pole ladder pass for one channel: the outputs of poles 1-3, the
 // shaped output of pole 4 (also the feedback source) and the previous inputs
-// of the four poles.
+// of the four poles. Only a step or a reset writes it, so x2, x3 and x4 always
+// equal s1, s2 and s3.
 struct LadderState {
     float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
     float y = 0.0f;
     float x1 = 0.0f, x2 = 0.0f, x3 = 0.0f, x4 = 0.0f;
 
     void reset() { *this = LadderState{}; }
-};
-
-// The taps of one ladder step.
-struct LadderTaps {
-    float x = 0.0f;  // the pole-1 input after feedback
-    float o1 = 0.0f, o2 = 0.0f, o3 = 0.0f;
-    float y = 0.0f;  // shaped pole-4 output
 };
 
 // Pole-4 output is soft-limited by v − v³/6 on ±1.414, so it never exceeds
@@ -34,27 +26,6 @@ inline float ladderShape(float v)
     return v - v * v * v / 6.0f;
 }
 
-// One sample through one record; fb = 0 runs the pass without feedback.
-inline LadderTaps ladderStep(LadderState& s, float in, float u, float k, float fb)
-{
-    LadderTaps t;
-    t.x = in - s.y * fb;
-    t.o1 = u * (t.x + s.x1) - k * s.s1;
-    t.o2 = u * (t.o1 + s.x2) - k * s.s2;
-    t.o3 = u * (t.o2 + s.x3) - k * s.s3;
-    const float o4 = u * (t.o3 + s.x4) - k * s.y;
-    t.y = ladderShape(o4);
-    s.s1 = t.o1;
-    s.s2 = t.o2;
-    s.s3 = t.o3;
-    s.y = t.y;
-    s.x1 = t.x;
-    s.x2 = t.o1;
-    s.x3 = t.o2;
-    s.x4 = t.o3;
-    return t;
-}
-
 // The pole coefficients of one sample from the cutoff table value g
 // (already scaled for the sample rate).
 struct LadderCoefficients {
@@ -63,10 +34,14 @@ struct LadderCoefficients {
     float p = 0.0f; // resonance compensation: the feedback is table × r × p
 };
 
-LadderCoefficients ladderCoefficients(float g);
-
-// Per-sample u, k and p of a block from its cutoff row; the models then turn
-// p into their feedback coefficient.
-void computeLadderPoles(const FilterModelArgs& a, float* u, float* k, float* p);
+inline LadderCoefficients ladderCoefficients(float g)
+{
+    LadderCoefficients c;
+    c.u = (1.8f - 0.8f * g) * g;
+    c.k = 2.0f * c.u - 1.0f;
+    const float w = 1.386249f * (1.0f - c.u);
+    c.p = (w * w + 6.0f * w + 12.0f) / (w * w - 6.0f * w + 12.0f);
+    return c;
+}
 
 } // namespace orvik

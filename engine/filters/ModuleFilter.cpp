@@ -29,32 +29,25 @@ void VoiceFilter::clearState()
     combo[1].clearLines();
 }
 
-void VoiceFilter::runSlot(int slot, int type, int mode, FilterModelArgs& a)
+const float* VoiceFilter::modulate(int local, const float* base) const
 {
-    // Only Dizeroz offers six modes; any other type passes modes 4 and 5 through.
-    const bool bypass = type == kFilterOff || (type != kFilterDizeroz && mode >= 4);
-    if (!bypass) {
-        switch (type) {
-        case kFilterVeroziza: veroziza[slot].process(a); return;
-        case kFilterZadiv: zadiv[slot].process(a); return;
-        case kFilterRazeroz: razeroz[slot].process(a); return;
-        case kFilterDizeroz: dizeroz[slot].process(a); return;
-        case kFilterCombo: combo[slot].process(a); return;
-        case kFilterShaper: shaper[slot].process(a); return;
-        default: break;
-        }
-    }
-    std::copy(a.inL, a.inL + a.n, a.outL);
-    std::copy(a.inR, a.inR + a.n, a.outR);
+    const ModuleFilter& m = *module_;
+    return m.matrix_ ? m.matrix_->modulateBuffer(m.globalIndex(local), base, n_, index_) : base;
 }
 
-void VoiceFilter::process(int n, int sampleRate, float* in1L, float* in1R, float* in2L, float* in2R)
+bool VoiceFilter::beginBlock(int n, int sampleRate, float* in1L, float* in1R, float* in2L, float* in2R)
 {
     ModuleFilter& m = *module_;
     BufferPool* pool = m.pool_;
     if (!out1L || !in1L || !in1R || !in2L || !in2R) {
-        return;
+        return false;
     }
+    n_ = n;
+    sampleRate_ = sampleRate;
+    in_[0][0] = in1L;
+    in_[0][1] = in1R;
+    in_[1][0] = in2L;
+    in_[1][1] = in2R;
     if (n != lastLength) {
         const int len = std::max(n, static_cast<int>(lastLength));
         for (float* b : {out1L, out1R, out2L, out2R, calcCut, calcRes, calcCut2, calcRes2, linkCut, keyCut}) {
@@ -65,76 +58,138 @@ void VoiceFilter::process(int n, int sampleRate, float* in1L, float* in1R, float
     }
 
     const float kt = m.keyTrack_;
-    const float* key = pool && pool->keyTable ? pool->keyTable[index_] : nullptr;
+    const float* __restrict key = pool && pool->keyTable ? pool->keyTable[index_] : nullptr;
     if (kt != 0.0f && key) {
+        const float* __restrict cut = m.cutoff1_.buffer;
+        float* __restrict out = keyCut;
         for (int i = 0; i < n; ++i) {
-            keyCut[i] = clamp01((key[i] - kKeyPositionMiddleC) * kt + m.cutoff1_.buffer[i]);
+            out[i] = clamp01((key[i] - kKeyPositionMiddleC) * kt + cut[i]);
         }
     } else {
         std::copy(m.cutoff1_.buffer, m.cutoff1_.buffer + n, keyCut);
     }
 
-    auto modulate = [&](int local, const float* base) -> const float* {
-        return m.matrix_ ? m.matrix_->modulateBuffer(m.globalIndex(local), base, n, index_) : base;
-    };
-    const float* cut1 = modulate(ModuleFilter::kCutoff1, keyCut);
-    const float* res1 = modulate(ModuleFilter::kResonance1, m.resonance1_.buffer);
-    const float* cut2 = modulate(ModuleFilter::kCutoff2, m.cutoff2_.buffer);
-    const float* res2 = modulate(ModuleFilter::kResonance2, m.resonance2_.buffer);
-    const float* bal = modulate(ModuleFilter::kBalance, m.balance_.buffer);
-
-    if (m.link_) {
-        // Cutoff 2 becomes an offset around cutoff 1 (0.5 = the same cutoff).
-        for (int i = 0; i < n; ++i) {
-            linkCut[i] = clamp01(2.0f * cut2[i] + cut1[i] - 1.0f);
-        }
-        cut2 = linkCut;
-    }
-
     const VoiceSampleRecord* records = pool && pool->voiceSampleRecords ? pool->voiceSampleRecords[index_] : nullptr;
-    for (int i = 0; i < n; ++i) {
-        retrigger[i] = records ? records[i].gate : 0;
+    if (records) {
+        for (int i = 0; i < n; ++i) {
+            retrigger[i] = records[i].gate;
+        }
+    } else {
+        std::fill(retrigger, retrigger + n, 0);
     }
-    const bool fromSilence = pool && pool->amp.levelAtRetrigger && *pool->amp.levelAtRetrigger[index_] == 0.0f;
+    fromSilence_ = pool && pool->amp.levelAtRetrigger && *pool->amp.levelAtRetrigger[index_] == 0.0f;
+    return true;
+}
 
+FilterModelArgs VoiceFilter::slotArgs(int slot)
+{
+    ModuleFilter& m = *module_;
     FilterModelArgs a;
-    a.n = n;
-    a.sampleRate = sampleRate;
+    a.n = n_;
+    a.sampleRate = sampleRate_;
     a.retrigger = retrigger;
-    a.clearOnRetrigger = fromSilence;
+    a.clearOnRetrigger = fromSilence_;
     a.work[0] = calcCut;
     a.work[1] = calcRes;
     a.work[2] = calcCut2;
     a.work[3] = calcRes2;
-
-    a.inL = in1L;
-    a.inR = in1R;
-    a.outL = out1L;
-    a.outR = out1R;
-    a.cutoff = cut1;
-    a.resonance = res1;
-    a.mode = m.mode1_;
-    runSlot(0, m.type1_, m.mode1_, a);
-
-    if (m.routing_ == 0) {
-        for (int i = 0; i < n; ++i) {
-            in2L[i] += out1L[i];
-            in2R[i] += out1R[i];
-        }
+    a.inL = in_[slot][0];
+    a.inR = in_[slot][1];
+    if (slot == 0) {
+        a.outL = out1L;
+        a.outR = out1R;
+        a.cutoff = modulate(ModuleFilter::kCutoff1, keyCut);
+        a.resonance = modulate(ModuleFilter::kResonance1, m.resonance1_.buffer);
+        a.mode = m.mode1_;
+        return a;
     }
-    a.inL = in2L;
-    a.inR = in2R;
     a.outL = out2L;
     a.outR = out2R;
-    a.cutoff = cut2;
-    a.resonance = res2;
+    a.cutoff = modulate(ModuleFilter::kCutoff2, m.cutoff2_.buffer);
+    a.resonance = modulate(ModuleFilter::kResonance2, m.resonance2_.buffer);
     a.mode = m.mode2_;
-    runSlot(1, m.type2_, m.mode2_, a);
-
-    for (int i = 0; i < n; ++i) {
-        out1L[i] = (1.0f - bal[i]) * out1L[i] + bal[i] * out2L[i];
-        out1R[i] = (1.0f - bal[i]) * out1R[i] + bal[i] * out2R[i];
+    if (m.link_) {
+        // Cutoff 2 becomes an offset around cutoff 1 (0.5 = the same cutoff).
+        const float* cut1 = modulate(ModuleFilter::kCutoff1, keyCut);
+        for (int i = 0; i < n_; ++i) {
+            linkCut[i] = clamp01(2.0f * a.cutoff[i] + cut1[i] - 1.0f);
+        }
+        a.cutoff = linkCut;
     }
+    return a;
+}
+
+bool VoiceFilter::runSlot(int slot, LadderLane* lane)
+{
+    const int type = slot == 0 ? module_->type1_ : module_->type2_;
+    const int mode = slot == 0 ? module_->mode1_ : module_->mode2_;
+    FilterModelArgs a = slotArgs(slot);
+    // Only Dizeroz offers six modes; any other type passes modes 4 and 5 through.
+    const bool bypass = type == kFilterOff || (type != kFilterDizeroz && mode >= 4);
+    if (!bypass) {
+        switch (type) {
+        case kFilterVeroziza:
+            if (lane) {
+                *lane = veroziza[slot].lane(a);
+                return true;
+            }
+            veroziza[slot].process(a);
+            return false;
+        case kFilterZadiv:
+            if (lane) {
+                *lane = zadiv[slot].lane(a);
+                return true;
+            }
+            zadiv[slot].process(a);
+            return false;
+        case kFilterRazeroz: razeroz[slot].process(a); return false;
+        case kFilterDizeroz: dizeroz[slot].process(a); return false;
+        case kFilterCombo: combo[slot].process(a); return false;
+        case kFilterShaper: shaper[slot].process(a); return false;
+        default: break;
+        }
+    }
+    std::copy(a.inL, a.inL + a.n, a.outL);
+    std::copy(a.inR, a.inR + a.n, a.outR);
+    return false;
+}
+
+void VoiceFilter::routeSlots()
+{
+    if (module_->routing_ == 0) {
+        float* __restrict in2L = in_[1][0];
+        float* __restrict in2R = in_[1][1];
+        const float* __restrict l = out1L;
+        const float* __restrict r = out1R;
+        for (int i = 0; i < n_; ++i) {
+            in2L[i] += l[i];
+            in2R[i] += r[i];
+        }
+    }
+}
+
+void VoiceFilter::finishBlock()
+{
+    const float* __restrict bal = modulate(ModuleFilter::kBalance, module_->balance_.buffer);
+    float* __restrict l1 = out1L;
+    float* __restrict r1 = out1R;
+    const float* __restrict l2 = out2L;
+    const float* __restrict r2 = out2R;
+    for (int i = 0; i < n_; ++i) {
+        l1[i] = (1.0f - bal[i]) * l1[i] + bal[i] * l2[i];
+        r1[i] = (1.0f - bal[i]) * r1[i] + bal[i] * r2[i];
+    }
+}
+
+void VoiceFilter::process(int n, int sampleRate, float* in1L, float* in1R, float* in2L, float* in2R)
+{
+    if (!beginBlock(n, sampleRate, in1L, in1R, in2L, in2R)) {
+        return;
+    }
+    runSlot(0);
+    routeSlots();
+    runSlot(1);
+    finishBlock();
 }
 
 ModuleFilter::ModuleFilter()
@@ -221,19 +276,51 @@ void ModuleFilter::processVoices(int n, float* const* in1, float* const* in2)
     }
     const int rate = static_cast<int>(sampleRate_);
     auto active = [&](int v) { return pool_->amp.active && *pool_->amp.active[v] != 0; };
-    auto run = [&](int v) {
-        voices_[v]->process(n, rate, in1[2 * v], in1[2 * v + 1], in2[2 * v], in2[2 * v + 1]);
+    VoiceFilter* sounding[kVoiceCount] = {};
+    int count = 0;
+    auto begin = [&](int v) {
+        VoiceFilter& f = *voices_[v];
+        if (f.beginBlock(n, rate, in1[2 * v], in1[2 * v + 1], in2[2 * v], in2[2 * v + 1])) {
+            sounding[count++] = &f;
+        }
     };
     if (!isPolyMode(pool_->voiceMode)) {
         if (active(kMonoVoice)) {
-            run(kMonoVoice);
+            begin(kMonoVoice);
         }
-        return;
+    } else {
+        for (int v = 0; v < kPolyVoiceCount; ++v) {
+            if (active(v)) {
+                begin(v);
+            }
+        }
     }
-    for (int v = 0; v < kPolyVoiceCount; ++v) {
-        if (active(v)) {
-            run(v);
+    runSlots(0, sounding, count, n);
+    for (int i = 0; i < count; ++i) {
+        sounding[i]->routeSlots();
+    }
+    runSlots(1, sounding, count, n);
+    for (int i = 0; i < count; ++i) {
+        sounding[i]->finishBlock();
+    }
+}
+
+void ModuleFilter::runSlots(int slot, VoiceFilter* const* voices, int count, int n)
+{
+    const int type = slot == 0 ? type1_ : type2_;
+    const int mode = slot == 0 ? mode1_ : mode2_;
+    const LadderOutput output = type == kFilterZadiv ? ZadivFilter::output(mode) : VerozizaFilter::output(mode);
+    // Ladder lanes of up to four voices run side by side; other models voice by voice.
+    LadderLane lanes[4];
+    int waiting = 0;
+    for (int i = 0; i < count; ++i) {
+        if (voices[i]->runSlot(slot, &lanes[waiting]) && ++waiting == 4) {
+            runLadders(lanes, waiting, n, output);
+            waiting = 0;
         }
+    }
+    if (waiting > 0) {
+        runLadders(lanes, waiting, n, output);
     }
 }
 

@@ -31,8 +31,25 @@ class VoiceFilter : public Voice {
 public:
     VoiceFilter(int index, ModuleFilter* module) : index_(index), module_(module) {}
 
+    // One block, in the stages below; the module runs each stage for all its
+    // sounding voices before the next, so the ladder models of four voices run
+    // side by side.
     void process(int n, int sampleRate, float* in1L, float* in1R, float* in2L, float* in2R);
     void clearState();
+
+    // Stage 1: takes the block's inputs, key-tracked cutoff and retrigger flags;
+    // false when the voice has no buffers.
+    bool beginBlock(int n, int sampleRate, float* in1L, float* in1R, float* in2L, float* in2R);
+    // The model arguments of slot 0 or 1 for this block: its input, output, and
+    // modulated cutoff and resonance (valid until another voice asks).
+    FilterModelArgs slotArgs(int slot);
+    // Runs slot 0 or 1 with its type and mode; a ladder model's lane instead
+    // when `lane` is given and the slot runs one (then true).
+    bool runSlot(int slot, LadderLane* lane = nullptr);
+    // Between the slots: serial routing feeds filter 1's output into filter 2.
+    void routeSlots();
+    // Last stage: the balance of the two slots into out1.
+    void finishBlock();
 
     RazerozFilter razeroz[2];
     VerozizaFilter veroziza[2];
@@ -55,11 +72,15 @@ public:
     int32_t* retrigger = nullptr;
 
 private:
-    // Runs slot `slot` (0 or 1) with its type and mode from `in` to `out`.
-    void runSlot(int slot, int type, int mode, FilterModelArgs& args);
+    const float* modulate(int local, const float* base) const;
 
     int index_;
     ModuleFilter* module_;
+    // The block being processed (audio thread).
+    int n_ = 0;
+    int sampleRate_ = 44100;
+    bool fromSilence_ = false;
+    float* in_[2][2] = {}; // slot, channel
 };
 
 // The filter section ("filter").
@@ -87,6 +108,9 @@ public:
 
 private:
     friend class VoiceFilter;
+
+    // Runs slot 0 or 1 of the given voices for the block.
+    void runSlots(int slot, VoiceFilter* const* voices, int count, int n);
 
     // Written by setParameter (any thread, single 32-bit stores), read per block.
     int32_t routing_ = 0; // 0 serial, 1 parallel

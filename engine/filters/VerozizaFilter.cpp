@@ -2,6 +2,8 @@
 
 #include "engine/filters/FilterTables.h"
 
+#include <algorithm>
+
 namespace orvik {
 
 void VerozizaFilter::reset()
@@ -11,79 +13,54 @@ void VerozizaFilter::reset()
     }
 }
 
-void VerozizaFilter::process(const FilterModelArgs& a)
+LadderOutput VerozizaFilter::output(int mode)
 {
-    float* u = a.work[0];
-    float* k = a.work[1];
-    float* fb = a.work[2];
-    float* gain = a.work[3];
-    computeLadderPoles(a, u, k, fb);
-    for (int i = 0; i < a.n; ++i) {
-        const float c = a.cutoff[i];
-        const float r = a.resonance[i];
-        fb[i] = readFilterTable(kVerozizaResonance, kFilterCurvePoints, c) * r * fb[i];
-        switch (a.mode) {
+    switch (mode) {
+    case BP4: return LadderOutput::VerozizaBandPass;
+    case HP4: return LadderOutput::VerozizaHighPass;
+    case Peak: return LadderOutput::VerozizaPeak;
+    default: return LadderOutput::VerozizaLowPass;
+    }
+}
+
+LadderLane VerozizaFilter::lane(const FilterModelArgs& a)
+{
+    LadderLane l = ladderLane(a, records[0], records[1]);
+    l.second[0] = &records[2];
+    l.second[1] = &records[3];
+    const float scale = cutoffRateScale(a.sampleRate);
+    const int mode = a.mode;
+    fillLadderCoefficients(l, a.n, a.cutoff, a.resonance, a.work[0], a.work[1], a.work[2], a.work[3],
+                           [scale, mode](float c, float r, float& u, float& k, float& fb, float& gain) {
+        const LadderCoefficients p = ladderCoefficients(readFilterTable(ladderCutoffTable(), kFilterCutoffPoints, c) * scale);
+        u = p.u;
+        k = p.k;
+        fb = readFilterTable(kVerozizaResonance, kFilterCurvePoints, c) * r * p.p;
+        switch (mode) {
         case LP4:
-            gain[i] = (1.0f - r + r * readFilterTable(kVerozizaLowpassGain, kFilterCurvePoints, 0.85f * c))
+            gain = (1.0f - r + r * readFilterTable(kVerozizaLowpassGain, kFilterCurvePoints, 0.85f * c))
                 * (1.0f - 0.75f * r);
             break;
         case BP4:
-            gain[i] = (r * readFilterTable(kVerozizaBandpassGain, kFilterCurvePoints, c) + 1.0f - r)
-                * (1.0f - 0.75f * r);
+            gain = (r * readFilterTable(kVerozizaBandpassGain, kFilterCurvePoints, c) + 1.0f - r) * (1.0f - 0.75f * r);
             break;
         default:
-            gain[i] = 1.0f - 0.75f * r;
+            gain = 1.0f - 0.75f * r;
             break;
         }
-    }
+    });
+    return l;
+}
 
-    // Band-pass and high-pass: the tap of a pass without feedback, lifted by
-    // 4.3, through a second pass with the feedback and the same tap.
-    const auto bandTap = [](const LadderTaps& t) { return t.y - t.o1; };
-    const auto highTap = [](const LadderTaps& t) { return t.x - t.y; };
-    const auto twoPass = [&](LadderState& first, LadderState& second, float& x, int i, auto tap, float outScale) {
-        x *= 0.6f;
-        const float mid = tap(ladderStep(first, x, u[i], k[i], 0.0f)) * 4.3f;
-        return tap(ladderStep(second, mid, u[i], k[i], fb[i])) * outScale * gain[i];
-    };
-
-    float* in[2] = {a.inL, a.inR};
-    float* out[2] = {a.outL, a.outR};
-    for (int ch = 0; ch < 2; ++ch) {
-        LadderState& first = records[ch];
-        LadderState& second = records[ch + 2];
-        float* x = in[ch];
-        float* y = out[ch];
-        for (int i = 0; i < a.n; ++i) {
-            if (a.resetAt(i)) {
-                first.reset();
-                second.reset();
-            }
-            switch (a.mode) {
-            case LP4: {
-                x[i] *= 2.0f;
-                const LadderTaps t = ladderStep(first, x[i], u[i], k[i], fb[i]);
-                y[i] = t.y * 0.5f * gain[i];
-                break;
-            }
-            case BP4:
-                y[i] = twoPass(first, second, x[i], i, bandTap, 0.215f);
-                break;
-            case HP4:
-                y[i] = twoPass(first, second, x[i], i, highTap, 0.5f);
-                break;
-            case Peak: {
-                x[i] *= 2.0f;
-                const LadderTaps t = ladderStep(first, x[i], u[i], k[i], fb[i]);
-                y[i] = (x[i] + (t.y - t.o1)) * 0.5f * gain[i];
-                break;
-            }
-            default:
-                y[i] = x[i];
-                break;
-            }
-        }
+void VerozizaFilter::process(const FilterModelArgs& a)
+{
+    if (a.mode < LP4 || a.mode > Peak) {
+        std::copy(a.inL, a.inL + a.n, a.outL);
+        std::copy(a.inR, a.inR + a.n, a.outR);
+        return;
     }
+    const LadderLane l = lane(a);
+    runLadders(&l, 1, a.n, output(a.mode));
 }
 
 } // namespace orvik

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/filters/FilterModelArgs.h"
-#include "engine/filters/LadderFilter.h"
+#include "engine/filters/LadderBatch.h"
 
 namespace orvik {
 
@@ -14,6 +14,12 @@ public:
 
     void process(const FilterModelArgs& a);
     void reset();
+
+    // This voice's slot as one lane of a batch (runLadders), its per-sample
+    // coefficients in the args' work buffers; the args' input buffers are not
+    // scaled in place.
+    LadderLane lane(const FilterModelArgs& a);
+    static LadderOutput output(int mode);
 
     // 0 = left first pass, 1 = right first pass, 2 = left second pass, 3 = right second pass.
     LadderState records[4];

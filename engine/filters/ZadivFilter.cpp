@@ -10,40 +10,35 @@ void ZadivFilter::reset()
     records[1].reset();
 }
 
+LadderOutput ZadivFilter::output(int mode)
+{
+    switch (mode) {
+    case LP1: return LadderOutput::ZadivPole1;
+    case LP2: return LadderOutput::ZadivPole2;
+    case LP3: return LadderOutput::ZadivPole3;
+    default: return LadderOutput::ZadivPole4;
+    }
+}
+
+LadderLane ZadivFilter::lane(const FilterModelArgs& a)
+{
+    LadderLane l = ladderLane(a, records[0], records[1]);
+    const float scale = cutoffRateScale(a.sampleRate);
+    fillLadderCoefficients(l, a.n, a.cutoff, a.resonance, a.work[0], a.work[1], a.work[2], a.work[3],
+                           [scale](float c, float r, float& u, float& k, float& fb, float& gain) {
+        const LadderCoefficients p = ladderCoefficients(readFilterTable(ladderCutoffTable(), kFilterCutoffPoints, c) * scale);
+        u = p.u;
+        k = p.k;
+        fb = readFilterTable(kZadivResonance, kFilterCurvePoints, c) * r * 0.955f * p.p;
+        gain = 1.0f - 0.3f * r;
+    });
+    return l;
+}
+
 void ZadivFilter::process(const FilterModelArgs& a)
 {
-    float* u = a.work[0];
-    float* k = a.work[1];
-    float* fb = a.work[2];
-    float* gain = a.work[3];
-    computeLadderPoles(a, u, k, fb);
-    for (int i = 0; i < a.n; ++i) {
-        const float r = a.resonance[i];
-        fb[i] = readFilterTable(kZadivResonance, kFilterCurvePoints, a.cutoff[i]) * r * 0.955f * fb[i];
-        gain[i] = 1.0f - 0.3f * r;
-    }
-
-    float* in[2] = {a.inL, a.inR};
-    float* out[2] = {a.outL, a.outR};
-    for (int ch = 0; ch < 2; ++ch) {
-        LadderState& s = records[ch];
-        const float* x = in[ch];
-        float* y = out[ch];
-        for (int i = 0; i < a.n; ++i) {
-            if (a.resetAt(i)) {
-                s.reset();
-            }
-            const LadderTaps t = ladderStep(s, x[i], u[i], k[i], fb[i]);
-            float tap;
-            switch (a.mode) {
-            case LP1: tap = t.o1; break;
-            case LP2: tap = t.o2; break;
-            case LP3: tap = t.o3; break;
-            default: tap = t.y; break;
-            }
-            y[i] = tap * gain[i];
-        }
-    }
+    const LadderLane l = lane(a);
+    runLadders(&l, 1, a.n, output(a.mode));
 }
 
 } // namespace orvik

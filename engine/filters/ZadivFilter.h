@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/filters/FilterModelArgs.h"
-#include "engine/filters/LadderFilter.h"
+#include "engine/filters/LadderBatch.h"
 
 namespace orvik {
 
@@ -12,6 +12,11 @@ public:
 
     void process(const FilterModelArgs& a);
     void reset();
+
+    // This voice's slot as one lane of a batch (runLadders), its per-sample
+    // coefficients in the args' work buffers.
+    LadderLane lane(const FilterModelArgs& a);
+    static LadderOutput output(int mode);
 
     LadderState records[2]; // left, right
 };

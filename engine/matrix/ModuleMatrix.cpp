@@ -364,18 +364,31 @@ const float* ModuleMatrix::bufferValue(int g, const float* base, int n, int v, b
         if (!sources_[static_cast<size_t>(entries_[static_cast<size_t>(d.entries[k])].source)])
             return base;
     float* work = d.entryBuffer;
-    float* sum = d.sumBuffer;
+    float* __restrict sum = d.sumBuffer;
     if (n != d.lastLength) {
         std::fill(work, work + std::max(n, d.lastLength), 0.0f);
         d.lastLength = n;
     }
-    std::fill(sum, sum + n, 0.0f);
     const int type = paramCurve_[static_cast<size_t>(g)];
+    bool summed = false; // sum holds a value for every sample
     for (int k = 0; k < d.count; ++k) {
         const Entry& e = entries_[static_cast<size_t>(d.entries[k])];
-        const float* s = sources_[static_cast<size_t>(e.source)][v];
+        const float* __restrict s = sources_[static_cast<size_t>(e.source)][v];
         if (!s)
             continue;
+        if (e.viaCount == 0 && e.velocity == 0.0f) {
+            // A plain routing: the amount curve times the source.
+            const float c = curveValue(type, e.amount);
+            if (summed) {
+                for (int i = 0; i < n; ++i)
+                    sum[i] += c * s[i];
+            } else {
+                for (int i = 0; i < n; ++i)
+                    sum[i] = 0.0f + c * s[i];
+            }
+            summed = true;
+            continue;
+        }
         std::fill(work, work + n, curveValue(type, e.amount));
         for (int x = 0; x < e.viaCount; ++x) {
             const Via& via = e.via[x];
@@ -391,15 +404,26 @@ const float* ModuleMatrix::bufferValue(int g, const float* base, int n, int v, b
         if (e.velocity != 0.0f)
             for (int i = 0; i < n; ++i)
                 work[i] *= velocityFactor(e.velocity, v, i);
+        if (!summed)
+            std::fill(sum, sum + n, 0.0f);
+        const float* __restrict w = work;
         for (int i = 0; i < n; ++i)
-            sum[i] += work[i] * s[i];
+            sum[i] += w[i] * s[i];
+        summed = true;
     }
-    if (base)
+    if (!summed)
+        std::fill(sum, sum + n, 0.0f);
+    const float* __restrict b = base;
+    if (b && clamp) {
         for (int i = 0; i < n; ++i)
-            sum[i] += base[i];
-    if (clamp)
+            sum[i] = std::clamp(sum[i] + b[i], 0.0f, 1.0f);
+    } else if (b) {
+        for (int i = 0; i < n; ++i)
+            sum[i] += b[i];
+    } else if (clamp) {
         for (int i = 0; i < n; ++i)
             sum[i] = std::clamp(sum[i], 0.0f, 1.0f);
+    }
     return sum;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/mixer/ModuleMixer.h"
 
 #include "engine/common/BufferPool.h"
+#include "engine/common/EngineDsp.h"
 #include "engine/common/ParamDecode.h"
 #include "engine/matrix/ModuleMatrix.h"
 #include "engine/mixer/VoicePairs.h"
@@ -40,17 +41,39 @@ void VoiceMixer::process(int n)
         if (!inputL[k] || !inputR[k]) {
             return;
         }
+        const float* __restrict inL = inputL[k];
+        const float* __restrict inR = inputR[k];
+        float* __restrict o1L = out1L;
+        float* __restrict o1R = out1R;
+        float* __restrict o2L = out2L;
+        float* __restrict o2R = out2R;
+        if (isSteadyRow(level, n) && isSteadyRow(pan, n) && isSteadyRow(mixto, n)) {
+            // Controls that hold still for the block give the same gains every sample.
+            const float gainL = std::min(2.0f - 2.0f * pan[0], 1.0f) * level[0];
+            const float gainR = std::min(2.0f * pan[0], 1.0f) * level[0];
+            const float w1 = std::min(2.0f - 2.0f * mixto[0], 1.0f);
+            const float w2 = std::min(2.0f * mixto[0], 1.0f);
+            for (int i = 0; i < n; ++i) {
+                const float l = gainL * inL[i];
+                const float r = gainR * inR[i];
+                o1L[i] += w1 * l;
+                o1R[i] += w1 * r;
+                o2L[i] += w2 * l;
+                o2R[i] += w2 * r;
+            }
+            continue;
+        }
         for (int i = 0; i < n; ++i) {
             // Linear pan with the centre at unity on both sides; the filter split
             // reaches both filters at full level at 0.5.
-            const float l = std::min(2.0f - 2.0f * pan[i], 1.0f) * level[i] * inputL[k][i];
-            const float r = std::min(2.0f * pan[i], 1.0f) * level[i] * inputR[k][i];
+            const float l = std::min(2.0f - 2.0f * pan[i], 1.0f) * level[i] * inL[i];
+            const float r = std::min(2.0f * pan[i], 1.0f) * level[i] * inR[i];
             const float w1 = std::min(2.0f - 2.0f * mixto[i], 1.0f);
             const float w2 = std::min(2.0f * mixto[i], 1.0f);
-            out1L[i] += w1 * l;
-            out1R[i] += w1 * r;
-            out2L[i] += w2 * l;
-            out2R[i] += w2 * r;
+            o1L[i] += w1 * l;
+            o1R[i] += w1 * r;
+            o2L[i] += w2 * l;
+            o2R[i] += w2 * r;
         }
     }
 }

@@ -29,13 +29,17 @@ ReaderBlock OscillatorComponent::readerBlock(const OscillatorBlock& b, int k, in
 
 void OscillatorComponent::unisonNotes(int n, float offset, const float* pitch, const float* add, float scale,
                                       float* out) {
+    // std::clamp(x, 0, 127), written so that the loops vectorise.
+    auto limit = [](float x) { return x < 0.0f ? 0.0f : (127.0f < x ? 127.0f : x); };
     if (add == nullptr) {
+        const float* __restrict in = pitch;
+        float* __restrict o = out;
         for (int j = 0; j < n; ++j)
-            out[j] = std::clamp(pitch[j] * 127.0f + offset, 0.0f, 127.0f);
+            o[j] = limit(in[j] * 127.0f + offset);
         return;
     }
     for (int j = 0; j < n; ++j)
-        out[j] = std::clamp((pitch[j] + scale * add[j]) * 127.0f + offset, 0.0f, 127.0f);
+        out[j] = limit((pitch[j] + scale * add[j]) * 127.0f + offset);
 }
 
 void OscillatorComponent::refreshReader(TableReader& r, const OscillatorBlock& b) {
@@ -69,9 +73,12 @@ void OscillatorComponent::clearOutputs(int n) {
 
 void OscillatorComponent::mixIn(const OscillatorBlock& b, int k) {
     const float gl = b.gainL[k], gr = b.gainR[k];
+    const float* __restrict in = scratch_;
+    float* __restrict l = left;
+    float* __restrict r = right;
     for (int j = 0; j < b.n; ++j) {
-        left[j] += gl * scratch_[j];
-        right[j] += gr * scratch_[j];
+        l[j] += gl * in[j];
+        r[j] += gr * in[j];
     }
 }
 

@@ -16,6 +16,7 @@ struct ReaderKernel {
     static constexpr bool playsWave = false;
     static constexpr bool readsSaw = false;
     static constexpr bool analogPhase = true;
+    static constexpr bool hardSync = false; // beforeOutput may move the phase
     float incrementScale() const { return 1.0f; }
     void beforeOutput(TableReader&, int) {}
     void afterAdvance(bool, int) {}
@@ -72,6 +73,7 @@ struct SyncedSquareWaveKernel : ReaderKernel {
     static constexpr bool playsWave = true;
     static constexpr bool readsSaw = true;
     static constexpr int32_t half = cycleFloats / 2;
+    static constexpr bool hardSync = true;
     const float* pulseDepth = nullptr;
     const float* waveMix = nullptr;
     const int32_t* sync = nullptr;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/common/EngineDsp.h"
 #include "engine/notes/RandomBag.h"
 #include "engine/oscillators/TableReader.h"
 #include "engine/wavetables/WaveMipTable.h"
 #include "engine/wavetables/WaveTableBank.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace orvik {
 
@@ -20,121 +22,185 @@ namespace orvik {
 // Per sample: a pending wave switch starts a crossfade; a retrigger resets the
 // phase (ignored while a crossfade runs); the output is taken; then the pitch
 // and the phase advance, and a wave change is latched at the cycle start.
+// At a cycle start: takes up the wave passed for this block when it is not the
+// one playing, for a crossfade from the next sample. True when it did.
+inline bool latchWave(TableReader& r, const ReaderBlock& b) {
+    if (b.wave == nullptr || b.wave == r.latchedWave)
+        return false;
+    r.oldTables = r.tables;
+    r.latchedWave = b.wave;
+    const WaveMipRow& m = WaveMipTable::row(r.row);
+    r.tables.levelA = b.wave + m.levelA * cycleFloats;
+    r.tables.levelB = b.wave + m.levelB * cycleFloats;
+    r.pendingSwitch = true;
+    return true;
+}
+
+// One sample j of the reader, every step as the header says.
 template <class Reader, class Kernel>
-void runReader(Reader& r, const ReaderBlock& b, Kernel& kernel, float* out) {
-    const AuxWaveTable& saws = AuxWaveTable::get();
+inline float readerStep(Reader& r, const ReaderBlock& b, Kernel& kernel, const AuxWaveTable& saws, int j) {
+    // 1. A wave latched at the previous sample fades in from the old tables.
+    if (r.pendingSwitch) {
+        r.pendingSwitch = false;
+        if (r.clickRemoval && !r.crossfading) {
+            r.oldPhase = r.phase;
+            r.oldIncrement = r.increment;
+            r.fade = 1.0f;
+            r.crossfading = true;
+        }
+    }
+    // 2. Retrigger.
+    if (b.retrig != nullptr && b.retrig[j] == 1 && !r.crossfading) {
+        if (r.clickRemoval) {
+            r.oldPhase = r.phase;
+            r.oldIncrement = r.increment;
+            r.oldTables = r.tables;
+            r.fade = 1.0f;
+            // A note that retriggers a sounding envelope fades from the old phase.
+            r.crossfading = r.silentStartFlag != nullptr && *r.silentStartFlag == 0;
+        }
+        switch (b.phaseMode) {
+        case kPhaseRandom:
+            if (b.bag != nullptr)
+                r.phase = b.bag->draw();
+            break;
+        case kPhaseAnalog:
+            if (Kernel::analogPhase && b.bag != nullptr) {
+                const float drawn = b.bag->draw();
+                if (b.noteGap > 1.5f || b.phaseSlot == nullptr || *b.phaseSlot == nullptr) {
+                    r.phase = drawn;
+                } else {
+                    float p = drawn * 0.01f + **b.phaseSlot;
+                    if (p >= cyclePhaseRange)
+                        p -= cyclePhaseRange;
+                    r.phase = p;
+                }
+            }
+            break;
+        case kPhaseFixed:
+            r.phase = b.fixedPhase;
+            break;
+        default:
+            break;
+        }
+        if (!(r.phase >= 0.0f && r.phase < cyclePhaseRange))
+            r.phase = 0.0f;
+        if (b.phaseSlot != nullptr)
+            *b.phaseSlot = &r.phase;
+    }
+    // 3. and 4.
+    kernel.beforeOutput(r, j);
+    float y = kernel(r.tables, r.phase, j);
+
+    // 5. Pitch: increment and tables follow the quantised pitch at once.
+    const float pitch = b.pitch[j];
+    const int32_t index = finePitchIndex(pitch);
+    if (index != r.cachedIndex) {
+        r.cachedIndex = index;
+        r.increment = b.finePitch[index] * kernel.incrementScale();
+        r.row = std::clamp(static_cast<int32_t>(pitch), 0, 127);
+        if (Kernel::readsSaw)
+            r.tables.sawCycle = saws.cycle(r.row);
+        if (Kernel::playsWave && b.wave != nullptr) {
+            const WaveMipRow& m = WaveMipTable::row(r.row);
+            r.tables.levelA = b.wave + m.levelA * cycleFloats;
+            r.tables.levelB = b.wave + m.levelB * cycleFloats;
+            r.tables.w = m.weight;
+            r.tables.oneMinusW = 1.0f - m.weight;
+        }
+    }
+
+    // 6. Advance; at a cycle start take up a newly selected wave.
+    r.phase += r.increment;
+    const bool wrapped = r.phase >= cyclePhaseRange;
+    if (wrapped) {
+        // Once at any audio rate; the loop only guards increments above a cycle.
+        do
+            r.phase -= cyclePhaseRange;
+        while (r.phase >= cyclePhaseRange);
+        if (Kernel::playsWave)
+            latchWave(r, b);
+    }
+    kernel.afterAdvance(wrapped, j);
+
+    // 7. Crossfade from the old state.
+    if (r.crossfading) {
+        const float old = kernel(r.oldTables, r.oldPhase, j);
+        y = (1.0f - r.fade) * y + r.fade * old;
+        r.oldPhase += r.oldIncrement;
+        while (r.oldPhase >= cyclePhaseRange)
+            r.oldPhase -= cyclePhaseRange;
+        r.fade -= r.fadeStep;
+        if (!(r.fade > 0.0f))
+            r.crossfading = false;
+    }
+    return y;
+}
+
+// Samples j .. while nothing but the output and the phase changes: no pending
+// wave switch, no crossfade, no retrigger, the pitch index as cached. Stops
+// after a sample whose wrap latched a new wave. Returns the next sample.
+template <class Reader, class Kernel>
+inline int readSteadyRun(Reader& r, const ReaderBlock& b, Kernel& kernel, float* out, int j) {
+    float phase = r.phase;
+    const float increment = r.increment;
+    for (; j < b.n; ++j) {
+        if (b.retrig != nullptr && b.retrig[j] == 1)
+            break;
+        if constexpr (Kernel::hardSync) {
+            r.phase = phase;
+            kernel.beforeOutput(r, j);
+            phase = r.phase;
+        }
+        const float y = kernel(r.tables, phase, j);
+        phase += increment;
+        const bool wrapped = phase >= cyclePhaseRange;
+        if (wrapped) {
+            do
+                phase -= cyclePhaseRange;
+            while (phase >= cyclePhaseRange);
+            if (Kernel::playsWave && latchWave(r, b)) {
+                kernel.afterAdvance(wrapped, j);
+                out[j] = y;
+                r.phase = phase;
+                return j + 1;
+            }
+        }
+        kernel.afterAdvance(wrapped, j);
+        out[j] = y;
+    }
+    r.phase = phase;
+    return j;
+}
+
+// A reader's first use points it at valid tables.
+inline void prepareReader(TableReader& r, const ReaderBlock& b) {
     if (r.tables.levelA == nullptr && b.wave != nullptr) {
         r.tables.levelA = b.wave;
         r.tables.levelB = b.wave;
     }
     if (r.tables.sawCycle == nullptr)
-        r.tables.sawCycle = saws.cycle(0);
+        r.tables.sawCycle = AuxWaveTable::get().cycle(0);
     if (r.tables.levelA == nullptr) // a wave-less reader still needs valid pointers
         r.tables.levelA = r.tables.levelB = WaveTableBank::get().wave(0);
+}
 
-    for (int j = 0; j < b.n; ++j) {
-        // 1. A wave latched at the previous sample fades in from the old tables.
-        if (r.pendingSwitch) {
-            r.pendingSwitch = false;
-            if (r.clickRemoval && !r.crossfading) {
-                r.oldPhase = r.phase;
-                r.oldIncrement = r.increment;
-                r.fade = 1.0f;
-                r.crossfading = true;
-            }
-        }
-        // 2. Retrigger.
-        if (b.retrig != nullptr && b.retrig[j] == 1 && !r.crossfading) {
-            if (r.clickRemoval) {
-                r.oldPhase = r.phase;
-                r.oldIncrement = r.increment;
-                r.oldTables = r.tables;
-                r.fade = 1.0f;
-                // A note that retriggers a sounding envelope fades from the old phase.
-                r.crossfading = r.silentStartFlag != nullptr && *r.silentStartFlag == 0;
-            }
-            switch (b.phaseMode) {
-            case kPhaseRandom:
-                if (b.bag != nullptr)
-                    r.phase = b.bag->draw();
-                break;
-            case kPhaseAnalog:
-                if (Kernel::analogPhase && b.bag != nullptr) {
-                    const float drawn = b.bag->draw();
-                    if (b.noteGap > 1.5f || b.phaseSlot == nullptr || *b.phaseSlot == nullptr) {
-                        r.phase = drawn;
-                    } else {
-                        float p = drawn * 0.01f + **b.phaseSlot;
-                        if (p >= cyclePhaseRange)
-                            p -= cyclePhaseRange;
-                        r.phase = p;
-                    }
-                }
-                break;
-            case kPhaseFixed:
-                r.phase = b.fixedPhase;
-                break;
-            default:
-                break;
-            }
-            if (!(r.phase >= 0.0f && r.phase < cyclePhaseRange))
-                r.phase = 0.0f;
-            if (b.phaseSlot != nullptr)
-                *b.phaseSlot = &r.phase;
-        }
-        // 3. and 4.
-        kernel.beforeOutput(r, j);
-        float y = kernel(r.tables, r.phase, j);
+template <class Reader, class Kernel>
+void runReader(Reader& r, const ReaderBlock& b, Kernel& kernel, float* out) {
+    const AuxWaveTable& saws = AuxWaveTable::get();
+    prepareReader(r, b);
 
-        // 5. Pitch: increment and tables follow the quantised pitch at once.
-        const float pitch = b.pitch[j];
-        const int32_t index = finePitchIndex(pitch);
-        if (index != r.cachedIndex) {
-            r.cachedIndex = index;
-            r.increment = b.finePitch[index] * kernel.incrementScale();
-            r.row = std::clamp(static_cast<int32_t>(pitch), 0, 127);
-            if (Kernel::readsSaw)
-                r.tables.sawCycle = saws.cycle(r.row);
-            if (Kernel::playsWave && b.wave != nullptr) {
-                const WaveMipRow& m = WaveMipTable::row(r.row);
-                r.tables.levelA = b.wave + m.levelA * cycleFloats;
-                r.tables.levelB = b.wave + m.levelB * cycleFloats;
-                r.tables.w = m.weight;
-                r.tables.oneMinusW = 1.0f - m.weight;
-            }
+    // With one pitch for the whole block, the samples between the events run
+    // the short loop.
+    const int32_t steadyIndex = isSteadyRow(b.pitch, b.n) ? finePitchIndex(b.pitch[0]) : -2;
+    for (int j = 0; j < b.n;) {
+        if (r.cachedIndex == steadyIndex && !r.pendingSwitch && !r.crossfading &&
+            (b.retrig == nullptr || b.retrig[j] != 1)) {
+            j = readSteadyRun(r, b, kernel, out, j);
+            continue;
         }
-
-        // 6. Advance; at a cycle start take up a newly selected wave.
-        r.phase += r.increment;
-        const bool wrapped = r.phase >= cyclePhaseRange;
-        if (wrapped) {
-            // Once at any audio rate; the loop only guards increments above a cycle.
-            do
-                r.phase -= cyclePhaseRange;
-            while (r.phase >= cyclePhaseRange);
-            if (Kernel::playsWave && b.wave != nullptr && b.wave != r.latchedWave) {
-                r.oldTables = r.tables;
-                r.latchedWave = b.wave;
-                const WaveMipRow& m = WaveMipTable::row(r.row);
-                r.tables.levelA = b.wave + m.levelA * cycleFloats;
-                r.tables.levelB = b.wave + m.levelB * cycleFloats;
-                r.pendingSwitch = true;
-            }
-        }
-        kernel.afterAdvance(wrapped, j);
-
-        // 7. Crossfade from the old state.
-        if (r.crossfading) {
-            const float old = kernel(r.oldTables, r.oldPhase, j);
-            y = (1.0f - r.fade) * y + r.fade * old;
-            r.oldPhase += r.oldIncrement;
-            while (r.oldPhase >= cyclePhaseRange)
-                r.oldPhase -= cyclePhaseRange;
-            r.fade -= r.fadeStep;
-            if (!(r.fade > 0.0f))
-                r.crossfading = false;
-        }
-        out[j] = y;
+        out[j] = readerStep(r, b, kernel, saws, j);
+        ++j;
     }
 }
 

@@ -179,12 +179,24 @@ void VoiceOscillator::process(int n) {
     const VoiceSampleRecord* records =
         pool != nullptr && pool->voiceSampleRecords != nullptr ? pool->voiceSampleRecords[v] : nullptr;
     const bool keyTrack = params_.keyTrack != 0;
-    for (int j = 0; j < n; ++j) {
-        pitch_[j] = keyTrack && records != nullptr ? records[j].keyPosition : kKeyTrackOffPitch;
-        retrig_[j] = records != nullptr ? records[j].oscRetrigger : 0;
-        // Wide bound: only keeps a runaway or non-finite control from overflowing the shift.
-        const float b = std::isfinite(ctrlB[j]) ? std::clamp(ctrlB[j], -8.0f, 8.0f) : 0.0f;
-        shift_[j] = 2 * static_cast<int32_t>(b * 4096.0f);
+    if (records != nullptr) {
+        for (int j = 0; j < n; ++j) {
+            pitch_[j] = keyTrack ? records[j].keyPosition : kKeyTrackOffPitch;
+            retrig_[j] = records[j].oscRetrigger;
+        }
+    } else {
+        std::fill(pitch_, pitch_ + n, kKeyTrackOffPitch);
+        std::fill(retrig_, retrig_ + n, 0);
+    }
+    // Only the modes that shift their reads take ctrlB as a phase shift.
+    const bool shifts = params_.mode == kOscNoise || params_.mode == kOscSawPwm ||
+                        (params_.mode == kOscClassic && classicKernel() != ComponentClassic::kSaw);
+    if (shifts) {
+        for (int j = 0; j < n; ++j) {
+            // Wide bound: only keeps a runaway or non-finite control from overflowing the shift.
+            const float b = std::isfinite(ctrlB[j]) ? std::clamp(ctrlB[j], -8.0f, 8.0f) : 0.0f;
+            shift_[j] = 2 * static_cast<int32_t>(b * 4096.0f);
+        }
     }
 
     // Wave selection: only when the parameter or its modulation moved.

@@ -3,44 +3,99 @@
 #include "engine/wavetables/CycleFormat.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <complex>
+#include <cstdint>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace orvik {
 
 namespace {
 
-using Complex = std::complex<double>;
+constexpr int N = cyclePoints;
+
+struct Cx {
+    double re = 0.0, im = 0.0;
+};
+
+// The bit-reversed order and the twiddles e^{+2 pi i k / N} of a 4096-point
+// transform, computed once.
+struct FftTables {
+    std::array<uint16_t, N> reversed{};
+    std::array<Cx, N / 2> twiddle{};
+};
+
+const FftTables& fftTables() {
+    static const FftTables tables = [] {
+        FftTables t;
+        for (int i = 0, j = 0; i < N; ++i) {
+            t.reversed[static_cast<size_t>(i)] = static_cast<uint16_t>(j);
+            int bit = N >> 1;
+            for (; j & bit; bit >>= 1)
+                j ^= bit;
+            j ^= bit;
+        }
+        for (int k = 0; k < N / 2; ++k) {
+            const double angle = 2.0 * std::numbers::pi * k / N;
+            t.twiddle[static_cast<size_t>(k)] = {std::cos(angle), std::sin(angle)};
+        }
+        return t;
+    }();
+    return tables;
+}
 
 // In-place radix-2 FFT over 4096 points; sign +1 is the inverse direction
 // (without the 1/N scale), -1 the forward one.
-void fft(std::vector<Complex>& a, int sign) {
-    const std::size_t n = a.size();
-    for (std::size_t i = 1, j = 0; i < n; ++i) {
-        std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
+void fft(Cx* a, int sign) {
+    const FftTables& t = fftTables();
+    for (int i = 0; i < N; ++i) {
+        const int j = t.reversed[static_cast<size_t>(i)];
         if (i < j)
             std::swap(a[i], a[j]);
     }
-    for (std::size_t len = 2; len <= n; len <<= 1) {
-        const double angle = sign * 2.0 * std::numbers::pi / static_cast<double>(len);
-        const Complex step(std::cos(angle), std::sin(angle));
-        for (std::size_t i = 0; i < n; i += len) {
-            Complex w(1.0, 0.0);
-            for (std::size_t k = 0; k < len / 2; ++k) {
-                const Complex u = a[i + k];
-                const Complex v = a[i + k + len / 2] * w;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-                w *= step;
+    for (int len = 2; len <= N; len <<= 1) {
+        const int half = len / 2, stride = N / len;
+        for (int k = 0; k < half; ++k) {
+            const Cx w = t.twiddle[static_cast<size_t>(k * stride)];
+            const double wr = w.re, wi = sign > 0 ? w.im : -w.im;
+            for (int i = k; i < N; i += len) {
+                Cx& p = a[i];
+                Cx& q = a[i + half];
+                const double vr = q.re * wr - q.im * wi;
+                const double vi = q.re * wi + q.im * wr;
+                q = {p.re - vr, p.im - vi};
+                p = {p.re + vr, p.im + vi};
             }
         }
     }
 }
+
+// Adds the spectrum of sum_k a_k sin(2 pi (k n / N + phase_k)), k = 1 .. top,
+// times `unit` (1 or i), into the bins of a transform whose output is real
+// (unit 1) or imaginary (unit i): each sine is a pair of conjugate bins.
+void addSines(Cx* bins, const HarmonicSpectrum& s, int top, bool imaginary) {
+    for (int k = 1; k <= top; ++k) {
+        const double a = 0.5 * s.amplitude[static_cast<size_t>(k - 1)];
+        const double angle = 2.0 * std::numbers::pi * s.phase[static_cast<size_t>(k - 1)];
+        // a e^{i phase} / (2i) at +k, its conjugate at -k.
+        const double re = a * std::sin(angle), im = -a * std::cos(angle);
+        if (imaginary) { // times i
+            bins[k].re -= im;
+            bins[k].im += re;
+            bins[N - k].re += im;
+            bins[N - k].im += re;
+        } else {
+            bins[k].re += re;
+            bins[k].im += im;
+            bins[N - k].re += re;
+            bins[N - k].im -= im;
+        }
+    }
+}
+
+int topHarmonic(const HarmonicSpectrum& s, int limit) { return std::min({limit, s.count, cyclePoints / 2 - 1}); }
 
 } // namespace
 
@@ -52,32 +107,38 @@ void storeCycle(const double* values, float* cycle) {
     }
 }
 
-void synthesizeCycle(const HarmonicSpectrum& spectrum, int limit, double gain, double* points) {
-    // sum_k a_k sin(theta_k) is the imaginary part of sum_k a_k e^{i theta_k}: one
-    // inverse transform with each harmonic in its own (positive) bin.
-    std::vector<Complex> bins(cyclePoints, Complex(0.0, 0.0));
-    const int top = std::min({limit, spectrum.count, cyclePoints / 2 - 1});
-    for (int k = 1; k <= top; ++k) {
-        const double a = spectrum.amplitude[k - 1] * gain;
-        bins[k] = std::polar(a, 2.0 * std::numbers::pi * spectrum.phase[k - 1]);
+void synthesizeCycles(const HarmonicSpectrum& first, int firstLimit, double* firstPoints,
+                      const HarmonicSpectrum& second, int secondLimit, double* secondPoints) {
+    // Two real cycles from one transform: the first in the real part, the second
+    // in the imaginary part.
+    std::vector<Cx> bins(N);
+    addSines(bins.data(), first, topHarmonic(first, firstLimit), false);
+    addSines(bins.data(), second, topHarmonic(second, secondLimit), true);
+    fft(bins.data(), +1);
+    for (int i = 0; i < N; ++i) {
+        firstPoints[i] = bins[static_cast<size_t>(i)].re;
+        secondPoints[i] = bins[static_cast<size_t>(i)].im;
     }
-    fft(bins, +1);
-    for (int i = 0; i < cyclePoints; ++i)
-        points[i] = bins[i].imag();
+}
+
+void synthesizeCycle(const HarmonicSpectrum& spectrum, int limit, double* points) {
+    std::vector<double> unused(N);
+    synthesizeCycles(spectrum, limit, points, spectrum, 0, unused.data());
 }
 
 HarmonicSpectrum analyzeShape(const std::function<double(double)>& shape, int harmonics) {
-    std::vector<Complex> bins(cyclePoints);
-    for (int i = 0; i < cyclePoints; ++i)
-        bins[i] = Complex(shape(static_cast<double>(i) / cyclePoints), 0.0);
-    fft(bins, -1);
+    std::vector<Cx> bins(N);
+    for (int i = 0; i < N; ++i)
+        bins[static_cast<size_t>(i)].re = shape(static_cast<double>(i) / cyclePoints);
+    fft(bins.data(), -1);
     HarmonicSpectrum s;
     s.count = std::min(harmonics, HarmonicSpectrum::maxHarmonics);
     for (int k = 1; k <= s.count; ++k) {
         // x(t) = sum_k |X_k| 2/N cos(k t + arg X_k) = a_k sin(k t + arg X_k + pi/2).
-        const Complex c = bins[k] * (2.0 / cyclePoints);
-        s.amplitude[k - 1] = std::abs(c);
-        s.phase[k - 1] = (std::arg(c) + 0.5 * std::numbers::pi) / (2.0 * std::numbers::pi);
+        const Cx c = bins[static_cast<size_t>(k)];
+        const double re = c.re * (2.0 / cyclePoints), im = c.im * (2.0 / cyclePoints);
+        s.amplitude[static_cast<size_t>(k - 1)] = std::hypot(re, im);
+        s.phase[static_cast<size_t>(k - 1)] = (std::atan2(im, re) + 0.5 * std::numbers::pi) / (2.0 * std::numbers::pi);
     }
     return s;
 }

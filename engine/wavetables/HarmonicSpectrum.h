@@ -14,9 +14,12 @@ struct HarmonicSpectrum {
     int count = 0; // harmonics in use (1 .. count)
 };
 
-// Sums harmonics 1 .. min(limit, spectrum.count), each scaled by `gain`, into
-// 4096 points of one cycle: point i = sum_k a_k * gain * sin(2 pi (k i / 4096 + phase_k)).
-void synthesizeCycle(const HarmonicSpectrum& spectrum, int limit, double gain, double* points);
+// Sums harmonics 1 .. min(limit, spectrum.count) into 4096 points of one cycle:
+// point i = sum_k a_k sin(2 pi (k i / 4096 + phase_k)).
+void synthesizeCycle(const HarmonicSpectrum& spectrum, int limit, double* points);
+// The same for two spectra at once (one transform serves both).
+void synthesizeCycles(const HarmonicSpectrum& first, int firstLimit, double* firstPoints,
+                      const HarmonicSpectrum& second, int secondLimit, double* secondPoints);
 
 // The spectrum of one cycle of `shape` (phase 0..1), harmonics 1 .. harmonics,
 // measured from 4096 samples; the DC term is dropped.

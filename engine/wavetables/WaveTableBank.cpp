@@ -21,18 +21,19 @@ constexpr double nyquist = designRate / 2.0;
 
 double noteHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
-void buildBank() {
+void buildBank(float* bankStorage) {
     std::vector<double> points(static_cast<std::size_t>(WaveTableBank::levels) * cyclePoints);
     for (int w = 0; w < WaveTableBank::waves; ++w) {
         const WaveRecipe& recipe = waveRecipe(w);
         const auto spectrum = std::make_unique<HarmonicSpectrum>(waveSpectrum(recipe));
         double peak = 0.0;
-        for (int m = 0; m < WaveTableBank::levels; ++m) {
+        for (int m = 0; m < WaveTableBank::levels; m += 2) {
             double* p = points.data() + static_cast<std::size_t>(m) * cyclePoints;
-            synthesizeCycle(*spectrum, WaveTableBank::harmonicsInLevel(m), 1.0, p);
-            for (int i = 0; i < cyclePoints; ++i)
-                peak = std::max(peak, std::abs(p[i]));
+            synthesizeCycles(*spectrum, WaveTableBank::harmonicsInLevel(m), p, *spectrum,
+                             WaveTableBank::harmonicsInLevel(m + 1), p + cyclePoints);
         }
+        for (double x : points)
+            peak = std::max(peak, std::abs(x));
         // One gain for all eight levels keeps every harmonic at the same level in
         // each; no level may exceed full scale.
         const double gain = (recipe.fixedAmplitudes || peak <= 0.0) ? 1.0 : 1.0 / peak;
@@ -60,23 +61,31 @@ double sawHarmonicGain(double hz, int k) {
     return taper(hz, 17000.0, nyquist) * taper(static_cast<double>(k), 1200.0, 1600.0);
 }
 
-void buildSawCycles() {
-    auto spectrum = std::make_unique<HarmonicSpectrum>();
-    std::vector<double> points(cyclePoints);
-    for (int n = 0; n < AuxWaveTable::cycles; ++n) {
-        const double topHz = noteHz(std::min(n + 1, 127));
-        // Over the top octave the fundamental grows so that note 127 (a lone
-        // sine) keeps the loudness of the saw: amplitude 0.5.
-        const double rise = std::clamp((n - 115) / 12.0, 0.0, 1.0);
-        const double fundamental = 0.4175 + (0.5 - 0.4175) * rise;
-        spectrum->count = 1600;
-        for (int k = 1; k <= spectrum->count; ++k) {
-            const double a = (k == 1 ? fundamental : 0.4175 / k) * sawHarmonicGain(k * topHz, k);
-            spectrum->amplitude[static_cast<std::size_t>(k - 1)] = a;
-            spectrum->phase[static_cast<std::size_t>(k - 1)] = 0.5; // -sin: the rising ramp
-        }
-        synthesizeCycle(*spectrum, spectrum->count, 1.0, points.data());
+// The sawtooth spectrum of note n.
+void sawSpectrum(int n, HarmonicSpectrum& spectrum) {
+    const double topHz = noteHz(std::min(n + 1, 127));
+    // Over the top octave the fundamental grows so that note 127 (a lone
+    // sine) keeps the loudness of the saw: amplitude 0.5.
+    const double rise = std::clamp((n - 115) / 12.0, 0.0, 1.0);
+    const double fundamental = 0.4175 + (0.5 - 0.4175) * rise;
+    spectrum.count = 1600;
+    for (int k = 1; k <= spectrum.count; ++k) {
+        const double a = (k == 1 ? fundamental : 0.4175 / k) * sawHarmonicGain(k * topHz, k);
+        spectrum.amplitude[static_cast<std::size_t>(k - 1)] = a;
+        spectrum.phase[static_cast<std::size_t>(k - 1)] = 0.5; // -sin: the rising ramp
+    }
+}
+
+void buildSawCycles(float* sawStorage) {
+    auto even = std::make_unique<HarmonicSpectrum>();
+    auto odd = std::make_unique<HarmonicSpectrum>();
+    std::vector<double> points(2 * cyclePoints);
+    for (int n = 0; n < AuxWaveTable::cycles; n += 2) {
+        sawSpectrum(n, *even);
+        sawSpectrum(n + 1, *odd);
+        synthesizeCycles(*even, even->count, points.data(), *odd, odd->count, points.data() + cyclePoints);
         storeCycle(points.data(), sawStorage + static_cast<std::size_t>(n) * cycleFloats);
+        storeCycle(points.data() + cyclePoints, sawStorage + static_cast<std::size_t>(n + 1) * cycleFloats);
     }
 }
 
@@ -87,7 +96,9 @@ int WaveTableBank::harmonicsInLevel(int m) {
     return 1 << (7 - m);
 }
 
-WaveTableBank::WaveTableBank() : data_(bankStorage) { buildBank(); }
+void WaveTableBank::build(float* storage) { buildBank(storage); }
+
+WaveTableBank::WaveTableBank() : data_(bankStorage) { buildBank(bankStorage); }
 
 const WaveTableBank& WaveTableBank::get() {
     static const WaveTableBank bank; // built once; C++ guarantees thread-safe initialisation
@@ -102,7 +113,9 @@ const float* WaveTableBank::level(int w, int m) const {
 
 const float* WaveTableBank::wave(int w) const { return level(w, 0); }
 
-AuxWaveTable::AuxWaveTable() : data_(sawStorage) { buildSawCycles(); }
+void AuxWaveTable::build(float* storage) { buildSawCycles(storage); }
+
+AuxWaveTable::AuxWaveTable() : data_(sawStorage) { buildSawCycles(sawStorage); }
 
 const AuxWaveTable& AuxWaveTable::get() {
     static const AuxWaveTable table;

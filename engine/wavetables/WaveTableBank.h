@@ -28,6 +28,10 @@ public:
     // Harmonics kept in level m (0..7): 2^(7 - m).
     static int harmonicsInLevel(int m);
 
+    // Computes all levels of all waves into `storage` (floatCount floats). get()
+    // does this once; exposed so that the build can be measured on its own.
+    static void build(float* storage);
+
     const float* data() const { return data_; }
 
 private:
@@ -50,6 +54,9 @@ public:
 
     // The cycle for note n (clamped to 0..127).
     const float* cycle(int note) const;
+
+    // Computes the 128 cycles into `storage` (floatCount floats), as get() does once.
+    static void build(float* storage);
 
     const float* data() const { return data_; }
 

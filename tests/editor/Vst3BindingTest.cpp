@@ -7,6 +7,7 @@
 #include "platform/gui/CControl.h"
 #include "platform/gui/OffscreenPlatformFrame.h"
 #include "platform/gui/VSTGUIEditorInterface.h"
+#include "platform/gui/controls/CAnimKnob.h"
 #include "platform/vst3/FObject.h"
 #include "platform/vst3/HostObjects.h"
 
@@ -175,6 +176,37 @@ TEST_F(Vst3BindingTest, EditsOutsideAGestureComeInTheirOwnBeginAndEnd) {
     EXPECT_EQ(handler->log, (std::vector<std::string>{"begin 200", "perform 200", "end 200"}));
     EXPECT_EQ(impl->redoCount(), 1u);
     EXPECT_FALSE(impl->canUndo());
+}
+
+TEST_F(Vst3BindingTest, AKnobFromTheFactoryEditsItsParameterWithUndoAndTheHostInformed) {
+    PluginBase& core = processor->getCore();
+    core.setParameter(130, 0.2f, false, false);
+    editor->preloadBitmaps(0, 1);
+    auto* section = static_cast<Section*>(frame->getView(0));
+    vstgui::CAnimKnob* knob = section->addKnob(301, 63, 200, 100, 15, 130);
+    knob->setValue(0.2f);
+    const vstgui::CPoint centre = knob->getViewSize().getCenter();
+    const vstgui::CButtonState left(vstgui::kLButton);
+    frame->platformOnMouseDown(centre, left);
+    frame->platformOnMouseMoved(vstgui::CPoint(centre.x, centre.y - 40), left);
+    frame->platformOnMouseUp(vstgui::CPoint(centre.x, centre.y - 40), left);
+    ASSERT_GE(handler->log.size(), 3u);
+    EXPECT_EQ(handler->log.front(), "begin 130");
+    EXPECT_EQ(handler->log[1], "perform 130");
+    EXPECT_EQ(handler->log.back(), "end 130");
+    EXPECT_GT(knob->getValue(), 0.2f);
+    EXPECT_NEAR(handler->values.back(), knob->getValue(), 1e-6);
+
+    bool rebuild = false;
+    FromUIMessage m;
+    while (core.getFromUIQueue().tryTake(m))
+        core.applyUIMessage(m, rebuild);
+    EXPECT_FLOAT_EQ(core.getParameter(130), knob->getValue());
+    impl->undo();
+    while (core.getFromUIQueue().tryTake(m))
+        core.applyUIMessage(m, rebuild);
+    EXPECT_FLOAT_EQ(core.getParameter(130), 0.2f);
+    editor->releaseBitmaps();
 }
 
 TEST_F(Vst3BindingTest, OtherEventsAnswerTheirTypeAndDestructionLeavesTheBus) {

@@ -50,18 +50,17 @@ struct ModelRig {
     static constexpr int kBlock = 128;
     int sampleRate = 44100;
     bool channelsMatch = true; // both channels see the same input and must agree
-    std::vector<float> inL = std::vector<float>(kBlock + 4), inR = std::vector<float>(kBlock + 4);
-    std::vector<float> outL = std::vector<float>(kBlock + 4), outR = std::vector<float>(kBlock + 4);
-    std::vector<float> cut = std::vector<float>(kBlock + 4), res = std::vector<float>(kBlock + 4);
-    std::vector<int32_t> retrig = std::vector<int32_t>(kBlock + 4);
-    std::vector<float> work[4];
+    std::vector<float> inL, inR, outL, outR, cut, res, work[4];
+    std::vector<int32_t> retrig;
     std::vector<float> right; // the right output of the last run
 
-    ModelRig()
+    // Buffers for blocks of up to `capacity` samples (run() uses kBlock).
+    explicit ModelRig(int capacity = kBlock)
     {
-        for (auto& w : work) {
-            w.assign(kBlock + 4, 0.0f);
+        for (auto* v : {&inL, &inR, &outL, &outR, &cut, &res, &work[0], &work[1], &work[2], &work[3]}) {
+            v->assign(static_cast<std::size_t>(capacity) + 4, 0.0f);
         }
+        retrig.assign(static_cast<std::size_t>(capacity) + 4, 0);
     }
 
     // The rig's buffers as a model's arguments for one block of n samples.

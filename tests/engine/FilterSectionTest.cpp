@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <numbers>
 
 namespace orvik {
@@ -204,6 +208,89 @@ TEST(FilterSection, BlockLengthChangeClearsOutputs)
     v.process(64, 44100, rig.in1[0], rig.in1[1], rig.in2[0], rig.in2[1]);
     EXPECT_EQ(v.out1L[100], 0.0f);
     EXPECT_FLOAT_EQ(v.out1L[10], 0.5f);
+}
+
+} // namespace
+} // namespace orvik
+
+namespace orvik {
+namespace {
+
+// Null test: voices filtered together (the ladders four at a time) give what
+// each voice gives filtered alone, bit for bit, in every routing.
+TEST(FilterSection, VoicesFilteredTogetherMatchEachVoiceAlone)
+{
+    struct Setting {
+        int type1, mode1, type2, mode2;
+        float routing, link, keyTrack, cut1, res1, cut2, res2, bal;
+    };
+    const Setting settings[] = {
+        {kFilterVeroziza, 0, kFilterOff, 0, 0.0f, 0.0f, 0.9f, 0.6f, 0.0f, 0.5f, 0.0f, 1.0f},
+        {kFilterVeroziza, 1, kFilterZadiv, 1, 1.0f, 1.0f, 0.5f, 0.45f, 0.8f, 0.7f, 0.3f, 0.4f},
+        {kFilterZadiv, 0, kFilterVeroziza, 2, 0.0f, 1.0f, 0.2f, 0.7f, 0.6f, 0.4f, 0.9f, 0.7f},
+        {kFilterVeroziza, 3, kFilterRazeroz, 1, 0.0f, 0.0f, 0.7f, 0.3f, 1.0f, 0.6f, 0.5f, 0.5f},
+        {kFilterDizeroz, 2, kFilterVeroziza, 0, 1.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.55f, 0.7f, 0.6f},
+    };
+    const int voices[] = {0, 2, 3, 7, 8, 15}; // a group of four and one of two
+    for (const Setting& s : settings) {
+        FilterRig together, alone;
+        for (FilterRig* rig : {&together, &alone}) {
+            rig->set(ModuleFilter::kType1, listItem(s.type1));
+            rig->set(ModuleFilter::kMode1, listItem(s.mode1));
+            rig->set(ModuleFilter::kType2, listItem(s.type2));
+            rig->set(ModuleFilter::kMode2, listItem(s.mode2));
+            rig->set(ModuleFilter::kRouting, s.routing);
+            rig->set(ModuleFilter::kLink, s.link);
+            rig->set(ModuleFilter::kKeyTrack, s.keyTrack);
+            rig->set(ModuleFilter::kCutoff1, s.cut1);
+            rig->set(ModuleFilter::kResonance1, s.res1);
+            rig->set(ModuleFilter::kCutoff2, s.cut2);
+            rig->set(ModuleFilter::kResonance2, s.res2);
+            rig->set(ModuleFilter::kBalance, s.bal);
+            // Settled smoothers, so that filtering a voice alone changes nothing else.
+            std::fill(std::begin(rig->active), std::end(rig->active), 0);
+            for (int k = 0; k < 100; ++k) {
+                rig->filter.processVoices(VoiceModulesRig::kBlock, rig->in1, rig->in2);
+            }
+        }
+        int t = 0;
+        for (int k = 0; k < 30; ++k, t += VoiceModulesRig::kBlock) {
+            for (FilterRig* rig : {&together, &alone}) {
+                for (int v : voices) {
+                    for (int i = 0; i < VoiceModulesRig::kBlock; ++i) {
+                        const float x = static_cast<float>(t + i);
+                        rig->in1[2 * v][i] = std::sin(0.011f * x * static_cast<float>(v + 1));
+                        rig->in1[2 * v + 1][i] = 0.8f * std::sin(0.017f * x + static_cast<float>(v));
+                        rig->in2[2 * v][i] = 0.5f * std::sin(0.03f * x);
+                        rig->in2[2 * v + 1][i] = -0.4f * std::sin(0.023f * x);
+                        rig->keys[v][i] = (40.0f + static_cast<float>(v) + 0.002f * x) / 127.0f; // gliding
+                        rig->records[v][i].gate = ((t + i) % 1500 == 3 * v) ? 1 : 0;
+                    }
+                    rig->levelAtRetrigger[v] = (v % 3 == 0) ? 0.3f : 0.0f; // some voices keep their state
+                }
+            }
+            for (int v : voices) {
+                together.active[v] = 1;
+            }
+            together.filter.processVoices(VoiceModulesRig::kBlock, together.in1, together.in2);
+            for (int v : voices) {
+                alone.active[v] = 1;
+                alone.filter.processVoices(VoiceModulesRig::kBlock, alone.in1, alone.in2);
+                alone.active[v] = 0;
+            }
+            for (int v : voices) {
+                for (int c = 0; c < 2; ++c) {
+                    const float* a = together.filter.outputs2(0)[2 * v + c];
+                    const float* b = alone.filter.outputs2(0)[2 * v + c];
+                    for (int i = 0; i < VoiceModulesRig::kBlock; ++i) {
+                        ASSERT_EQ(std::bit_cast<uint32_t>(a[i]), std::bit_cast<uint32_t>(b[i]))
+                            << "setting " << (&s - settings) << " block " << k << " voice " << v << " channel " << c
+                            << " sample " << i;
+                    }
+                }
+            }
+        }
+    }
 }
 
 } // namespace

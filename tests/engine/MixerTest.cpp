@@ -2,7 +2,11 @@
 
 #include "VoiceModulesRig.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +98,83 @@ TEST(Mixer, OscillatorsSumAndGateTheirRendering)
     EXPECT_EQ(rig.mixer.mixerVoice(1)->out1L[0], 0.0f) << "a voice without inputs stays silent";
     float** pairs = rig.mixer.outputs2(1);
     EXPECT_EQ(pairs[2 * 5 + 1], rig.mixer.mixerVoice(5)->out2R);
+}
+
+} // namespace
+} // namespace orvik
+
+namespace orvik {
+namespace {
+
+// Null test: the mix against the per-sample formula on the same smoothed
+// controls, bit for bit, while the controls glide and once they hold still.
+TEST(Mixer, MixMatchesThePerSampleFormulaBitForBit)
+{
+    MixerRig rig;
+    struct Controls {
+        float level, pan, mixto;
+    };
+    const Controls first[4] = {{0.8f, 0.3f, 0.2f}, {0.5f, 0.9f, 0.6f}, {0.02f, 0.5f, 1.0f}, {0.0f, 0.5f, 0.5f}};
+    const Controls later[4] = {{0.4f, 0.7f, 0.9f}, {0.5f, 0.9f, 0.6f}, {0.6f, 0.1f, 0.4f}, {0.0f, 0.5f, 0.5f}};
+    // The same smoothers the mixer runs, for the reference.
+    SmoothedParam level[4], pan[4], mixto[4];
+    for (int k = 0; k < 4; ++k) {
+        for (SmoothedParam* p : {&level[k], &pan[k], &mixto[k]}) {
+            p->setTarget(0.0f);
+            p->allocateBuffer(VoiceModulesRig::kBlock, &rig.pool);
+        }
+    }
+    auto set = [&](const Controls* c) {
+        for (int k = 0; k < 4; ++k) {
+            rig.mixer.setParameter(ModuleMixer::kLevel1 + k, c[k].level);
+            rig.mixer.setParameter(ModuleMixer::kPan1 + k, c[k].pan);
+            rig.mixer.setParameter(ModuleMixer::kMixto1 + k, c[k].mixto);
+            level[k].setTarget(c[k].level >= 0.03f ? c[k].level - 0.03f : 0.0f);
+            pan[k].setTarget(c[k].pan);
+            mixto[k].setTarget(c[k].mixto);
+        }
+    };
+    constexpr int n = VoiceModulesRig::kBlock;
+    set(first);
+    for (int b = 0; b < 120; ++b) {
+        if (b == 60) {
+            set(later);
+        }
+        for (int c = 0; c < 8; ++c) {
+            for (int i = 0; i < n; ++i) {
+                rig.osc[c][i] = std::sin(0.01f * static_cast<float>((b * n + i) * (c + 1)));
+            }
+        }
+        rig.mixer.processParams(n);
+        rig.mixer.mixVoice(4, n, rig.inputs);
+        float want[4][n] = {};
+        for (int k = 0; k < 4; ++k) {
+            level[k].process(n, 44100.0f);
+            pan[k].process(n, 44100.0f);
+            mixto[k].process(n, 44100.0f);
+            if (first[k].level == 0.0f) {
+                continue; // never rendered
+            }
+            for (int i = 0; i < n; ++i) {
+                const float l = std::min(2.0f - 2.0f * pan[k].buffer[i], 1.0f) * level[k].buffer[i] * rig.osc[2 * k][i];
+                const float r = std::min(2.0f * pan[k].buffer[i], 1.0f) * level[k].buffer[i] * rig.osc[2 * k + 1][i];
+                const float w1 = std::min(2.0f - 2.0f * mixto[k].buffer[i], 1.0f);
+                const float w2 = std::min(2.0f * mixto[k].buffer[i], 1.0f);
+                want[0][i] += w1 * l;
+                want[1][i] += w1 * r;
+                want[2][i] += w2 * l;
+                want[3][i] += w2 * r;
+            }
+        }
+        const VoiceMixer& voice = *rig.mixer.mixerVoice(4);
+        const float* got[4] = {voice.out1L, voice.out1R, voice.out2L, voice.out2R};
+        for (int o = 0; o < 4; ++o) {
+            for (int i = 0; i < n; ++i) {
+                ASSERT_EQ(std::bit_cast<uint32_t>(got[o][i]), std::bit_cast<uint32_t>(want[o][i]))
+                    << "block " << b << " output " << o << " sample " << i;
+            }
+        }
+    }
 }
 
 } // namespace

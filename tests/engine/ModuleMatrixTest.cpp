@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -173,6 +174,50 @@ TEST_F(MatrixTest, CorruptSlotValuesAreClamped) {
     matrix.setFixedSlotField(ModuleMatrix::kFirstFixedSlot, 2, -4.0f);
     EXPECT_EQ(matrix.slot(0).amount[0], 1.0f);
     EXPECT_EQ(matrix.slot(ModuleMatrix::kFirstFixedSlot).velocity[0], -1.0f);
+}
+
+// Null test: per-sample queries against the plain sum (amount curve times
+// source, in slot order, from 0, then the base and the clamp), bit for bit.
+TEST_F(MatrixTest, PerSampleQueriesMatchTheReferenceSumBitForBit) {
+    constexpr int n = 61;
+    Source lfo(0.0f), wheel(0.0f);
+    std::vector<float> base(68);
+    for (int i = 0; i < 68; ++i) {
+        lfo.buffer[static_cast<size_t>(i)] = std::sin(0.3f * static_cast<float>(i));
+        wheel.buffer[static_cast<size_t>(i)] = -0.5f * std::cos(0.2f * static_cast<float>(i));
+        base[static_cast<size_t>(i)] = 0.5f + 0.6f * std::sin(0.1f * static_cast<float>(i));
+    }
+    matrix.setSource(kSrcLfo1, lfo.table.data());
+    matrix.setSource(kSrcModWheel, wheel.table.data());
+    struct Routing {
+        int source;
+        float amount;
+    };
+    const Routing routings[] = {{kSrcLfo1, 0.9f}, {kSrcModWheel, 0.2f}, {kSrcLfo1, 0.7f}};
+    struct Case {
+        int param, curve, destination;
+    };
+    for (const Case& c : {Case{kCutoff1Param, 2, 45}, Case{kVolumeParam, 0, 145}}) {
+        for (int count = 1; count <= 3; ++count) {
+            for (int s = 0; s < 3; ++s)
+                route(s, s < count ? routings[s].source : 0, c.destination, routings[s].amount);
+            matrix.rebuild();
+            std::vector<float> want(n, 0.0f);
+            for (int s = 0; s < count; ++s) {
+                const float* src = routings[s].source == kSrcLfo1 ? lfo.buffer.data() : wheel.buffer.data();
+                const float amount = ModuleMatrix::curveValue(c.curve, 2.0f * routings[s].amount - 1.0f);
+                for (int i = 0; i < n; ++i)
+                    want[static_cast<size_t>(i)] += amount * src[i];
+            }
+            const float* unclamped = matrix.modulateBufferUnclamped(c.param, base.data(), n, 2);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(unclamped[i], want[static_cast<size_t>(i)] + base[static_cast<size_t>(i)]) << c.param << " " << i;
+            const float* clamped = matrix.modulateBuffer(c.param, base.data(), n, 2);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(clamped[i], std::clamp(want[static_cast<size_t>(i)] + base[static_cast<size_t>(i)], 0.0f, 1.0f))
+                    << c.param << " " << i;
+        }
+    }
 }
 
 TEST(ModulationCodes, Names) {

@@ -4,6 +4,8 @@
 #include "engine/wavetables/WaveTableBank.h"
 #include "support/AudioMeasure.h"
 
+#include "ReaderTables.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,20 +19,9 @@ namespace {
 constexpr float kRate = 44100.0f;
 
 // The engine's fine-pitch increments at 44.1 kHz.
-const float* finePitch() {
-    static const std::unique_ptr<float[]> table = [] {
-        auto t = std::make_unique<float[]>(128 * 1280);
-        for (int i = 0; i < 128 * 1280; ++i)
-            t[i] = static_cast<float>(4096.0 * 440.0 * std::pow(2.0, (i / 1280.0 - 69.0) / 12.0) / kRate);
-        return t;
-    }();
-    return table.get();
-}
-
-const float bagA[18] = {4084, 3694, 1063, 1164, 2624, 1240, 1650, 3870, 1459,
-                        2661, 2434, 879,  3265, 1428, 1203, 2795, 2690, 4065};
-const float bagB[18] = {1759, 3681, 3217, 713, 598, 715, 1967, 4010, 3535,
-                        2296, 157,  2075, 2086, 1524, 3929, 231, 1088, 82};
+const float* finePitch() { return test::finePitchAt<44100>(); }
+constexpr const auto& bagA = test::kBagA;
+constexpr const auto& bagB = test::kBagB;
 
 // One reader with its block inputs, played at a steady pitch.
 struct ReaderRig {

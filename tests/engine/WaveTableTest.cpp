@@ -2,6 +2,7 @@
 #include "engine/wavetables/WaveRecipes.h"
 #include "engine/wavetables/WaveTableBank.h"
 #include "engine/wavetables/WaveTableResidency.h"
+#include "reference/ReferenceWaveTables.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,27 @@ TEST(WaveTableBank, NamesFollowTheWaveList) {
                               "Inter_1",  "Inter_2",  "FM_1",     "FM_2",     "FM_3",     "Alarm_1", "Alarm_2"};
     for (int w = 0; w < waveCount; ++w)
         EXPECT_STREQ(waveRecipe(w).name, expected[w]);
+}
+
+// Null test: the tables against the plain one-transform-per-cycle build, every
+// value and slope within -120 dBFS.
+TEST(WaveTableBank, TablesMatchThePlainBuildWithinMinus120dB) {
+    const auto& bank = WaveTableBank::get();
+    double worst = 0.0;
+    for (int w = 0; w < WaveTableBank::waves; ++w) {
+        const std::vector<float> want = reference::waveLevels(w);
+        const float* got = bank.level(w, 0);
+        for (std::size_t i = 0; i < want.size(); ++i)
+            worst = std::max(worst, static_cast<double>(std::abs(got[i] - want[i])));
+    }
+    const auto& saws = AuxWaveTable::get();
+    for (int n : {0, 1, 47, 60, 99, 126, 127}) {
+        const std::vector<float> want = reference::sawCycle(n);
+        const float* got = saws.cycle(n);
+        for (std::size_t i = 0; i < want.size(); ++i)
+            worst = std::max(worst, static_cast<double>(std::abs(got[i] - want[i])));
+    }
+    EXPECT_LT(worst, 1e-6) << 20.0 * std::log10(worst) << " dBFS";
 }
 
 TEST(AuxWaveTable, SawtoothRisesAndTheTopNoteIsASine) {

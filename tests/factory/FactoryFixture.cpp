@@ -72,6 +72,11 @@ bool FactoryFixture::loadThroughBrowser(std::size_t i) {
     return loaded;
 }
 
+void FactoryFixture::restartEngine() {
+    core->setActive(false);
+    EXPECT_TRUE(core->setActive(true));
+}
+
 void FactoryFixture::renderBlock(Rendered& out) {
     core->drainUIMessages();
     const std::size_t at = out.left.size();

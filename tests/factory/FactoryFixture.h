@@ -36,6 +36,8 @@ protected:
     // Loads library entry i through the browser model of a new instance; false when
     // nothing was loaded.
     bool loadThroughBrowser(std::size_t i);
+    // Switches processing off and on: voices and effect tails start again from silence.
+    void restartEngine();
     // Holds the keys for holdSeconds, releases them and renders tailSeconds more.
     Rendered play(const std::vector<int>& keys, int velocity, double holdSeconds, double tailSeconds);
 

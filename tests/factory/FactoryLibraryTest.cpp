@@ -1,5 +1,6 @@
 #include "FactoryFixture.h"
 
+#include "core/params/ParameterRegistry.h"
 #include "presets/Bank.h"
 #include "presets/Preset.h"
 #include "support/AudioMeasure.h"
@@ -21,6 +22,9 @@ using factory::factoryLibrary;
 // The quietest and loudest peak a factory preset may have on the middle-C chord.
 constexpr double kLowestPeakDb = -12.0;
 constexpr double kHighestPeakDb = -3.0;
+// The pitch wheel and the two global offsets belong to the instance, not the sound.
+const std::set<int> kNotInPresetFiles = {findParameterIndex("bend_wheel"), findParameterIndex("osc_all_pt"),
+                                         findParameterIndex("lfo_all_rt")};
 
 TEST_F(FactoryFixture, ScanIndexesEveryPresetWithItsTagsAndAuthor) {
     MetadataStorage& storage = *core->getMetadataStorage();
@@ -52,9 +56,12 @@ TEST_F(FactoryFixture, ScanIndexesEveryPresetWithItsTagsAndAuthor) {
     }
 }
 
-TEST_F(FactoryFixture, EveryPresetLoadsThroughTheBrowserAndPlaysTheChordAtItsLevel) {
+// One pass over the library (a new instance per preset is most of the cost): each preset
+// loads, plays the chord at its level, plays middle C at its pitch, and sounds like no other.
+TEST_F(FactoryFixture, EveryPresetLoadsThroughTheBrowserAndPlaysAtItsLevelAndPitchWithASoundOfItsOwn) {
     factory::PresetBuilder builder;
     const auto& library = factoryLibrary();
+    std::vector<Spectra> spectra;
     for (std::size_t i = 0; i < library.size(); ++i) {
         const FactoryPreset& p = library[i];
         SCOPED_TRACE(p.folder + "/" + p.name);
@@ -65,7 +72,7 @@ TEST_F(FactoryFixture, EveryPresetLoadsThroughTheBrowserAndPlaysTheChordAtItsLev
         EXPECT_EQ(loaded.getNotes(), p.notes);
         const auto expected = builder.build(p);
         for (int k = 0; k < Bank::kValueCount; ++k) {
-            if (k != 720 && k != 723 && k != 724) { // not kept in preset files
+            if (!kNotInPresetFiles.count(k)) {
                 ASSERT_NEAR(loaded.values()[k], expected->values()[k], 1e-5) << core->getBank()->parameterKey(k);
             }
         }
@@ -76,35 +83,21 @@ TEST_F(FactoryFixture, EveryPresetLoadsThroughTheBrowserAndPlaysTheChordAtItsLev
         const double peak = peakDbfs(chord);
         EXPECT_GE(peak, kLowestPeakDb);
         EXPECT_LE(peak, kHighestPeakDb);
-    }
-}
+        spectra.push_back(bandSpectra(chord, kSampleRate));
 
-TEST_F(FactoryFixture, PitchedPresetsPlayMiddleCAtTheirPitch) {
-    const auto& library = factoryLibrary();
-    for (std::size_t i = 0; i < library.size(); ++i) {
-        const FactoryPreset& p = library[i];
-        if (!p.pitch.pitched)
-            continue;
-        SCOPED_TRACE(p.folder + "/" + p.name);
-        ASSERT_TRUE(loadThroughBrowser(i));
-        const Rendered note = play({60}, 100, 0.8, 0.0);
-        std::vector<float> mix(note.left.size());
-        for (std::size_t s = 0; s < mix.size(); ++s)
-            mix[s] = note.left[s] + note.right[s];
-        const auto settled = std::span<const float>(mix).subspan(static_cast<std::size_t>(0.3 * kSampleRate));
-        const double expectedHz = noteHz(60 + p.pitch.semitones);
-        const double hz = estimatePitchHz(settled, kSampleRate, expectedHz / 2.5, expectedHz * 2.5);
-        EXPECT_NEAR(centsBetween(hz, expectedHz), 0.0, 30.0) << hz << " Hz";
+        if (p.pitch.pitched) {
+            restartEngine();
+            const Rendered note = play({60}, 100, 0.8, 0.0);
+            std::vector<float> mix(note.left.size());
+            for (std::size_t s = 0; s < mix.size(); ++s)
+                mix[s] = note.left[s] + note.right[s];
+            const auto settled = std::span<const float>(mix).subspan(static_cast<std::size_t>(0.3 * kSampleRate));
+            const double expectedHz = noteHz(60 + p.pitch.semitones);
+            const double hz = estimatePitchHz(settled, kSampleRate, expectedHz / 2.5, expectedHz * 2.5);
+            EXPECT_NEAR(centsBetween(hz, expectedHz), 0.0, 30.0) << hz << " Hz";
+        }
     }
-}
 
-TEST_F(FactoryFixture, NoTwoPresetsSoundAlike) {
-    const auto& library = factoryLibrary();
-    std::vector<Spectra> spectra;
-    for (std::size_t i = 0; i < library.size(); ++i) {
-        ASSERT_TRUE(loadThroughBrowser(i)) << library[i].name;
-        spectra.push_back(bandSpectra(play(kMiddleCChord, 100, 1.0, 0.3), kSampleRate));
-    }
     // Third-octave spectra that differ by less than this on average sound alike.
     constexpr double kLeastDistanceDb = 2.0;
     for (std::size_t a = 0; a < library.size(); ++a)

@@ -57,7 +57,7 @@ std::vector<FactoryPreset> bassPresets() {
          },
          pitchedAt(-12)},
 
-        {"Bass", "Reese Growl", {"Bass", "Unison", "Dark", "Moving"},
+        {"Bass", "Beating Saw Bass", {"Bass", "Unison", "Dark", "Moving"},
          "Three detuned saws against a fourth, a slow LFO rolling the state-variable low-pass and a phaser "
          "turning underneath: the long, beating bass of dark dance music.",
          {

@@ -43,7 +43,7 @@ std::vector<FactoryPreset> keysPresets() {
          },
          kAtPitch},
 
-        {"Keys", "Tube Wurly", {"Keys", "Electric Piano", "Distorted", "Vintage"},
+        {"Keys", "Barking Reed Piano", {"Keys", "Electric Piano", "Distorted", "Vintage"},
          "A reedy electric piano wave pushed through a tube shaper, with the amplifier's tremolo. Hit harder to "
          "hear it bark.",
          {
@@ -62,7 +62,7 @@ std::vector<FactoryPreset> keysPresets() {
          },
          kAtPitch},
 
-        {"Keys", "Funky Clav", {"Keys", "Clavinet", "Funky", "Percussive"},
+        {"Keys", "Funk Snap Keys", {"Keys", "Nasal", "Funky", "Percussive"},
          "A thin pulse plucked through a resonant band-pass that snaps open with velocity: percussive, nasal and "
          "made for sixteenth-note comping.",
          {

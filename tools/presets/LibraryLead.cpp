@@ -25,7 +25,7 @@ std::vector<FactoryPreset> leadPresets() {
          },
          kAtPitch},
 
-        {"Lead", "Supersaw Lead", {"Lead", "Unison", "Wide", "Trance"},
+        {"Lead", "Seven Saw Lead", {"Lead", "Unison", "Wide", "Trance"},
          "Seven saws spread across the stereo field, gliding between notes. The vibrato fades in after the "
          "attack; the mod wheel deepens it.",
          {

@@ -116,19 +116,11 @@ CMouseEventResult CKnobBase::onMouseMoved(CPoint& where, const CButtonState& but
 }
 
 CMouseEventResult CKnobBase::onMouseUp(CPoint&, const CButtonState&) {
-    if (!dragging_)
-        return kMouseEventNotHandled;
-    dragging_ = false;
-    endEdit();
-    return kMouseEventHandled;
+    return endMouseGesture(*this, dragging_, kMouseEventNotHandled);
 }
 
 CMouseEventResult CKnobBase::onMouseCancel() {
-    if (!dragging_)
-        return kMouseEventNotImplemented;
-    dragging_ = false;
-    endEdit();
-    return kMouseEventHandled;
+    return endMouseGesture(*this, dragging_, kMouseEventNotImplemented);
 }
 
 bool CKnobBase::onWheel(const CPoint&, const CMouseWheelAxis& axis, const float& distance,

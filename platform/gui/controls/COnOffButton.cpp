@@ -49,11 +49,7 @@ CMouseEventResult COnOffButton::onMouseUp(CPoint& where, const CButtonState&) {
 }
 
 CMouseEventResult COnOffButton::onMouseCancel() {
-    if (!mouseHeld_)
-        return kMouseEventNotImplemented;
-    mouseHeld_ = false;
-    endEdit();
-    return kMouseEventHandled;
+    return endMouseGesture(*this, mouseHeld_, kMouseEventNotImplemented);
 }
 
 int32_t COnOffButton::onKeyDown(VstKeyCode& key) {

@@ -93,19 +93,11 @@ CMouseEventResult CSlider::onMouseMoved(CPoint& where, const CButtonState& butto
 }
 
 CMouseEventResult CSlider::onMouseUp(CPoint&, const CButtonState&) {
-    if (!dragging_)
-        return kMouseEventNotHandled;
-    dragging_ = false;
-    endEdit();
-    return kMouseEventHandled;
+    return endMouseGesture(*this, dragging_, kMouseEventNotHandled);
 }
 
 CMouseEventResult CSlider::onMouseCancel() {
-    if (!dragging_)
-        return kMouseEventNotImplemented;
-    dragging_ = false;
-    endEdit();
-    return kMouseEventHandled;
+    return endMouseGesture(*this, dragging_, kMouseEventNotImplemented);
 }
 
 bool CSlider::onWheel(const CPoint&, const CMouseWheelAxis& axis, const float& distance,

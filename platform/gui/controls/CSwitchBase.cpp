@@ -1,5 +1,7 @@
 #include "platform/gui/controls/CSwitchBase.h"
 
+#include "platform/gui/controls/ControlSteps.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -61,19 +63,11 @@ CMouseEventResult CSwitchBase::onMouseMoved(CPoint& where, const CButtonState&) 
 }
 
 CMouseEventResult CSwitchBase::onMouseUp(CPoint&, const CButtonState&) {
-    if (!mouseHeld_)
-        return kMouseEventNotHandled;
-    mouseHeld_ = false;
-    endEdit();
-    return kMouseEventHandled;
+    return endMouseGesture(*this, mouseHeld_, kMouseEventNotHandled);
 }
 
 CMouseEventResult CSwitchBase::onMouseCancel() {
-    if (!mouseHeld_)
-        return kMouseEventNotImplemented;
-    mouseHeld_ = false;
-    endEdit();
-    return kMouseEventHandled;
+    return endMouseGesture(*this, mouseHeld_, kMouseEventNotImplemented);
 }
 
 int32_t CSwitchBase::onKeyDown(VstKeyCode& key) {

@@ -34,4 +34,12 @@ void stepControl(CControl& control, float delta) {
     control.endEdit();
 }
 
+CMouseEventResult endMouseGesture(CControl& control, bool& held, CMouseEventResult idle) {
+    if (!held)
+        return idle;
+    held = false;
+    control.endEdit();
+    return kMouseEventHandled;
+}
+
 } // namespace vstgui

@@ -20,4 +20,9 @@ bool moveControlTo(CControl& control, float normalized);
 // Changes the normalised value by delta as one whole gesture.
 void stepControl(CControl& control, float delta);
 
+// Ends the mouse gesture a control holds (held true): clears the flag and ends the
+// edit. Without one it answers `idle` (not handled on a release, not implemented on
+// a cancel).
+CMouseEventResult endMouseGesture(CControl& control, bool& held, CMouseEventResult idle);
+
 } // namespace vstgui

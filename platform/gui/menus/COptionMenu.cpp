@@ -357,17 +357,41 @@ std::string COptionMenu::getDisplayText() const {
 }
 
 void COptionMenu::draw(CDrawContext* context) {
-    if (popup_ && bgWhenClick_ && !(getStyle() & kNoDrawStyle)) {
-        bgWhenClick_->draw(context, getViewSize(), getBackOffset());
-        if (!(getStyle() & kNoTextStyle)) {
-            context->saveGlobalState();
-            drawStyledText(context, getDisplayText(), getTextRect());
-            context->restoreGlobalState();
-        }
+    const int32_t style = getStyle();
+    if (style & kNoDrawStyle) {
         setDirty(false);
         return;
     }
-    CParamDisplay::draw(context);
+    CBitmap* whenOpen = popup_ ? bgWhenClick_.get() : nullptr;
+    context->saveGlobalState();
+    if (whenOpen) {
+        whenOpen->draw(context, getViewSize(), getBackOffset());
+    } else {
+        drawBack(context);
+        drawFrame(context);
+    }
+    if (!(style & kNoTextStyle)) {
+        CRect textRect = getTextRect();
+        if (!getBackground() && !whenOpen) {
+            // Without a picture nothing else tells that a list opens here: a small chevron
+            // at the right, kept clear of the text.
+            const CRect r = getViewSize();
+            const CCoord h = r.getHeight();
+            const CCoord a = std::max(CCoord(2.5), std::round(h * 0.16));
+            if (r.getWidth() > 3 * h) {
+                const CCoord cx = std::round(r.right - h / 2);
+                const CCoord cy = std::round(r.top + h / 2);
+                context->setDrawMode(kAntiAliasing | kNonIntegralMode);
+                context->setFrameColor(getFontColor());
+                context->setLineWidth(std::max(CCoord(1.2), a / 3));
+                context->drawPolyline({{cx - a, cy - a / 2}, {cx, cy + a / 2}, {cx + a, cy - a / 2}});
+                textRect.right = std::max(textRect.left, std::min(textRect.right, r.right - h * 0.8));
+            }
+        }
+        drawStyledText(context, getDisplayText(), textRect);
+    }
+    context->restoreGlobalState();
+    setDirty(false);
 }
 
 CMouseEventResult COptionMenu::onMouseDown(CPoint&, const CButtonState& buttons) {

@@ -15,28 +15,24 @@ namespace vstgui {
 
 namespace {
 
-constexpr CCoord kPad = 3;          // above the first and below the last row
-constexpr CCoord kCheckWidth = 18;  // column of the check marks
-constexpr CCoord kArrowWidth = 16;  // column of the submenu arrows
-constexpr CCoord kRightPad = 8;
-constexpr CCoord kSeparatorHeight = 7;
-constexpr CCoord kWheelRows = 3;    // rows scrolled per wheel step
 constexpr CCoord kDragThreshold = 4;
-
-constexpr CColor kPanelBack{34, 38, 46};
-constexpr CColor kPanelFrame{96, 104, 118};
-constexpr CColor kText{222, 228, 235};
-constexpr CColor kDimText{128, 134, 142};
-constexpr CColor kHighlight{58, 110, 200};
-constexpr CColor kSeparatorLine{70, 76, 88};
-
-CCoord rowHeight(CFontRef font) { return std::ceil(text::fontExtents(font).lineHeight) + 6; }
+constexpr int kWheelRows = 3; // rows scrolled per wheel step
 
 } // namespace
 
 MenuPopup::MenuPopup(COptionMenu* menu, CFrame* frame, const CRect& anchor, bool below)
-    : CView(frame->getViewSize()), menu_(menu), frame_(frame), anchor_(anchor), below_(below) {
+    : CView(frame->getViewSize()), menu_(menu), frame_(frame), look_(MenuLook::ofFrame(frame)),
+      font_(makeOwned<CFontDesc>("Arial", look_.fontSize * look_.zoom)), anchor_(anchor), below_(below) {
     setTransparency(true);
+    // Whole pixels keep the lines and the highlight crisp at every zoom.
+    const double z = look_.zoom;
+    metrics_.pad = std::round(4 * z);
+    metrics_.check = std::round(20 * z);
+    metrics_.arrow = std::round(16 * z);
+    metrics_.right = std::round(12 * z);
+    metrics_.separator = std::round(7 * z);
+    metrics_.row = std::ceil(text::fontExtents(font_.get()).lineHeight + 6 * z);
+    metrics_.shadow = std::round(3 * z);
 }
 
 MenuPopup::~MenuPopup() = default;
@@ -115,31 +111,31 @@ bool MenuPopup::removed(CView* parent) {
 MenuPopup::Panel MenuPopup::layoutPanel(COptionMenu* menu) const {
     Panel panel;
     panel.menu = menu;
-    CFontRef font = menu_->getFont();
-    const CCoord row = rowHeight(font);
+    const Metrics& m = metrics_;
     const int32_t count = menu->getNbEntries();
     const int32_t perColumn = menu->getNbItemsPerColumn() > 0 ? menu->getNbItemsPerColumn() : std::max(count, 1);
     panel.columns = std::max<int32_t>(1, (count + perColumn - 1) / perColumn);
     panel.rows = std::min(perColumn, std::max(count, 1));
     CCoord textWidth = 0;
     for (int32_t i = 0; i < count; ++i)
-        textWidth = std::max(textWidth, text::stringWidth(font, menu->getEntry(i)->getTitle()));
-    CCoord columnWidth = std::ceil(kCheckWidth + textWidth + kArrowWidth + kRightPad);
+        textWidth = std::max(textWidth, text::stringWidth(font_.get(), menu->getEntry(i)->getTitle()));
+    // The arrow column only where an entry opens a submenu.
+    CCoord columnWidth = std::ceil(m.check + textWidth + (menu->hasSubmenus() ? m.arrow : 0) + m.right);
     if (menu == menu_.get() && panel.columns == 1)
-        columnWidth = std::max(columnWidth, anchor_.getWidth() - 2); // at least as wide as the control
-    std::vector<CCoord> columnBottom(std::size_t(panel.columns), kPad);
+        columnWidth = std::max(columnWidth, std::round(anchor_.getWidth()) - 2); // as wide as the control
+    std::vector<CCoord> columnBottom(std::size_t(panel.columns), m.pad);
     for (int32_t i = 0; i < count; ++i) {
         const int32_t c = i / perColumn;
         CCoord& y = columnBottom[std::size_t(c)];
-        const CCoord h = menu->getEntry(i)->isSeparator() ? kSeparatorHeight : row;
+        const CCoord h = menu->getEntry(i)->isSeparator() ? m.separator : m.row;
         const CCoord x = 1 + c * columnWidth;
         panel.cells.push_back({CRect(x, y, x + columnWidth, y + h)});
         y += h;
     }
-    CCoord content = kPad;
+    CCoord content = m.pad;
     for (CCoord b : columnBottom)
         content = std::max(content, b);
-    panel.contentHeight = content + kPad;
+    panel.contentHeight = content + m.pad;
     panel.rect = CRect(0, 0, panel.columns * columnWidth + 2, panel.contentHeight);
     return panel;
 }
@@ -167,7 +163,7 @@ void MenuPopup::placeSubmenu(Panel& panel, const Panel& parent, int32_t parentIn
     CCoord x = parent.rect.left + cell.right;
     if (x + w > b.right)
         x = parent.rect.left + cell.left - w; // no room on the right: open to the left
-    CCoord y = parent.rect.top + cell.top - parent.scroll - kPad;
+    CCoord y = parent.rect.top + cell.top - parent.scroll - metrics_.pad;
     x = std::max(std::min(x, b.right - w), b.left);
     y = std::max(std::min(y, b.bottom - h), b.top);
     panel.rect = CRect(x, y, x + w, y + h);
@@ -235,10 +231,11 @@ void MenuPopup::setHighlight(std::size_t level, int32_t index) {
 void MenuPopup::scrollIntoView(Panel& p, int32_t index) {
     const CRect cell = p.cells[std::size_t(index)].rect;
     const CCoord visible = p.rect.getHeight();
-    if (cell.top - kPad < p.scroll)
-        p.scroll = std::max(cell.top - kPad, CCoord(0));
-    else if (cell.bottom + kPad > p.scroll + visible)
-        p.scroll = std::min(cell.bottom + kPad - visible, p.contentHeight - visible);
+    const CCoord pad = metrics_.pad;
+    if (cell.top - pad < p.scroll)
+        p.scroll = std::max(cell.top - pad, CCoord(0));
+    else if (cell.bottom + pad > p.scroll + visible)
+        p.scroll = std::min(cell.bottom + pad - visible, p.contentHeight - visible);
 }
 
 void MenuPopup::openSubmenu(std::size_t level, int32_t index, bool highlightFirst) {
@@ -367,7 +364,7 @@ bool MenuPopup::onWheel(const CPoint& where, const CMouseWheelAxis& axis, const 
         if (!p.rect.pointInside(where))
             continue;
         const CCoord maxScroll = std::max(p.contentHeight - p.rect.getHeight(), CCoord(0));
-        const CCoord next = std::clamp(p.scroll - distance * kWheelRows * rowHeight(menu_->getFont()), CCoord(0),
+        const CCoord next = std::clamp(p.scroll - distance * kWheelRows * metrics_.row, CCoord(0),
                                        maxScroll);
         if (next != p.scroll) {
             p.scroll = next;
@@ -452,9 +449,12 @@ int32_t MenuPopup::onKeyUp(const VstKeyCode&, CFrame*) { return open_ ? 1 : -1; 
 // --- drawing -------------------------------------------------------------------------
 
 void MenuPopup::draw(CDrawContext* context) {
-    if (!windows_)
-        for (const Panel& p : panels_)
+    if (!windows_) {
+        for (const Panel& p : panels_) {
+            drawShadow(context, p.rect);
             drawPanel(context, p);
+        }
+    }
     setDirty(false);
 }
 
@@ -470,14 +470,37 @@ void MenuPopup::invalid() {
         CView::invalid();
 }
 
+void MenuPopup::drawShadow(CDrawContext* context, const CRect& rect) {
+    // A soft shadow below and right of a panel lifts it off the editor; windows of their
+    // own have none (the window manager's business).
+    context->saveGlobalState();
+    context->setDrawMode(kAliasing);
+    for (CCoord d = metrics_.shadow; d > 0; --d) {
+        context->setFillColor(CColor(0, 0, 0, uint8_t(90 / metrics_.shadow)));
+        CRect r = rect;
+        r.offset(d, d);
+        context->drawRect(r, kDrawFilled);
+    }
+    context->restoreGlobalState();
+}
+
 void MenuPopup::drawPanel(CDrawContext* context, const Panel& p) {
+    const MenuLook& look = look_;
+    const Metrics& m = metrics_;
+    const double z = look.zoom;
     context->saveGlobalState();
     context->setClipRect(p.rect);
     context->setDrawMode(kAliasing);
-    context->setFillColor(kPanelBack);
+    context->setFillColor(look.panel);
     context->drawRect(p.rect, kDrawFilled);
-    context->setFont(menu_->getFont());
-    const CCoord arrow = 4;
+    context->setFont(font_.get());
+    context->setLineWidth(1);
+    // Dividers between the columns of a multi-column list.
+    context->setFrameColor(look.separator);
+    for (int32_t c = 1; c < p.columns; ++c) {
+        const CCoord x = p.rect.left + p.cells[std::size_t(c * p.rows)].rect.left;
+        context->drawLine({x, p.rect.top + m.pad}, {x, p.rect.bottom - m.pad});
+    }
     for (int32_t i = 0; i < int32_t(p.cells.size()); ++i) {
         CRect r = p.cells[std::size_t(i)].rect;
         r.offset(p.rect.left, p.rect.top - p.scroll);
@@ -486,45 +509,62 @@ void MenuPopup::drawPanel(CDrawContext* context, const Panel& p) {
         const CMenuItem* item = p.menu->getEntry(i);
         if (item->isSeparator()) {
             const CCoord y = std::floor(r.top + r.getHeight() / 2);
-            context->setFrameColor(kSeparatorLine);
-            context->setLineWidth(1);
-            context->drawLine({r.left + 4, y}, {r.right - 4, y});
+            context->setFillColor(look.separator);
+            context->drawRect(CRect(r.left + m.pad * 2, y, r.right - m.pad * 2, y + std::max(1.0, std::floor(z))),
+                              kDrawFilled);
             continue;
         }
         const bool lit = i == p.hovered;
         if (lit) {
-            context->setFillColor(kHighlight);
-            context->drawRect(r, kDrawFilled);
+            context->setFillColor(look.highlight);
+            context->drawRect(CRect(r).inset(std::round(z), 0), kDrawFilled);
         }
-        const CColor color = (!item->isEnabled() || item->isTitle()) ? kDimText : kText;
-        context->setFontColor(lit ? kWhiteCColor : color);
-        context->drawString(item->getTitle(), CRect(r.left + kCheckWidth, r.top, r.right - kArrowWidth, r.bottom),
-                            kLeftText);
+        const bool dim = !item->isEnabled() || item->isTitle();
+        const CColor color = lit ? look.highlightText : dim ? look.dimText : look.text;
+        context->setFontColor(color);
+        context->drawString(item->getTitle(),
+                            CRect(r.left + m.check, r.top, r.right - m.right + 2 * z, r.bottom), kLeftText);
         const CCoord midY = r.top + r.getHeight() / 2;
         context->setDrawMode(kAntiAliasing | kNonIntegralMode);
         if (item->isChecked()) {
-            context->setFrameColor(lit ? kWhiteCColor : color);
-            context->setLineWidth(1.5);
-            context->drawPolyline({{r.left + 5, midY}, {r.left + 8, midY + 3}, {r.left + 13, midY - 4}});
+            const CCoord x = r.left + m.check / 2 - 4.5 * z;
+            context->setFrameColor(lit ? look.highlightText : dim ? look.dimText : look.check);
+            context->setLineWidth(1.6 * z);
+            context->drawPolyline({{x, midY}, {x + 3 * z, midY + 3 * z}, {x + 9 * z, midY - 4 * z}});
+            context->setLineWidth(1);
         }
         if (item->hasSubmenu()) {
-            context->setFillColor(lit ? kWhiteCColor : color);
-            const CCoord x = r.right - kArrowWidth / 2 - 2;
-            context->drawPolygon({{x, midY - arrow}, {x + arrow, midY}, {x, midY + arrow}}, kDrawFilled);
+            const CCoord a = 3.5 * z;
+            const CCoord x = r.right - m.arrow / 2 - a / 2;
+            context->setFillColor(color);
+            context->drawPolygon({{x, midY - a}, {x + a, midY}, {x, midY + a}}, kDrawFilled);
         }
         context->setDrawMode(kAliasing);
     }
-    // Marks where a scrolled list goes on.
-    context->setDrawMode(kAntiAliasing | kNonIntegralMode);
-    context->setFillColor(kText);
-    const CCoord cx = p.rect.left + p.rect.getWidth() / 2;
-    if (p.scroll > 0)
-        context->drawPolygon({{cx - 4, p.rect.top + 6}, {cx + 4, p.rect.top + 6}, {cx, p.rect.top + 2}}, kDrawFilled);
-    if (p.scroll + p.rect.getHeight() < p.contentHeight)
-        context->drawPolygon({{cx - 4, p.rect.bottom - 6}, {cx + 4, p.rect.bottom - 6}, {cx, p.rect.bottom - 2}},
+    // Marks where a scrolled list goes on, on a band of the panel's colour.
+    const CCoord band = m.pad + 4 * z;
+    const CCoord cx = std::round(p.rect.left + p.rect.getWidth() / 2);
+    const CCoord a = 4 * z;
+    if (p.scroll > 0) {
+        context->setFillColor(look.panel);
+        context->drawRect(CRect(p.rect.left, p.rect.top, p.rect.right, p.rect.top + band), kDrawFilled);
+        context->setDrawMode(kAntiAliasing | kNonIntegralMode);
+        context->setFillColor(look.text);
+        context->drawPolygon({{cx - a, p.rect.top + band - 1}, {cx + a, p.rect.top + band - 1}, {cx, p.rect.top + 2}},
                              kDrawFilled);
-    context->setDrawMode(kAliasing);
-    context->setFrameColor(kPanelFrame);
+        context->setDrawMode(kAliasing);
+    }
+    if (p.scroll + p.rect.getHeight() < p.contentHeight) {
+        context->setFillColor(look.panel);
+        context->drawRect(CRect(p.rect.left, p.rect.bottom - band, p.rect.right, p.rect.bottom), kDrawFilled);
+        context->setDrawMode(kAntiAliasing | kNonIntegralMode);
+        context->setFillColor(look.text);
+        context->drawPolygon(
+            {{cx - a, p.rect.bottom - band + 1}, {cx + a, p.rect.bottom - band + 1}, {cx, p.rect.bottom - 2}},
+            kDrawFilled);
+        context->setDrawMode(kAliasing);
+    }
+    context->setFrameColor(look.edge);
     context->setLineWidth(1);
     context->drawRect(p.rect, kDrawStroked);
     context->restoreGlobalState();

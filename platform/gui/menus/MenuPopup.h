@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/gui/CFontDesc.h"
 #include "platform/gui/CView.h"
 #include "platform/gui/IKeyboardHook.h"
 #include "platform/gui/IMouseObserver.h"
+#include "platform/gui/menus/MenuLook.h"
 
 #include <memory>
 #include <vector>
@@ -41,6 +43,7 @@ public:
     // Whether the panels are shown in windows of their own (MenuWindows).
     bool isInWindows() const { return windows_ != nullptr; }
     MenuWindows* getWindows() const { return windows_.get(); }
+    const MenuLook& getLook() const { return look_; }
     // Draws one panel at its frame coordinates (the window target moves the origin).
     void drawPanelAt(CDrawContext* context, std::size_t level);
 
@@ -90,10 +93,25 @@ private:
     void activate(std::size_t level, int32_t index);
     bool isActivatable(const COptionMenu* menu, int32_t index) const;
     void drawPanel(CDrawContext* context, const Panel& panel);
+    void drawShadow(CDrawContext* context, const CRect& rect);
     CRect bounds() const;
+
+    // Sizes in pixels at the look's zoom.
+    struct Metrics {
+        CCoord pad = 0;       // above the first and below the last row
+        CCoord check = 0;     // column of the check marks
+        CCoord arrow = 0;     // column of the submenu arrows
+        CCoord right = 0;     // after the text
+        CCoord separator = 0; // height of a separator row
+        CCoord row = 0;       // height of an entry
+        CCoord shadow = 0;
+    };
 
     SharedPointer<COptionMenu> menu_;
     CFrame* frame_;
+    MenuLook look_;
+    SharedPointer<CFontDesc> font_;
+    Metrics metrics_;
     std::unique_ptr<MenuWindows> windows_;
     CRect anchor_;
     bool below_;

@@ -84,6 +84,26 @@ void CTextEdit::setSelectionColor(const CColor& color) {
     setDirty();
 }
 
+CColor CTextEdit::getSelectionColor() const {
+    if (selectionColor_)
+        return *selectionColor_;
+    // A tint of the text's own colour suits every palette and keeps the text readable.
+    CColor tint = getFontColor();
+    tint.alpha = uint8_t(tint.alpha * 0.35);
+    return tint;
+}
+
+CRect CTextEdit::editArea() const {
+    // A little room between the frame and the first character, so the caret at the start
+    // does not sit on the frame; a wider inset given by the caller is kept.
+    CRect area = getTextRect();
+    const CCoord pad = std::round(getFont()->getSize() / 5);
+    const CCoord extra = std::max(pad - getTextInset().x, CCoord(0));
+    if (area.getWidth() > 4 * extra)
+        area.inset(extra, 0);
+    return area;
+}
+
 int32_t CTextEdit::getCaretPosition() const { return int32_t(utf8::length(getText().substr(0, caret_))); }
 
 int32_t CTextEdit::getSelectionStart() const {
@@ -117,7 +137,7 @@ void CTextEdit::selectAll() {
 
 std::vector<CTextEdit::VisualLine> CTextEdit::layout() const {
     const std::string& t = getText();
-    const CRect area = getTextRect();
+    const CRect area = editArea();
     CFontRef font = getFont();
     std::vector<VisualLine> lines;
     if (isMultiLine()) {
@@ -170,7 +190,7 @@ std::size_t CTextEdit::offsetAt(const CPoint& where) const {
 }
 
 void CTextEdit::scrollToCaret() {
-    const CRect area = getTextRect();
+    const CRect area = editArea();
     CFontRef font = getFont();
     const std::string& t = getText();
     if (isMultiLine()) {
@@ -220,7 +240,7 @@ void CTextEdit::draw(CDrawContext* context) {
         CColor dim = getFontColor();
         dim.alpha = uint8_t(dim.alpha / 2);
         context->setFontColor(dim);
-        context->drawString(placeholder_, getTextRect(), getHoriAlign(), getAntialias());
+        context->drawString(placeholder_, editArea(), getHoriAlign(), getAntialias());
     }
     const auto lines = layout();
     const text::FontExtents fe = text::fontExtents(getFont());
@@ -239,7 +259,7 @@ void CTextEdit::draw(CDrawContext* context) {
             CCoord x1 = xOf(line, std::min(selEnd, line.end));
             if (selEnd > line.end && i + 1 < lines.size())
                 x1 += 4; // the selection runs on past the line's end
-            context->setFillColor(selectionColor_);
+            context->setFillColor(getSelectionColor());
             context->drawRect(CRect(x0, glyphTop, x1, glyphBottom), kDrawFilled);
         }
         context->setFontColor(getFontColor());
@@ -247,10 +267,12 @@ void CTextEdit::draw(CDrawContext* context) {
                             CRect(line.x, line.rect.top, line.rect.right + 10000, line.rect.bottom), kLeftText,
                             getAntialias());
         if (focused_ && caretVisible_ && lineOf(lines, caret_) == i) {
+            // The caret thickens with the text so it stays visible at large sizes.
+            const CCoord width = std::max(CCoord(1), std::round(getFont()->getSize() / 12));
             const CCoord x = std::floor(xOf(line, caret_));
             context->setDrawMode(kAliasing);
             context->setFillColor(getFontColor());
-            context->drawRect(CRect(x, std::floor(glyphTop), x + 1, std::ceil(glyphBottom)), kDrawFilled);
+            context->drawRect(CRect(x, std::floor(glyphTop), x + width, std::ceil(glyphBottom)), kDrawFilled);
         }
     }
     context->restoreGlobalState();

@@ -3,6 +3,7 @@
 #include "platform/gui/CVSTGUITimer.h"
 #include "platform/gui/text/CTextLabel.h"
 
+#include <optional>
 #include <string>
 
 namespace vstgui {
@@ -41,8 +42,9 @@ public:
     // Shown dimmed while the field is empty and not focused.
     void setPlaceholderString(const std::string& text);
     const std::string& getPlaceholderString() const { return placeholder_; }
+    // Without one set, a tint of the text colour.
     void setSelectionColor(const CColor& color);
-    CColor getSelectionColor() const { return selectionColor_; }
+    CColor getSelectionColor() const;
 
     bool hasTextFocus() const { return focused_; }
     // Caret and selection in characters; the caret is one end of the selection.
@@ -84,6 +86,8 @@ private:
         CRect rect;            // where the line is drawn (scroll applied)
         CCoord x = 0;          // left edge of its first character
     };
+    // Where the text goes: the text rectangle with a small margin from the frame.
+    CRect editArea() const;
     std::vector<VisualLine> layout() const;
     std::size_t lineOf(const std::vector<VisualLine>& lines, std::size_t offset) const;
     CCoord xOf(const VisualLine& line, std::size_t offset) const;
@@ -107,7 +111,7 @@ private:
     int32_t maxChars_ = -1;
     bool immediateTextChange_ = false;
     std::string placeholder_;
-    CColor selectionColor_{51, 102, 204, 160};
+    std::optional<CColor> selectionColor_;
     bool focused_ = false;
     std::size_t caret_ = 0;  // byte offsets at character boundaries
     std::size_t anchor_ = 0;

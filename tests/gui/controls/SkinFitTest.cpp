@@ -54,9 +54,9 @@ TEST(SkinFit, RockersPressTheHalfTheyReport) {
             ASSERT_TRUE(bitmap) << base;
             const CCoord w = bitmap->getWidth(), h = bitmap->getHeight() / 3;
             Frame f(2 * w + 10, h);
-            auto* rest = f.add(new CRockerSwitch(CRect(0, 0, w, h), nullptr, 1, -1, bitmap.get()));
+            // One rocker stays at rest as the reference for the pressed one.
+            f.add(new CRockerSwitch(CRect(0, 0, w, h), nullptr, 1, -1, bitmap.get()));
             auto* pressed = f.add(new CRockerSwitch(CRect(w + 10, 0, 2 * w + 10, h), nullptr, 1, -1, bitmap.get()));
-            (void)rest;
             const CRect leftHalf(0, 0, w / 2, h), rightHalf(w / 2, 0, w, h);
             const auto shifted = [&](CRect r) { return r.offset(w + 10, 0); };
             for (const bool right : {true, false}) {

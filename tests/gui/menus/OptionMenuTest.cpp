@@ -1,6 +1,8 @@
 #include "gui/GuiTestSupport.h"
+#include "gui/text/TextTestSupport.h"
 
 #include "platform/gui/menus/COptionMenu.h"
+#include "platform/gui/menus/MenuLook.h"
 #include "platform/gui/menus/MenuPopup.h"
 
 #include <gtest/gtest.h>
@@ -443,6 +445,43 @@ TEST(OptionMenuPopup, BeforePopupNoticeLetsDependentsFillTheMenu) {
     empty->removeDependent(&e);
 }
 
+// The style values the panels pass: 8 (no text, the picture shows the value), 512 (kept
+// for the panels' own use), 1024 (the list opens below), 2048 and 4096 (check styles).
+TEST(OptionMenuPopup, StyleBitsAsThePanelsUseThem) {
+    static_assert(kNoTextStyle == 8 && kPopupStyle == 1024 && kCheckStyle == 2048 && kMultipleCheckStyle == 4096);
+    const struct {
+        int32_t style;
+        bool textDrawn;
+        bool below;
+    } cases[] = {
+        {8 | 2048, false, false},
+        {8 | 512 | 2048, false, false},
+        {1024 | 2048, true, true},
+        {0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("style " + std::to_string(c.style));
+        MenuFrame f;
+        f.frame->setBackgroundColor(kBlackCColor);
+        COptionMenu* menu = f.add("alpha beta", c.style, CRect(10, 10, 110, 30));
+        menu->setBackColor(kBlackCColor);
+        menu->setFrameColor(kBlackCColor);
+        menu->setFontColor(kWhiteCColor);
+        ASSERT_TRUE(menu->setCurrent(1, false));
+        EXPECT_EQ(menu->getStyle(), c.style);
+        EXPECT_EQ(menu->getDisplayText(), "beta");
+        EXPECT_EQ(inkIn(f, 10, 10, 110, 30, kBlackCColor).any(), c.textDrawn);
+        // A menu without a picture shows a chevron at its right end.
+        EXPECT_EQ(inkIn(f, 96, 10, 110, 30, kBlackCColor).any(), c.textDrawn);
+        f.click({20, 20});
+        ASSERT_TRUE(menu->isPopupOpen());
+        EXPECT_EQ(menu->getPopup()->panelRect(0).top, c.below ? 30 : 10);
+        f.click(f.entry(menu, 0, 0));
+        EXPECT_EQ(f.listener.choices, (std::vector<std::string>{"alpha@5=0"}));
+        EXPECT_EQ(menu->getEntry(0)->isChecked(), (c.style & kCheckStyle) != 0);
+    }
+}
+
 // A context menu that is no view of the frame opens at a point.
 TEST(OptionMenuPopup, ContextMenuAtAPoint) {
     MenuFrame f;
@@ -476,28 +515,48 @@ TEST(OptionMenuPopup, RemovedWhileOpenClosesTheList) {
     }
 }
 
-TEST(OptionMenuPopup, ListIsDrawnOverTheViews) {
-    MenuFrame f;
-    f.frame->setBackgroundColor(kBlackCColor);
-    COptionMenu* menu = f.add("a b [S c d] e");
-    menu->setCurrent(0);
-    menu->checkEntryAlone(0);
-    f.render();
-    f.click({20, 20});
-    const CRect r = menu->getPopup()->panelRect(0);
-    f.render();
-    const CColor inside = f.pixel(int(r.right) - 3, int(r.bottom) - 2);
-    EXPECT_EQ(inside, CColor(34, 38, 46));
-    // The check mark of entry a, the arrow of S.
-    const CRect a = menu->getPopup()->entryRect(0, 0);
-    int mark = 0;
-    for (int x = int(a.left); x < int(a.left) + 18; ++x)
-        for (int y = int(a.top); y < int(a.bottom); ++y)
-            mark += f.pixel(x, y).red > 150 ? 1 : 0;
-    EXPECT_GT(mark, 3);
-    f.key(VKEY_ESCAPE);
-    f.render();
-    EXPECT_NE(f.pixel(int(r.right) - 3, int(r.bottom) - 2), CColor(34, 38, 46));
+// The open list is drawn over the views in the look the frame was given, sized for the
+// editor's zoom; it leaves nothing behind when it closes.
+TEST(OptionMenuPopup, ListIsDrawnInTheFramesLookAndZoom) {
+    const struct {
+        int32_t theme;
+        CCoord height; // the editor's height at 100 % and at 200 %
+        double zoom;
+    } cases[] = {{0, 535, 1}, {3, 535, 1}, {1, 1070, 2}, {4, 802.5, 1.5}};
+    CCoord rowAt100 = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("theme " + std::to_string(c.theme) + " height " + std::to_string(c.height));
+        MenuFrame f(600, c.height);
+        f.frame->setBackgroundColor(kBlackCColor);
+        const MenuLook look = MenuLook::forTheme(c.theme);
+        MenuLook::setForFrame(f.frame, look);
+        COptionMenu* menu = f.add("a b [S c d] e");
+        menu->setCurrent(0);
+        f.click({20, 20});
+        MenuPopup* popup = menu->getPopup();
+        EXPECT_EQ(popup->getLook().zoom, c.zoom);
+        const CRect a = popup->entryRect(0, 0);
+        if (c.zoom == 1)
+            rowAt100 = a.getHeight();
+        else
+            EXPECT_NEAR(a.getHeight(), rowAt100 * c.zoom, 2);
+        const CRect r = popup->panelRect(0);
+        f.render();
+        EXPECT_EQ(f.pixel(int(r.right) - 3, int(r.bottom) - 2), look.panel);
+        // The check mark of entry a, drawn lit: the keys start at the current entry.
+        EXPECT_EQ(popup->highlighted(0), 0);
+        EXPECT_EQ(f.pixel(int(a.right) - 3, int(a.bottom) - 2), look.highlight);
+        int mark = 0;
+        for (int x = int(a.left); x < int(a.left + a.getHeight()); ++x)
+            for (int y = int(a.top); y < int(a.bottom); ++y)
+                mark += near(f.pixel(x, y), look.highlightText, 60) ? 1 : 0;
+        EXPECT_GT(mark, 3);
+        f.key(VKEY_ESCAPE);
+        f.render();
+        EXPECT_EQ(f.pixel(int(r.right) - 3, int(r.bottom) - 2), kBlackCColor);
+        MenuLook::clearForFrame(f.frame);
+        EXPECT_EQ(MenuLook::ofFrame(f.frame).panel, MenuLook::forTheme(0).panel);
+    }
 }
 
 } // namespace

@@ -61,7 +61,8 @@ void runMenuTest() {
     // The window shows the panel as the frame would draw it.
     XImage* image = XGetImage(d, panel, a.width - 4, a.height - 3, 1, 1, AllPlanes, ZPixmap);
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(XGetPixel(image, 0, 0) & 0xFFFFFF, 0x22262Eul);
+    const CColor back = popup->getLook().panel;
+    EXPECT_EQ(XGetPixel(image, 0, 0) & 0xFFFFFF, (unsigned long)(back.red << 16 | back.green << 8 | back.blue));
     XDestroyImage(image);
 
     // A click on an entry beyond the editor chooses it.

@@ -302,9 +302,11 @@ TEST(TextEdit, CaretSelectionAndScrollingAreDrawn) {
     edit->setSelectionColor(CColor(200, 0, 0));
     f.frame->setFocusView(edit);
     f.press(typed("ab"));
-    const int caretX = int(std::floor(10 + kNormalFont->getStringWidth("ab")));
+    // The text keeps a small margin from the frame (2 pixels for a 12 point font).
+    const int caretX = int(std::floor(12 + kNormalFont->getStringWidth("ab")));
     f.render();
     EXPECT_TRUE(near(f.pixel(caretX, 20), CColor(39, 194, 245), 30));
+    EXPECT_FALSE(inkIn(f, 10, 12, 12, 28, back).any());
     f.press(Key::ch('a', kCtrlKey));
     f.render();
     EXPECT_TRUE(inkIn(f, 10, 12, 20, 28, back).any());
@@ -312,6 +314,12 @@ TEST(TextEdit, CaretSelectionAndScrollingAreDrawn) {
     for (int x = 10; x < 20; ++x)
         selected += near(f.pixel(x, 14), CColor(200, 0, 0), 60) ? 1 : 0;
     EXPECT_GT(selected, 3);
+    // Without a colour of its own the selection is a tint of the text colour.
+    auto* plain = f.add(CRect(10, 40, 110, 60), "ab");
+    f.frame->setFocusView(plain);
+    plain->selectAll();
+    EXPECT_EQ(plain->getSelectionColor(), CColor(39, 194, 245, 89));
+    f.frame->setFocusView(edit);
     // Typing past the width scrolls: the caret stays inside and the start moves out.
     f.press(typed("a long line that will not fit in the field"));
     const Ink ink = inkIn(f, 100, 12, 110, 28, back);
