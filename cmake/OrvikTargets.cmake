@@ -41,7 +41,7 @@ function(orvik_test name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE orvik_test_support ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${dir})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${dir} ENVIRONMENT "${ORVIK_TEST_ENV}")
 endfunction()
 
 # orvik_factory_presets(TARGET DIR): the factory presets, written by orvik-presets from
@@ -51,7 +51,7 @@ function(orvik_factory_presets target dir)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_factory_presets.stamp)
   add_custom_command(
     OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+    COMMAND ${CMAKE_COMMAND} -E env ${ORVIK_RUN_ENV}
             $<TARGET_FILE:orvik-presets> --out "${dir}/Factory Presets"
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS orvik-presets

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvik::test {
@@ -59,7 +60,7 @@ struct Feature {
     std::function<bool(const Reading&)> shownBy;
 };
 
-std::vector<Feature> instrumentFeatures() {
+std::vector<Feature> instrumentFeatures(Bank& bank) {
     std::vector<Feature> features;
     const char* modes[] = {"Classic", "Noise", "FM", "AMSync", "SawPwm", "HardFM", "Vowel"};
     for (int m = 0; m < 7; ++m)
@@ -93,6 +94,17 @@ std::vector<Feature> instrumentFeatures() {
     features.push_back({"arpeggiator", [](const Reading& r) { return r.on("arp_on"); }});
     for (const char* effect : {"shp", "phs", "chr", "del", "rev"})
         features.push_back({std::string("effect ") + effect, [effect](const Reading& r) { return r.effectOn(effect); }});
+    // Each character of the effects that have several: every shaper curve, phaser
+    // stage count and vowel, chorus and reverb mode.
+    const std::pair<const char*, const char*> effectModes[] = {
+        {"shp", "shp_mode"}, {"phs", "phs_stages"}, {"chr", "chr_mode"}, {"rev", "rev_mode"}};
+    for (const auto& [effect, key] : effectModes) {
+        const int items = bank.parameterDescriptor(findParameterIndex(key))->itemCount;
+        for (int m = 0; m < items; ++m)
+            features.push_back({std::string(key) + " item " + std::to_string(m), [effect, key, m](const Reading& r) {
+                                    return r.effectOn(effect) && r.item(key) == m;
+                                }});
+    }
     features.push_back({"compressor", [](const Reading& r) { return r.value("x-comp") > 0.0f; }});
     features.push_back({"equalizer", [](const Reading& r) { return r.on("eq_power"); }});
     return features;
@@ -103,7 +115,7 @@ TEST(FactoryLibrary, ShowsOffEveryPartOfTheInstrument) {
     std::vector<std::unique_ptr<Preset>> built;
     for (const FactoryPreset& p : factoryLibrary())
         built.push_back(builder.build(p));
-    for (const Feature& feature : instrumentFeatures()) {
+    for (const Feature& feature : instrumentFeatures(builder.bank())) {
         bool shown = false;
         for (const auto& preset : built)
             shown = shown || feature.shownBy(Reading(builder.bank(), *preset));

@@ -98,7 +98,7 @@ std::vector<FactoryPreset> bassPresets() {
 
         {"Bass", "Vowel Bass", {"Bass", "Vocal", "Formant"},
          "The formant oscillator sings a vowel that its envelope turns from \"a\" towards \"u\" on every note, "
-         "then a saturating shaper filter thickens it.",
+         "then a saturating shaper filter thickens it and a vowel phaser moves underneath.",
          {
              {"osc1_type", "Vowel"}, {"osc1_oct", "-1"}, {"osc1_ctrlA", "0.15"}, {"osc1_ctrlB", "0.15"},
              {"flt1_type", "Shaper"}, {"flt1_mode", "Saturate"}, {"flt1_cut", "0.42"}, {"flt1_res", "0.3"},
@@ -106,15 +106,16 @@ std::vector<FactoryPreset> bassPresets() {
              {"env2_dec", "400 ms"}, {"env2_sus", "0.3"},
              {"env2_target1", "Osc1_CtrlA"}, {"env2_amt1", "0.8"},
              {"env3_target1", "off"},
+             {"phs_stages", "vowelLow"}, {"phs_rate", "0.25 Hz"}, {"phs_wet", "0.3"},
              {"x-comp", "0.3"},
              {"osc1_phase", "0.1"},
-             {"volume", "0.29"},
+             {"volume", "0.33"},
          },
          pitchedAt(-12)},
 
         {"Bass", "HardFM Growler", {"Bass", "FM", "Aggressive", "Mono"},
          "Doubled-rate FM of a wave by itself at twice its pitch: the mod wheel pushes the depth from a growl "
-         "into a roar, and a slow LFO keeps it alive.",
+         "into a roar, a slow LFO keeps it alive and a folding shaper adds teeth.",
          {
              {"mix_osc1", "0.98"},
              {"mode", "mono_1"}, {"glide", "0.2"},
@@ -125,6 +126,7 @@ std::vector<FactoryPreset> bassPresets() {
              {"env3_target1", "off"},
              {"slot1_Src1", "ModWheel"}, {"slot1_Trg1", "Osc1_CtrlA"}, {"slot1_Amt1", "0.8"},
              {"lfo2_rate", "0.8 Hz"}, {"lfo2_target1", "Osc1_CtrlA"}, {"lfo2_amt1", "0.6"},
+             {"shp_mode", "fbtri"}, {"shp_drive", "0.25"}, {"shp_wet", "0.35"},
              {"osc1_phase", "0.1"},
              {"volume", "1"},
          },

@@ -6,7 +6,7 @@ std::vector<FactoryPreset> brassAndStringsPresets() {
     return {
         {"Brass and Strings", "Brass Section", {"Brass", "Ensemble", "Bright", "Analog"},
          "Three saws and a brass wave with a filter that blooms after the attack; the harder you play, the "
-         "further it opens.",
+         "further it opens. A warm shaper gives the section its edge.",
          {
              {"poly", "8"}, {"velocity", "0.6"},
              {"osc1_ucnt", "3_Voices"}, {"osc1_udet", "0.6"}, {"osc1_uwid", "0.6"},
@@ -16,8 +16,9 @@ std::vector<FactoryPreset> brassAndStringsPresets() {
              {"env2_att", "80 ms"}, {"env2_dec", "500 ms"}, {"env2_sus", "0.55"}, {"env2_rel", "300 ms"},
              {"env2_target1", "Cutoff_1"}, {"env2_amt1", "0.75"}, {"env2_vel1", "0.6"},
              {"env3_target1", "off"},
+             {"shp_mode", "warm"}, {"shp_drive", "0.2"}, {"shp_wet", "0.4"},
              {"rev_mode", "hall"}, {"rev_wet", "0.22"},
-             {"volume", "0.57"},
+             {"volume", "0.64"},
          },
          kAtPitch},
 
@@ -59,8 +60,8 @@ std::vector<FactoryPreset> brassAndStringsPresets() {
          kAtPitch},
 
         {"Brass and Strings", "Violin Ensemble", {"Strings", "Ensemble", "Orchestral", "Warm"},
-         "Five violin voices spread wide, each with its own slightly drifting vibrato, bowing in slowly and "
-         "playing in a hall. The mod wheel deepens the vibrato.",
+         "Five violin voices spread wide, each with its own slightly drifting vibrato, bowing in slowly, "
+         "widened by a chorus and playing in a hall. The mod wheel deepens the vibrato.",
          {
              {"poly", "8"},
              {"osc1_wave", "Violin_1"}, {"osc1_wtmix", "1"}, {"osc1_ucnt", "5_Voices"}, {"osc1_udet", "0.55"},
@@ -72,8 +73,9 @@ std::vector<FactoryPreset> brassAndStringsPresets() {
              {"lfo1_rate", "5.5 Hz"}, {"lfo1_amp", "0.3"}, {"lfo1_target1", "All_Osc_Pitch"},
              {"lfo1_amt1", "+0.8 st"},
              {"slot1_Src1", "ModWheel"}, {"slot1_Trg1", "LFO1_Amt1"}, {"slot1_Amt1", "0.8"},
+             {"chr_mode", "01"}, {"chr_wet", "0.3"},
              {"rev_mode", "hall"}, {"rev_wet", "0.35"},
-             {"volume", "0.64"},
+             {"volume", "0.86"},
          },
          kAtPitch},
 

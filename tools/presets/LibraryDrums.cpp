@@ -59,7 +59,7 @@ std::vector<FactoryPreset> drumPresets() {
 
         {"Drums", "Metal Perc", {"Drum", "Percussion", "Metallic", "FM"},
          "A clang from doubled-rate FM at an inharmonic, slightly detuned ratio, through the ladder's "
-         "band-pass: cowbells, anvils and pipes, depending on the key.",
+         "band-pass: cowbells, anvils and pipes, depending on the key, folded brighter by a sine shaper.",
          {
              {"mix_osc1", "0.83"},
              {"poly", "6"},
@@ -68,8 +68,9 @@ std::vector<FactoryPreset> drumPresets() {
              {"flt1_mode", "BP4"}, {"flt1_cut", "0.75"}, {"flt1_res", "0.3"},
              {"env1_att", "0"}, {"env1_dec", "500 ms"}, {"env1_sus", "0"}, {"env1_rel", "150 ms"},
              {"env3_target1", "off"},
+             {"shp_mode", "fbsin"}, {"shp_drive", "0.3"}, {"shp_wet", "0.4"},
              {"rev_mode", "ambience"}, {"rev_wet", "0.25"},
-             {"volume", "0.6"},
+             {"volume", "0.69"},
          },
          kUnpitched},
 

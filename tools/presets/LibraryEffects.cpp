@@ -56,7 +56,7 @@ std::vector<FactoryPreset> effectPresets() {
 
         {"Effects", "Robot Voice", {"FX", "Robot", "Vocal", "Formant"},
          "A robotic wave sung through the formant filters, the vowel jumping at random eight times a second; "
-         "a synced carrier beside it buzzes like a ring modulator.",
+         "a synced carrier beside it buzzes like a ring modulator, and the phaser's vowel mode gives it a second mouth.",
          {
              {"poly", "6"},
              {"osc1_type", "Vowel"}, {"osc1_wave", "Robo_2"}, {"osc1_wtmix", "1"}, {"osc1_ctrlB", "0.35"},
@@ -66,7 +66,8 @@ std::vector<FactoryPreset> effectPresets() {
              {"env3_target1", "off"},
              {"lfo1_rate", "8 Hz"}, {"lfo1_form", "S&H"}, {"lfo1_target1", "Osc1_CtrlA"}, {"lfo1_amt1", "0.95"},
              {"chr_mode", "03"}, {"chr_wet", "0.35"},
-             {"volume", "0.42"},
+             {"phs_stages", "vowelMid"}, {"phs_rate", "0.3 Hz"}, {"phs_wet", "0.4"},
+             {"volume", "0.5"},
          },
          kAtPitch},
 

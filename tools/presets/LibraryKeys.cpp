@@ -104,7 +104,7 @@ std::vector<FactoryPreset> keysPresets() {
 
         {"Keys", "Music Box", {"Keys", "Bell", "FM", "Bright"},
          "Tiny tuned tines an octave up: a sine modulated at four times its pitch, struck and left to ring out "
-         "into a quiet echo.",
+         "into a quiet echo, with a light chorus shimmering on it.",
          {
              {"poly", "12"},
              {"osc1_type", "FM"}, {"osc1_oct", "1"}, {"osc1_ctrlA", "0.05"}, {"osc1_ctrlB", "0.5"},
@@ -115,8 +115,9 @@ std::vector<FactoryPreset> keysPresets() {
              {"env3_target1", "off"},
              {"del_stimeL", "3/16"}, {"del_stimeR", "1/4"}, {"del_fback", "0.35"}, {"del_color", "0.6"},
              {"del_wet", "0.25"},
+             {"chr_mode", "05"}, {"chr_wet", "0.25"},
              {"osc1_phase", "0.1"},
-             {"volume", "0.52"},
+             {"volume", "0.68"},
          },
          pitchedAt(12)},
 

@@ -23,8 +23,8 @@ std::vector<FactoryPreset> padPresets() {
          kAtPitch},
 
         {"Pad", "Glass Choir", {"Pad", "Vocal", "Choir", "Airy"},
-         "Five formant voices across the stereo field, drifting between vowels at random, in a long shimmering "
-         "room.",
+         "Five formant voices across the stereo field, drifting between vowels at random, thickened by a chorus, in a "
+         "long shimmering room.",
          {
              {"poly", "8"},
              {"osc1_type", "Vowel"}, {"osc1_ctrlA", "0.45"}, {"osc1_ctrlB", "0.45"},
@@ -32,6 +32,7 @@ std::vector<FactoryPreset> padPresets() {
              {"env1_att", "700 ms"}, {"env1_rel", "1.5 s"},
              {"env3_target1", "off"},
              {"lfo1_rate", "0.3 Hz"}, {"lfo1_form", "S&G"}, {"lfo1_target1", "Osc1_CtrlA"}, {"lfo1_amt1", "0.78"},
+             {"chr_mode", "04"}, {"chr_wet", "0.3"},
              {"rev_mode", "aura"}, {"rev_decay", "0.7"}, {"rev_wet", "0.5"},
              {"volume", "0.29"},
          },
@@ -73,7 +74,7 @@ std::vector<FactoryPreset> padPresets() {
 
         {"Pad", "Breath Pad", {"Pad", "Noise", "Soft", "Airy"},
          "Pink noise filtered a resonant octave below each key and blended with its sine, over a soft triangle: "
-         "a breathy pad that sits behind everything.",
+         "a breathy pad that sits behind everything, whispering through a slow vowel phaser.",
          {
              {"poly", "8"},
              {"osc1_type", "Noise"}, {"osc1_ctrlA", "0.3"}, {"osc1_ctrlB", "0.85"}, {"osc1_wtmix", "0.5"},
@@ -82,8 +83,9 @@ std::vector<FactoryPreset> padPresets() {
              {"flt1_cut", "0.65"},
              {"env1_att", "800 ms"}, {"env1_rel", "2 s"},
              {"env3_target1", "off"},
+             {"phs_stages", "vowelHi"}, {"phs_rate", "0.1 Hz"}, {"phs_wet", "0.35"},
              {"rev_mode", "ambience"}, {"rev_wet", "0.5"},
-             {"volume", "0.29"},
+             {"volume", "0.33"},
          },
          kAtPitch},
 

@@ -41,7 +41,7 @@ std::vector<FactoryPreset> pluckPresets() {
 
         {"Pluck", "Sitar Bend", {"Pluck", "Sitar", "Ethnic"},
          "The sitar wave struck slightly sharp and bending down into tune, through the three-pole ladder, with "
-         "a long decay and a distant echo.",
+         "a long decay, a distant echo and a one-stage phaser turning slowly in the buzz.",
          {
              {"mix_osc1", "0.9"},
              {"poly", "10"},
@@ -51,6 +51,7 @@ std::vector<FactoryPreset> pluckPresets() {
              {"env3_dec", "200 ms"}, {"env3_sus", "0"}, {"env3_target1", "Osc1_Pitch"}, {"env3_amt1", "+0.8 st"},
              {"del_stimeL", "1/4"}, {"del_stimeR", "3/8"}, {"del_fback", "0.3"}, {"del_color", "0.3"},
              {"del_wet", "0.2"},
+             {"phs_stages", "1_stage"}, {"phs_rate", "0.3 Hz"}, {"phs_fback", "0.6"}, {"phs_wet", "0.3"},
              {"osc1_phase", "0.1"},
              {"volume", "1"},
          },

@@ -69,13 +69,7 @@ CMessageBox::CMessageBox(std::string text, std::string caption, Kind kind, doubl
 
 void CMessageBox::buildPanel() {
     const CCoord h = panelHeight(text_);
-    auto* title = addLabel(CRect(0, 0, kWidth, kTitleHeight), caption_, kLeftText);
-    title->setFont(font(12, kBoldFace));
-    title->setTransparency(false);
-    title->setBackColor(dialogcolors::kTitleBar);
-    title->setStyle(kNoFrame);
-    title->setTextInset(CPoint(12 * getZoom(), 0));
-    title->setTextTruncateMode(text::Truncate::kTail);
+    addTitleBar(caption_, kWidth, kTitleHeight);
 
     panel_->addView(new MessageIcon(scaled(CRect(16, 40, 52, kIconBottom)), kind_, font(20, kBoldFace)));
     auto* body = addLabel(CRect(kTextLeft, kTextTop, kTextLeft + kTextWidth, kTextTop + textHeight(text_)), text_);

@@ -68,8 +68,25 @@ CTextLabel* CModalDialog::addLabel(const CRect& r, const std::string& text, CHor
     return label;
 }
 
+CTextLabel* CModalDialog::addTitleBar(const std::string& caption, CCoord width, CCoord height) {
+    auto* title = addLabel(CRect(0, 0, width, height), caption, kLeftText);
+    title->setFont(font(12, kBoldFace));
+    title->setTransparency(false);
+    title->setBackColor(dialogcolors::kTitleBar);
+    title->setStyle(kNoFrame);
+    title->setTextInset(CPoint(12 * zoom_, 0));
+    title->setTextTruncateMode(text::Truncate::kTail);
+    return title;
+}
+
 CTextButton* CModalDialog::addButton(const CRect& r, const std::string& title, int32_t tag) {
     auto* button = new CTextButton(scaled(r), this, tag, title.c_str());
+    styleButton(button);
+    panel_->addView(button);
+    return button;
+}
+
+void CModalDialog::styleButton(CTextButton* button) {
     button->setFont(font(12));
     button->setTextColor(dialogcolors::kText);
     button->setTextColorHighlighted(kWhiteCColor);
@@ -78,8 +95,6 @@ CTextButton* CModalDialog::addButton(const CRect& r, const std::string& title, i
     button->setFrameColor(dialogcolors::kPanelFrame);
     button->setFrameColorHighlighted(dialogcolors::kAccent);
     button->setRoundRadius(4 * zoom_);
-    panel_->addView(button);
-    return button;
 }
 
 void CModalDialog::markDefaultButton(CTextButton* button) {

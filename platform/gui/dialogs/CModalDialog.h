@@ -78,6 +78,10 @@ protected:
     CTextLabel* addLabel(const CRect& r, const std::string& text, CHoriTxtAlign align = kLeftText,
                          CCoord points = 12);
     CTextButton* addButton(const CRect& r, const std::string& title, int32_t tag);
+    // The dialogs' look for a button made elsewhere.
+    void styleButton(CTextButton* button);
+    // The caption bar across the panel's top (height at 100 %).
+    CTextLabel* addTitleBar(const std::string& caption, CCoord width, CCoord height);
     // Marks the button that Return presses.
     void markDefaultButton(CTextButton* button);
     CViewContainer* panel_ = nullptr;

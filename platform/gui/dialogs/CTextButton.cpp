@@ -44,6 +44,11 @@ void CTextButton::setRoundRadius(CCoord radius) {
     invalid();
 }
 
+void CTextButton::setTitleRightInset(CCoord inset) {
+    titleRightInset_ = std::max<CCoord>(0, inset);
+    invalid();
+}
+
 void CTextButton::draw(CDrawContext* context) {
     const bool lit = isHighlighted();
     CRect r = getViewSize();
@@ -54,6 +59,7 @@ void CTextButton::draw(CDrawContext* context) {
     text::drawRoundRect(context, r, roundRadius_, frameWidth_ > 0 ? kDrawFilledAndStroked : kDrawFilled);
     if (!title_.empty()) {
         r.inset(std::max<CCoord>(frameWidth_, roundRadius_ / 2) + 2, 0);
+        r.right = std::max(r.left, r.right - titleRightInset_);
         context->setFont(font_);
         context->setFontColor(lit ? textColorHighlighted_ : textColor_);
         context->drawString(text::truncate(font_, title_, r.getWidth(), text::Truncate::kTail), r, align_);

@@ -45,6 +45,8 @@ public:
     void setFrameWidth(CCoord width);
     CCoord getFrameWidth() const { return frameWidth_; }
     void setRoundRadius(CCoord radius);
+    // Room kept free right of the title (for a mark a derived button draws there).
+    void setTitleRightInset(CCoord inset);
     CCoord getRoundRadius() const { return roundRadius_; }
 
     // Drawn lit: pressed (kick) or on (on/off).
@@ -79,6 +81,7 @@ private:
     CColor frameColorHighlighted_ = kBlackCColor;
     CCoord frameWidth_ = 1;
     CCoord roundRadius_ = 6;
+    CCoord titleRightInset_ = 0;
     bool pressed_ = false;
 };
 

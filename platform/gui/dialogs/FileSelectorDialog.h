@@ -11,6 +11,7 @@ namespace vstgui {
 
 class CDataBrowser;
 class CTextEdit;
+class DialogListDelegate;
 class FileListDelegate;
 class PlacesDelegate;
 class TypeListDelegate;
@@ -46,6 +47,8 @@ public:
 
     // Goes to a folder; false (with a status message) when it cannot be read.
     bool openFolder(const std::string& path);
+    // The folder above the one shown; false at the top.
+    bool goUp();
     // OK: enters a folder, chooses, or says why not.
     void accept();
     // A double click on a row of the file list.
@@ -59,6 +62,10 @@ public:
     // The folder the last selector ended in, where the next one starts when no start
     // folder is given (for the life of the process).
     static std::string& lastFolder();
+    // A name proposed by the program as a plain file name in the folder shown: separators
+    // and control characters become "_", leading dots and blanks go (no hidden files, no
+    // way out of the folder).
+    static std::string safeFileName(const std::string& name);
 
 protected:
     int32_t getCancelResult() const override { return kCancel; }
@@ -70,6 +77,7 @@ protected:
     void beforeDelete() override;
 
 private:
+    friend class DialogListDelegate;
     friend class FileListDelegate;
     friend class PlacesDelegate;
     friend class TypeListDelegate;
@@ -77,9 +85,12 @@ private:
     void reloadList();
     void setStatus(const std::string& text);
     void selectionChanged();
+    void act(const FileSelectorModel::Outcome& outcome, const std::string& typed);
     void choose(const std::vector<std::string>& paths, bool replacesExisting);
+    void finish(const std::vector<std::string>& paths);
     void showTypeList(bool show);
-    std::string typeTitle() const;
+    // "Description (*.ext)" of a type.
+    std::string typeTitle(int32_t index) const;
 
     Options options_;
     FileSelectorModel model_;
@@ -99,6 +110,7 @@ private:
     CTextButton* upButton_ = nullptr;
     CTextLabel* nameLabel_ = nullptr;
     CTextLabel* titleLabel_ = nullptr;
+    CCoord shrunk_ = 0; // how much lower than designed the panel is laid out
 };
 
 } // namespace vstgui

@@ -10,15 +10,52 @@ namespace vstgui {
 
 namespace {
 
+char lowerChar(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
 std::string lower(std::string s) {
     for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+        c = lowerChar(c);
     return s;
 }
 
 bool endsWithNoCase(const std::string& text, const std::string& suffix) {
     return text.size() > suffix.size() && lower(text.substr(text.size() - suffix.size())) == lower(suffix);
+}
+
+// Case-insensitive with runs of digits compared as numbers: "Preset 2" before "Preset 10".
+bool naturalLess(const std::string& a, const std::string& b) {
+    std::size_t i = 0, j = 0;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            std::size_t ie = i, je = j;
+            while (ie < a.size() && digit(a[ie]))
+                ++ie;
+            while (je < b.size() && digit(b[je]))
+                ++je;
+            // Leading zeros do not count; then the longer run is the larger number.
+            std::size_t is = i, js = j;
+            while (is + 1 < ie && a[is] == '0')
+                ++is;
+            while (js + 1 < je && b[js] == '0')
+                ++js;
+            if (ie - is != je - js)
+                return ie - is < je - js;
+            if (const int c = a.compare(is, ie - is, b, js, je - js); c != 0)
+                return c < 0;
+            i = ie;
+            j = je;
+            continue;
+        }
+        const char ca = lowerChar(a[i]), cb = lowerChar(b[j]);
+        if (ca != cb)
+            return static_cast<unsigned char>(ca) < static_cast<unsigned char>(cb);
+        ++i;
+        ++j;
+    }
+    if ((i < a.size()) != (j < b.size()))
+        return j < b.size();
+    return a < b; // the same but for case or zeros: a fixed order all the same
 }
 
 bool isFolder(const std::string& path) {
@@ -43,6 +80,19 @@ std::string normal(const fs::path& p) {
 FileSelectorModel::FileSelectorModel(Mode mode, bool multiple) : mode_(mode), multiple_(multiple) {}
 
 void FileSelectorModel::setTypes(std::vector<CFileExtension> types, int32_t selected) {
+    // An extension is part of a name: one with a separator or a control character would
+    // move a saved file elsewhere, so such a type is not offered.
+    auto unusable = [](const CFileExtension& t) {
+        return std::any_of(t.getExtension().begin(), t.getExtension().end(), [](char c) {
+            return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+        });
+    };
+    for (std::size_t i = types.size(); i-- > 0;)
+        if (unusable(types[i])) {
+            types.erase(types.begin() + std::ptrdiff_t(i));
+            if (selected > int32_t(i))
+                --selected;
+        }
     types_ = std::move(types);
     selectedType_ = types_.empty() ? -1 : std::clamp<int32_t>(selected, 0, int32_t(types_.size()) - 1);
 }
@@ -89,10 +139,7 @@ bool FileSelectorModel::setFolder(const std::string& path) {
             files.push_back({name, false, e ? 0 : size});
         }
     }
-    auto byName = [](const Entry& a, const Entry& b) {
-        const std::string la = lower(a.name), lb = lower(b.name);
-        return la != lb ? la < lb : a.name < b.name;
-    };
+    auto byName = [](const Entry& a, const Entry& b) { return naturalLess(a.name, b.name); };
     std::sort(folders.begin(), folders.end(), byName);
     std::sort(files.begin(), files.end(), byName);
     folders.insert(folders.end(), files.begin(), files.end());

@@ -10,8 +10,9 @@ namespace vstgui {
 
 // What a file selector shows and decides, apart from its views: the folder being
 // looked at, its entries (sub-folders first, then the files of the chosen type, each
-// group in case-insensitive name order; hidden entries left out), navigation, and what
-// the OK button does with the selected rows and the typed name. Paths are UTF-8.
+// group in case-insensitive name order with numbers in numeric order; hidden entries
+// left out), navigation, and what the OK button does with the selected rows and the
+// typed name. Paths are UTF-8.
 class FileSelectorModel {
 public:
     enum class Mode { kOpen, kSave, kFolder };
@@ -37,6 +38,7 @@ public:
     Mode mode() const { return mode_; }
     bool allowsMultiple() const { return multiple_ && mode_ == Mode::kOpen; }
 
+    // Types whose extension holds a separator or a control character are left out.
     void setTypes(std::vector<CFileExtension> types, int32_t selected);
     const std::vector<CFileExtension>& types() const { return types_; }
     int32_t selectedType() const { return selectedType_; }

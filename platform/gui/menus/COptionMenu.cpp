@@ -247,7 +247,8 @@ bool COptionMenu::setCurrent(int32_t index, bool countSeparator, std::string* ti
         checkEntryAlone(currentIndex_);
         CParamDisplay::setValue(float(currentIndex_));
     }
-    if ((getStyle() & kMultipleCheckStyle) && found && !found->isSeparator())
+    // Flipping after marking it alone would leave nothing checked: the check style wins.
+    if ((getStyle() & kMultipleCheckStyle) && !(getStyle() & kCheckStyle) && found && !found->isSeparator())
         found->setChecked(!found->isChecked());
     if (title && found && !found->isSeparator())
         *title = found->getTitle();

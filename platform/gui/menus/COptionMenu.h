@@ -75,8 +75,8 @@ public:
     // must name an entry that is no separator. Without, it counts only real entries and
     // is turned into a flat position (beyond the last entry of a menu without submenus it
     // selects the last entry). Then with kCheckStyle the entry alone is checked and the
-    // value becomes the current index; with kMultipleCheckStyle the entry's check mark
-    // flips. The entry's title goes into title when given. False when the menu is empty or
+    // value becomes the current index; with kMultipleCheckStyle alone the entry's check
+    // mark flips. The entry's title goes into title when given. False when the menu is empty or
     // the index names no entry.
     virtual bool setCurrent(int32_t index, bool countSeparator = true, std::string* title = nullptr);
     // The number the last setCurrent or choice made current; -1 before any.

@@ -209,6 +209,18 @@ bool MenuPopup::hit(const CPoint& where, std::size_t& level, int32_t& index) con
 
 // --- state ---------------------------------------------------------------------------
 
+bool MenuPopup::closeIfStale() {
+    // A panel may refill a menu while its list is open (a host changes the parameter that
+    // decides the entries): the list closes rather than offer what is gone.
+    for (const Panel& p : panels_) {
+        if (int32_t(p.cells.size()) != p.menu->getNbEntries()) {
+            close();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool MenuPopup::isActivatable(const COptionMenu* menu, int32_t index) const {
     const CMenuItem* item = menu->getEntry(index);
     return item && item->isEnabled() && !item->isSeparator() && !item->isTitle();
@@ -308,6 +320,8 @@ void MenuPopup::activate(std::size_t level, int32_t index) {
 CMouseEventResult MenuPopup::onMouseMoved(CFrame*, const CPoint& where, const CButtonState&) {
     if (!open_)
         return kMouseEventNotHandled;
+    if (closeIfStale())
+        return kMouseEventHandled;
     if (std::abs(where.x - openedAt_.x) > kDragThreshold || std::abs(where.y - openedAt_.y) > kDragThreshold)
         dragArmed_ = true;
     std::size_t level = 0;
@@ -325,6 +339,8 @@ CMouseEventResult MenuPopup::onMouseMoved(CFrame*, const CPoint& where, const CB
 CMouseEventResult MenuPopup::onMouseDown(CFrame*, const CPoint& where, const CButtonState& buttons) {
     if (!open_)
         return kMouseEventNotHandled;
+    if (closeIfStale())
+        return kMouseEventHandled;
     std::size_t level = 0;
     int32_t index = -1;
     if (!hit(where, level, index)) {
@@ -341,6 +357,8 @@ CMouseEventResult MenuPopup::onMouseDown(CFrame*, const CPoint& where, const CBu
 CMouseEventResult MenuPopup::onMouseUp(CFrame*, const CPoint& where, const CButtonState&) {
     if (!open_)
         return kMouseEventNotHandled;
+    if (closeIfStale())
+        return kMouseEventHandled;
     std::size_t level = 0;
     int32_t index = -1;
     const int32_t pressedLevel = pressedLevel_;
@@ -357,7 +375,7 @@ CMouseEventResult MenuPopup::onMouseUp(CFrame*, const CPoint& where, const CButt
 
 bool MenuPopup::onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
                         const CButtonState&) {
-    if (axis != kMouseWheelAxisY)
+    if (axis != kMouseWheelAxisY || closeIfStale())
         return true;
     for (std::size_t l = panels_.size(); l-- > 0;) {
         Panel& p = panels_[l];
@@ -382,6 +400,8 @@ int32_t MenuPopup::onKeyDown(const VstKeyCode& key, CFrame*) {
     if (!open_ || panels_.empty())
         return -1;
     SharedPointer<MenuPopup> keep(this);
+    if (closeIfStale())
+        return 1;
     const std::size_t level = panels_.size() - 1;
     Panel& p = panels_[level];
     switch (key.virt) {
@@ -507,6 +527,8 @@ void MenuPopup::drawPanel(CDrawContext* context, const Panel& p) {
         if (r.bottom <= p.rect.top || r.top >= p.rect.bottom)
             continue;
         const CMenuItem* item = p.menu->getEntry(i);
+        if (!item)
+            break; // entries removed under the open list; it closes on the next event
         if (item->isSeparator()) {
             const CCoord y = std::floor(r.top + r.getHeight() / 2);
             context->setFillColor(look.separator);

@@ -92,6 +92,8 @@ private:
     void scrollIntoView(Panel& panel, int32_t index);
     void activate(std::size_t level, int32_t index);
     bool isActivatable(const COptionMenu* menu, int32_t index) const;
+    // Closes the list when a menu's entries changed in number since it opened.
+    bool closeIfStale();
     void drawPanel(CDrawContext* context, const Panel& panel);
     void drawShadow(CDrawContext* context, const CRect& rect);
     CRect bounds() const;

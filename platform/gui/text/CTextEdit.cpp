@@ -384,14 +384,19 @@ std::size_t CTextEdit::verticalMove(int delta) const {
 void CTextEdit::takeFocus() {
     // A plain click gives the focus to the views that want it; a field that edits on a
     // double click only holds it without editing until that comes.
-    if (CFrame* frame = getFrame(); frame && (getStyle() & kDoubleClickStyle)) {
-        const CButtonState buttons = frame->getCurrentMouseButtons();
-        CPoint where = frame->getCurrentMouseLocation();
-        if (buttons.isLeftButton() && !buttons.isDoubleClick() &&
-            getViewSize().pointInside(getParentView() ? getParentView()->frameToLocal(where) : where))
-            return;
-    }
+    if ((getStyle() & kDoubleClickStyle) && pressedInside(false))
+        return;
     startEditing();
+}
+
+bool CTextEdit::pressedInside(bool doubleClick) const {
+    CFrame* frame = getFrame();
+    if (!frame)
+        return false;
+    const CButtonState buttons = frame->getCurrentMouseButtons();
+    CPoint where = frame->getCurrentMouseLocation();
+    return buttons.isLeftButton() && (doubleClick || !buttons.isDoubleClick()) &&
+           getViewSize().pointInside(getParentView() ? getParentView()->frameToLocal(where) : where);
 }
 
 void CTextEdit::startEditing() {
@@ -401,8 +406,11 @@ void CTextEdit::startEditing() {
     textAtFocus_ = getText();
     lastReported_ = getText();
     // A field reached by Tab or opened by a dialog has its text ready to be typed over;
-    // a click places the caret right after.
+    // a click places the caret right after, in the text as it was shown.
+    const CPoint shown = scroll_;
     selectAll();
+    if (pressedInside(true))
+        scroll_ = shown;
     beginEdit();
     restartCaretBlink();
 }
@@ -500,6 +508,20 @@ CMouseEventResult CTextEdit::onMouseUp(CPoint&, const CButtonState&) {
 CMouseEventResult CTextEdit::onMouseCancel() {
     selecting_ = false;
     return kMouseEventHandled;
+}
+
+bool CTextEdit::onWheel(const CPoint&, const CMouseWheelAxis& axis, const float& distance, const CButtonState&) {
+    if (!isMultiLine() || axis != kMouseWheelAxisY)
+        return false;
+    const CCoord lineHeight = text::fontExtents(getFont()).lineHeight;
+    const CCoord content = CCoord(layout().size()) * lineHeight;
+    const CCoord maxScroll = std::max(content - editArea().getHeight(), CCoord(0));
+    const CCoord next = std::clamp(scroll_.y - distance * 3 * lineHeight, CCoord(0), maxScroll);
+    if (next == scroll_.y)
+        return false; // at an end: views around may scroll instead
+    scroll_.y = next;
+    invalid();
+    return true;
 }
 
 // --- keys ---------------------------------------------------------------------------

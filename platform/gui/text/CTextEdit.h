@@ -68,6 +68,9 @@ public:
     CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseCancel() override;
+    // A multi-line text taller than the field scrolls by three lines a step.
+    bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                 const CButtonState& buttons) override;
     int32_t onKeyDown(VstKeyCode& keyCode) override;
     int32_t onKeyUp(VstKeyCode& keyCode) override;
     void takeFocus() override;
@@ -101,6 +104,8 @@ private:
     std::size_t wordRight(std::size_t offset) const;
     std::size_t verticalMove(int lines) const;
     void startEditing();
+    // The left button is down over the field now (a double click counts when asked).
+    bool pressedInside(bool doubleClick) const;
     void edited();
     void commit();
     void restartCaretBlink();

@@ -3,6 +3,10 @@
 #include "platform/gui/RunLoop.h"
 #include "platform/gui/X11PlatformFrame.h"
 #include "platform/gui/dialogs/CMessageBox.h"
+#include "platform/gui/dialogs/CNewFileSelector.h"
+#include "platform/gui/lists/CDataBrowser.h"
+#include "platform/gui/text/CTextEdit.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 // Xlib's macros (None, Bool, Status) would clash with the test framework's names.
@@ -87,6 +92,59 @@ void runDialogWindowTest() {
         });
         EXPECT_EQ(CMessageBox::run(frame, "Replace it?", "Warning!", CMessageBox::kQuestion), CMessageBox::kNo);
         user.join();
+    }
+    EXPECT_EQ(frame->getModalView(), nullptr);
+
+    // The file selector: a double click through the server chooses a file, and a name typed
+    // into its field reaches it.
+    orvik::test::TempFolder temp;
+    std::ofstream(temp.path() / "a.opf2") << "x";
+    std::ofstream(temp.path() / "b.opf2") << "x";
+    const auto makeSelector = [&](CNewFileSelector::Style style) {
+        auto s = owned(CNewFileSelector::create(frame, style));
+        s->setInitialDirectory(temp.path().string());
+        s->addFileExtension(CFileExtension("Orvik Preset", "opf2"));
+        return s;
+    };
+    {
+        auto selector = makeSelector(CNewFileSelector::kSelectFile);
+        bool done = false;
+        ASSERT_TRUE(selector->run([&](CNewFileSelector*) { done = true; }));
+        auto* list = findView<CDataBrowser>(frame, [](CDataBrowser* b) { return b->getNumColumns() == 2; });
+        ASSERT_NE(list, nullptr);
+        CPoint row = list->contentToParent(list->getCellBounds({1, 0}).getCenter());
+        list->getParentView()->localToFrame(row);
+        std::atomic<bool> go{true};
+        std::thread user(injectLater, std::ref(go), [&](Display* x) {
+            XTestFakeMotionEvent(x, DefaultScreen(x), int(row.x), int(row.y), CurrentTime);
+            for (int i = 0; i < 2; ++i) {
+                XTestFakeButtonEvent(x, 1, True, CurrentTime);
+                XTestFakeButtonEvent(x, 1, False, CurrentTime);
+            }
+        });
+        EXPECT_TRUE(runModalLoop(frame, [&] { return done; }));
+        user.join();
+        EXPECT_EQ(selector->getSelectedFiles(), std::vector<std::string>{(temp.path() / "b.opf2").string()});
+    }
+    {
+        auto selector = makeSelector(CNewFileSelector::kSelectSaveFile);
+        bool done = false;
+        ASSERT_TRUE(selector->run([&](CNewFileSelector*) { done = true; }));
+        const CPoint field = centreOf(findView<CTextEdit>(frame));
+        std::atomic<bool> go{true};
+        std::thread user(injectLater, std::ref(go), [&](Display* x) {
+            XTestFakeMotionEvent(x, DefaultScreen(x), int(field.x), int(field.y), CurrentTime);
+            XTestFakeButtonEvent(x, 1, True, CurrentTime);
+            XTestFakeButtonEvent(x, 1, False, CurrentTime);
+            for (KeySym k : {XK_t, XK_o, XK_n, XK_e, XK_Return}) {
+                const KeyCode code = XKeysymToKeycode(x, k);
+                XTestFakeKeyEvent(x, code, True, CurrentTime);
+                XTestFakeKeyEvent(x, code, False, CurrentTime);
+            }
+        });
+        EXPECT_TRUE(runModalLoop(frame, [&] { return done; }));
+        user.join();
+        EXPECT_EQ(selector->getSelectedFiles(), std::vector<std::string>{(temp.path() / "tone.opf2").string()});
     }
     EXPECT_EQ(frame->getModalView(), nullptr);
 

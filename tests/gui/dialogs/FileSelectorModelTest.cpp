@@ -50,6 +50,10 @@ TEST_F(SelectorModel, ListsFoldersFirstThenFilesOfTheTypeWithoutHiddenOnes) {
     EXPECT_EQ(names(m), (Names{"Sub/", "sub2/", "A.opf2", "b.opf2", "c.txt", "z.OPF2"}));
     EXPECT_EQ(names(make(Mode::kFolder)), (Names{"Sub/", "sub2/"}));
     EXPECT_EQ(names(make(Mode::kOpen, false, {})).size(), 6u); // no types: every file
+    // A type whose extension would lead out of the folder is not offered.
+    auto odd = make(Mode::kSave, false, {{"Odd", "x/../../y"}, {"Orvik Preset", "opf2"}});
+    ASSERT_EQ(odd.types().size(), 1u);
+    EXPECT_EQ(odd.withTypeExtension("n"), "n.opf2");
 
     EXPECT_FALSE(m.setFolder(dir + "/missing"));
     EXPECT_EQ(m.folder(), dir);
@@ -59,6 +63,18 @@ TEST_F(SelectorModel, ListsFoldersFirstThenFilesOfTheTypeWithoutHiddenOnes) {
     EXPECT_EQ(m.folder(), dir);
     ASSERT_TRUE(m.setFolder("/"));
     EXPECT_FALSE(m.goUp());
+}
+
+TEST(SelectorModelOrder, NumbersSortByValue) {
+    orvik::test::TempFolder temp;
+    for (const char* f : {"Preset 10.opf2", "preset 2.opf2", "Preset 1.opf2", "Preset 02b.opf2", "Pad.opf2"})
+        std::ofstream(temp.path() / f) << "x";
+    FileSelectorModel m(Mode::kOpen, false);
+    ASSERT_TRUE(m.setFolder(temp.path().string()));
+    Names listed;
+    for (const auto& e : m.entries())
+        listed.push_back(e.name);
+    EXPECT_EQ(listed, (Names{"Pad.opf2", "Preset 1.opf2", "preset 2.opf2", "Preset 02b.opf2", "Preset 10.opf2"}));
 }
 
 TEST_F(SelectorModel, AcceptDecidesBetweenEnteringChoosingAndNothing) {

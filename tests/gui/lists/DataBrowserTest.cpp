@@ -62,8 +62,8 @@ struct GridDelegate : IDataBrowserDelegate {
 // A browser at (10, 10), 100 x 100, without a frame, with a 10-pixel vertical scroll bar.
 class Browser : public ::testing::Test {
 protected:
+    GridDelegate d; // declared first so it outlives the browser the frame removes
     OffscreenFrame f{300, 200};
-    GridDelegate d;
     CDataBrowser* b = nullptr;
 
     void make(int32_t style = CScrollView::kVerticalScrollbar | CScrollView::kDontDrawFrame) {

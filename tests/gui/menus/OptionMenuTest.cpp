@@ -129,6 +129,8 @@ TEST(OptionMenu, SetCurrent) {
         {"a b c", 0, 1, false, true, 1, "b", {}},
         // The toggle style flips the entry's mark.
         {"a b c", kMultipleCheckStyle, 1, true, true, 1, "b", {"b"}},
+        // Both styles (a "#" submenu of a checked menu): the entry ends up checked alone.
+        {"a b c", kCheckStyle | kMultipleCheckStyle, 1, true, true, 1, "b", {"b"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.spec) + " #" + std::to_string(c.index));
@@ -494,6 +496,46 @@ TEST(OptionMenuPopup, ContextMenuAtAPoint) {
     EXPECT_EQ(r.getTopLeft(), CPoint(150, 120));
     f.click(f.entry(context.get(), 0, 2));
     EXPECT_EQ(f.listener.choices, (std::vector<std::string>{"Stuck@7=2"}));
+}
+
+// A panel refills a menu while its list is open (the host moved the parameter that
+// decides the entries): the list is drawn without the gone entries and closes on the
+// next event, choosing nothing.
+TEST(OptionMenuPopup, EntriesChangedUnderAnOpenListCloseIt) {
+    using Event = std::function<void(MenuFrame&, COptionMenu*)>;
+    const struct {
+        const char* name;
+        bool inSubmenu;
+        Event event;
+    } cases[] = {
+        {"key", false, [](MenuFrame& f, COptionMenu*) { f.key(VKEY_RETURN); }},
+        {"click", false, [](MenuFrame& f, COptionMenu*) { f.click({30, 25}); }},
+        {"move", true, [](MenuFrame& f, COptionMenu*) { f.frame->platformOnMouseMoved({30, 25}, 0); }},
+        {"wheel", true,
+         [](MenuFrame& f, COptionMenu* m) {
+             f.frame->platformOnMouseWheel(m->getPopup()->panelRect(0).getCenter(), kMouseWheelAxisY, -1.f, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuFrame f;
+        COptionMenu* menu = f.add("a b c [S d e f]");
+        f.click({20, 20});
+        f.frame->platformOnMouseMoved(f.entry(menu, 0, 3), 0);
+        ASSERT_EQ(menu->getPopup()->panelCount(), 2u);
+        f.key(VKEY_DOWN);
+        if (c.inSubmenu) {
+            menu->getSubMenu(3)->removeAllEntry();
+        } else {
+            menu->removeAllEntry();
+            menu->addEntry("x");
+        }
+        f.render();
+        c.event(f, menu);
+        EXPECT_FALSE(menu->isPopupOpen());
+        EXPECT_TRUE(f.listener.choices.empty());
+        f.render();
+    }
 }
 
 // The views rebuilt under an open list: it goes without a choice and nothing dangles.

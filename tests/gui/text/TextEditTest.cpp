@@ -206,7 +206,7 @@ TEST(TextEdit, KeysPassedOnToTheParent) {
 TEST(TextEdit, MouseFocusPlacementAndSelection) {
     EditFrame f;
     auto* edit = f.add(CRect(10, 10, 290, 40), "hello world");
-    const CCoord x0 = 10; // text starts at the left edge (no inset)
+    const CCoord x0 = 12; // the text keeps 2 pixels from the frame
     const CCoord wHello = kNormalFont->getStringWidth("hello");
     f.click({x0 + wHello + 1, 25});
     EXPECT_TRUE(edit->hasTextFocus());
@@ -227,6 +227,26 @@ TEST(TextEdit, MouseFocusPlacementAndSelection) {
     // A click outside the field takes the focus away.
     f.click({5, 100});
     EXPECT_FALSE(edit->hasTextFocus());
+}
+
+// A multi-line text taller than its field scrolls with the wheel; a click then lands on
+// the line shown, and at the ends the wheel is left to the views around.
+TEST(TextEdit, MultiLineScrollsWithTheWheel) {
+    EditFrame f;
+    auto* edit = f.add(CRect(10, 10, 290, 50), "l0\nl1\nl2\nl3\nl4\nl5\nl6\nl7", kMultiLineStyle);
+    const CPoint inside(100, 30);
+    EXPECT_FALSE(f.frame->platformOnMouseWheel(inside, kMouseWheelAxisY, 1.f, 0)); // at the top already
+    EXPECT_TRUE(f.frame->platformOnMouseWheel(inside, kMouseWheelAxisY, -1.f, 0));
+    f.click({12, 14});
+    EXPECT_EQ(edit->getCaretPosition(), 3 * 3); // the start of line 3, three lines down
+    for (int i = 0; i < 5; ++i)
+        f.frame->platformOnMouseWheel(inside, kMouseWheelAxisY, -1.f, 0);
+    EXPECT_FALSE(f.frame->platformOnMouseWheel(inside, kMouseWheelAxisY, -1.f, 0));
+    f.click({12, 46});
+    EXPECT_EQ(edit->getCaretPosition(), 7 * 3); // the last line
+    // A single-line field leaves the wheel alone.
+    auto* single = f.add(CRect(10, 60, 290, 80), "one line");
+    EXPECT_FALSE(single->onWheel(CPoint(100, 70), kMouseWheelAxisY, -1.f, CButtonState()));
 }
 
 TEST(TextEdit, DoubleClickStyleNeedsADoubleClick) {
