@@ -30,6 +30,7 @@ class CVerticalSwitch;
 
 namespace orvik {
 
+class CKickButtonExt;
 class CSymbolDisplay;
 class CWaveDisplay;
 class IXyPad;
@@ -137,6 +138,18 @@ public:
                                        int32_t tag, int32_t itemsPerColumn, bool checkMark,
                                        ItemRemap* valueToItem = nullptr,
                                        vstgui::CViewContainer* container = nullptr);
+    // Four images (normal, pressed, disabled, hovered): width x zoom, or the bitmap's
+    // width for -1; offset is zoomed in place and is the bitmap offset. Filed with the
+    // kick buttons.
+    CKickButtonExt* addKickButtonExt(int32_t baseId, double x, double y, int32_t tag, int32_t parameterIndex,
+                                     vstgui::CPoint& offset, int32_t width = -1,
+                                     vstgui::CViewContainer* container = nullptr);
+    // A curve display on rect x zoom over the cached picture of the base id, drawn with
+    // lines of the zoom's width in the host state's theme.
+    void addWaveDisplay(const vstgui::CRect& rect, int32_t tag, int32_t baseId);
+    // A drop marker for drag-to-modulate on highlightRect(rect): a source marker when
+    // source is set, else a target marker. Not registered.
+    void addHighlightView(const vstgui::CRect& rect, int32_t dragId, int32_t kind, bool source);
     // A text field on (x, y, x + width, y + height) x zoom in the editor's colours;
     // multiLine breaks lines. Neither placed nor registered: the caller does both.
     vstgui::CTextEdit* addTextEdit(double x, double y, double width, double height, int32_t tag, bool multiLine);

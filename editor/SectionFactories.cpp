@@ -1,5 +1,10 @@
 #include "editor/Section.h"
 
+#include "editor/CAnimKnobM.h"
+#include "editor/CKickButtonExt.h"
+#include "editor/CWaveDisplay.h"
+#include "editor/HighlightView.h"
+
 #include "platform/gui/CBitmap.h"
 #include "platform/gui/CColor.h"
 #include "platform/gui/CFontDesc.h"
@@ -67,8 +72,8 @@ vstgui::CAnimKnob* Section::addKnob(int32_t baseId, int32_t images, double x, do
                                     int32_t parameterIndex, float defaultValue, vstgui::CViewContainer* container) {
     const Skin skin(getBitmap(baseId));
     const vstgui::CCoord imageHeight = skin.imageHeight(images);
-    auto* knob = new vstgui::CAnimKnob(sized(controlOrigin(baseId, x, y, theme), skin.width, imageHeight), this, tag,
-                                       parameterIndex, skin.bitmap, images, imageHeight);
+    auto* knob = new CAnimKnobM(sized(controlOrigin(baseId, x, y, theme), skin.width, imageHeight), this, tag,
+                                parameterIndex, skin.bitmap, images, imageHeight);
     knob->setZoomFactor(kKnobFineAdjustFactor);
     place(knob, parameterIndex, knobs, tag, container);
     if (defaultValue >= 0.0f)
@@ -82,6 +87,18 @@ vstgui::CKickButton* Section::addKickButton(int32_t baseId, double x, double y, 
     const vstgui::CCoord imageHeight = static_cast<int32_t>(skin.height) / 2;
     auto* button = new vstgui::CKickButton(sized(controlOrigin(baseId, x, y, theme), skin.width, imageHeight), this,
                                            tag, parameterIndex, skin.bitmap, imageHeight);
+    return place(button, parameterIndex, kickButtons, tag, container);
+}
+
+CKickButtonExt* Section::addKickButtonExt(int32_t baseId, double x, double y, int32_t tag, int32_t parameterIndex,
+                                          vstgui::CPoint& offset, int32_t width, vstgui::CViewContainer* container) {
+    const Skin skin(getBitmap(baseId));
+    const vstgui::CCoord w = width == -1 ? skin.width : static_cast<int32_t>(width * zoom);
+    const vstgui::CCoord imageHeight = static_cast<int32_t>(skin.height * 0.25);
+    offset = vstgui::CPoint(offset.x * zoom, offset.y * zoom);
+    auto* button = new CKickButtonExt(sized(controlOrigin(baseId, x, y, theme), w, imageHeight), this, tag,
+                                      parameterIndex, skin.bitmap, imageHeight, offset);
+    button->setHoverEnabled(true);
     return place(button, parameterIndex, kickButtons, tag, container);
 }
 
@@ -191,6 +208,20 @@ vstgui::CTextLabel* Section::addTextLabel(vstgui::CRect& rect, const std::string
     label->setHoriAlign(align);
     (container ? container : this)->addView(label);
     return label;
+}
+
+void Section::addWaveDisplay(const vstgui::CRect& rect, int32_t tag, int32_t baseId) {
+    auto* display = new CWaveDisplay(zoomed(rect, zoom), getBitmap(baseId), zoom, getChunk()->themeId());
+    addView(display);
+    waveDisplays[tag] = display;
+}
+
+void Section::addHighlightView(const vstgui::CRect& rect, int32_t dragId, int32_t kind, bool source) {
+    const vstgui::CRect area = highlightRect(rect, zoom, dragId, kind, source);
+    HighlightView* view = source ? static_cast<HighlightView*>(new HighlightSrcView(area, dragId, -1, kind))
+                                 : new HighlightTrgView(area, dragId, -1, kind);
+    view->setMouseEnabled(false);
+    addView(view);
 }
 
 vstgui::CRect Section::highlightRect(const vstgui::CRect& rect, float zoom, int32_t dragId, int32_t kind,

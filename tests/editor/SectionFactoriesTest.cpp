@@ -1,5 +1,10 @@
 #include "EditorTestSupport.h"
 
+#include "editor/CAnimKnobM.h"
+#include "editor/CKickButtonExt.h"
+#include "editor/CWaveDisplay.h"
+#include "editor/HighlightView.h"
+
 #include "platform/gui/CBitmap.h"
 #include "platform/gui/CFontDesc.h"
 #include "platform/gui/controls/CAnimKnob.h"
@@ -28,7 +33,7 @@ protected:
         editor->setZoom(EditorBase::zoomForScale(scale));
         // Only the pictures these tests place: decoding every skin at each theme and scale is slow.
         editor->releaseBitmaps();
-        for (int32_t id : {301, 401, 402, 404, 407, 501, 502, 602, 705})
+        for (int32_t id : {21, 301, 401, 402, 404, 407, 501, 502, 602, 705, 905})
             editor->loadBitmap(id, theme, scale, true);
         return new Section(impl, 7, 101, vstgui::CRect(0, 0, 400, 300), nullptr, nullptr);
     }
@@ -123,6 +128,7 @@ TEST_F(SectionFactoriesTest, KnobsTakeTheirPlaceListenerIndexAndResetValue) {
     EXPECT_EQ(knob->getTag(), 3);
     EXPECT_EQ(knob->getParameterIndex(), 5);
     EXPECT_FLOAT_EQ(knob->getZoomFactor(), 50.0f);
+    EXPECT_NE(dynamic_cast<CAnimKnobM*>(knob), nullptr) << "the editor's knob, turned by the mouse only";
     EXPECT_FLOAT_EQ(knob->getDefaultValue(), core->getBank()->currentValue(5));
     EXPECT_EQ(section->getKnob(3), knob);
 
@@ -225,6 +231,54 @@ TEST_F(SectionFactoriesTest, MenusWithoutPictureHaveNoSizeAndCarryStyleAndColumn
     vstgui::COptionMenu* checked = section->addOptionMenu(705, "a b ", 0, 0, 3, 0, true);
     EXPECT_EQ(checked->getStyle(), vstgui::kNoTextStyle | vstgui::kCheckStyle);
     EXPECT_EQ(checked->getBackground(), bitmap(705));
+    section->forget();
+}
+
+TEST_F(SectionFactoriesTest, FourStateButtonsTakeTheBitmapWidthOrTheirOwnZoomed) {
+    for (int32_t scale = 1; scale <= 3; ++scale) {
+        Section* section = makeSection(2, scale);
+        vstgui::CBitmap* strip = bitmap(905);
+        vstgui::CPoint offset(0, 2);
+        CKickButtonExt* button = section->addKickButtonExt(905, 10, 10, 1, -1, offset);
+        EXPECT_EQ(button->getViewSize().getWidth(), strip->getWidth()) << scale;
+        EXPECT_EQ(button->getViewSize().getHeight(), static_cast<int32_t>(strip->getHeight() * 0.25)) << scale;
+        EXPECT_EQ(button->getHeightOfOneImage(), button->getViewSize().getHeight());
+        EXPECT_EQ(offset, vstgui::CPoint(0, 2 * section->getSectionZoom())) << "zoomed in place";
+        EXPECT_EQ(button->getBackOffset(), offset);
+        EXPECT_TRUE(button->isHoverEnabled());
+        EXPECT_FALSE(button->isHovered());
+        EXPECT_EQ(section->getKickButton(1), button);
+
+        vstgui::CPoint none;
+        CKickButtonExt* narrow = section->addKickButtonExt(905, 10, 40, 2, -1, none, 31);
+        EXPECT_EQ(narrow->getViewSize().getWidth(), static_cast<int32_t>(31 * section->getSectionZoom()));
+        section->forget();
+    }
+}
+
+TEST_F(SectionFactoriesTest, WaveDisplaysAndDropMarkersAreZoomedIntoTheSection) {
+    Section* section = makeSection(3, 2);
+    section->addWaveDisplay(vstgui::CRect(21, 85, 173, 124), 4, 21);
+    CWaveDisplay* display = section->getWaveDisplay(4);
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->getViewSize(), vstgui::CRect(31.5, 127.5, 259.5, 186));
+    EXPECT_EQ(display->getBackground(), bitmap(21));
+    EXPECT_EQ(display->getTheme(), 3);
+    EXPECT_EQ(display->getParentView(), section);
+
+    const uint32_t before = section->getNbViews();
+    section->addHighlightView(vstgui::CRect(100, 100, 120, 120), 288, 1, true);
+    section->addHighlightView(vstgui::CRect(100, 100, 120, 120), 300, 2, false);
+    ASSERT_EQ(section->getNbViews(), before + 2);
+    auto* src = dynamic_cast<HighlightSrcView*>(section->getView(before));
+    auto* trg = dynamic_cast<HighlightTrgView*>(section->getView(before + 1));
+    ASSERT_NE(src, nullptr);
+    ASSERT_NE(trg, nullptr);
+    EXPECT_EQ(src->getViewSize(), Section::highlightRect(vstgui::CRect(100, 100, 120, 120), 1.5f, 288, 1, true));
+    EXPECT_EQ(src->getParameterIndex(), 288);
+    EXPECT_EQ(src->getLinkIndex(), -1);
+    EXPECT_EQ(trg->getSizeKind(), 2);
+    EXPECT_FALSE(trg->getMouseEnabled());
     section->forget();
 }
 
