@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 
+#include "core/events/EditorEvents.h"
 #include "formats/vst3/OrvikEditor.h"
 #include "formats/vst3/PlugProcessor.h"
 #include "formats/vst3/ViewRunLoop.h"
@@ -89,6 +90,20 @@ TEST_F(EditorViewTest, OnlyTheNameEditorGivesAViewAndAHostWithoutARunLoopIsRefus
     view->setFrame(nullptr);
 }
 
+TEST_F(EditorViewTest, TheFramePostsActivationOnlyAndKeysTheViewsLeave) {
+    IEventBus* bus = processor->getCore().getEventBus();
+    EventRecorder recorder(bus, {OnFrameActivateEvent::kId, OnKeydownEvent::kId});
+    auto* frame = new OrvikFrame(vstgui::CRect(0, 0, 100, 100), nullptr, bus);
+    frame->onActivate(true);
+    frame->onActivate(false);
+    EXPECT_EQ(recorder.types, std::vector<int>{OnFrameActivateEvent::kId});
+    vstgui::VstKeyCode key;
+    key.character = 'a';
+    EXPECT_EQ(frame->onKeyDown(key), -1) << "a key nobody wants stays unhandled";
+    EXPECT_EQ(recorder.types.size(), 1u);
+    frame->forget();
+}
+
 TEST_F(EditorViewTest, AttachesPaintsTakesAClickResizesAndDetachesClean) {
     if (!guitest::runsUnderXvfb("EditorViewTest.AttachesPaintsTakesAClickResizesAndDetachesClean"))
         return;
@@ -107,6 +122,11 @@ TEST_F(EditorViewTest, AttachesPaintsTakesAClickResizesAndDetachesClean) {
     view->setFrame(host.get());
     ASSERT_EQ(view->attached(reinterpret_cast<void*>(parent), "X11EmbedWindowID"), vst3::kResultOk);
     ASSERT_NE(editor()->getFrame(), nullptr);
+    PluginBase::FromUI attachedMessage;
+    bool sawAttached = false;
+    while (processor->getCore().getFromUIQueue().tryTake(attachedMessage))
+        sawAttached |= attachedMessage.kind == PluginBase::FromUI::EditorAttached && attachedMessage.value > 0;
+    EXPECT_TRUE(sawAttached);
     EXPECT_GE(host->timerCount(), 1u) << "the idle timer runs on the host's loop";
     EXPECT_GE(host->handlerCount(), 1u) << "the X connection is served by the host's loop";
     host->runFor(300);
@@ -158,6 +178,10 @@ TEST_F(EditorViewTest, AttachesPaintsTakesAClickResizesAndDetachesClean) {
 
     EXPECT_EQ(view->removed(), vst3::kResultOk);
     EXPECT_EQ(editor()->getFrame(), nullptr);
+    bool sawDetached = false;
+    while (processor->getCore().getFromUIQueue().tryTake(attachedMessage))
+        sawDetached |= attachedMessage.kind == PluginBase::FromUI::EditorAttached && attachedMessage.value == 0;
+    EXPECT_TRUE(sawDetached);
     EXPECT_EQ(host->timerCount(), 0u);
     EXPECT_EQ(host->handlerCount(), 0u);
     const auto fired = host->timerFires();
