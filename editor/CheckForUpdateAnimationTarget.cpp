@@ -100,6 +100,9 @@ void showUpdateCheck(IEventBus* bus, std::string ownRelease, UpdateSettings sett
     show.setAnimation("CheckForUpdateAnimation", static_cast<vstgui::IAnimationTarget*>(target),
                       static_cast<vstgui::ITimingFunction*>(timing));
     bus->post(&show);
+    // No message dialog took the check (no editor window): it never starts.
+    if (show.animationTarget())
+        vstgui::Animator::discard(target, timing);
 }
 
 } // namespace orvik

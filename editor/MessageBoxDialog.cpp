@@ -165,9 +165,12 @@ void MessageBoxDialog::showRequest(IEvent* event) {
     extraValue = show->value();
     returnAllowed = true;
     setButtons(show->buttons());
-    if (!show->animationName().empty())
+    if (!show->animationName().empty()) {
         addAnimation(show->animationName().c_str(), static_cast<IAnimationTarget*>(show->animationTarget()),
                      static_cast<ITimingFunction*>(show->timingFunction()));
+        // Taken: the poster frees what no dialog took.
+        show->setAnimation(show->animationName(), nullptr, nullptr);
+    }
     present(nullptr);
 }
 

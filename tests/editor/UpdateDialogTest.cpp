@@ -81,5 +81,14 @@ TEST_F(UpdateDialogTest, EscapeDuringTheCheckCancelsIt) {
     EXPECT_FALSE(dialog->isShown());
 }
 
+TEST_F(UpdateDialogTest, WithoutADialogTheCheckIsDropped) {
+    frame->removeView(dialog);
+    reply = ScriptedReply(200, signedText("1.5.22"), "text/plain");
+    // Nothing takes the request; its target and timing function are freed unstarted.
+    showUpdateCheck(core->getEventBus(), "1.5.21", settings);
+    EXPECT_EQ(frame->getAnimator()->count(), 0u);
+    EXPECT_EQ(server->requestCount(), 0u);
+}
+
 } // namespace
 } // namespace orvik::test
