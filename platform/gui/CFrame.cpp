@@ -8,6 +8,7 @@
 #include "platform/gui/X11PlatformFrame.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vstgui {
 
@@ -192,12 +193,17 @@ int32_t CFrame::dispatchKey(VstKeyCode& keyCode, bool down) {
                 return r;
     int32_t result = -1;
     if (focusView_) {
-        SharedPointer<CView> focus(focusView_);
-        if (focus->getMouseEnabled())
-            result = send(focus.get());
-        for (CView* p = focus->getParentView(); result == -1 && p && p != this; p = p->getParentView())
-            if (p->getMouseEnabled())
-                result = send(p);
+        // The focus view and its parents are held for the walk: a view that takes the key
+        // may close the dialog around it, and views no longer shown get nothing more.
+        std::vector<SharedPointer<CView>> chain;
+        for (CView* p = focusView_; p && p != this; p = p->getParentView())
+            chain.emplace_back(p);
+        for (const SharedPointer<CView>& view : chain) {
+            if (result != -1 || (view.get() != chain.front().get() && !view->isAttached()))
+                break;
+            if (view->getMouseEnabled())
+                result = send(view.get());
+        }
     }
     if (result == -1 && modalView_ && modalView_ != focusView_)
         result = send(modalView_);

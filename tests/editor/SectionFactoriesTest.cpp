@@ -313,7 +313,9 @@ TEST_F(SectionFactoriesTest, TextEditsAreZoomedUncutInTheEditorsColours) {
     EXPECT_EQ(edit->getFrameColor(), vstgui::CColor(38, 45, 50, 255));
     EXPECT_EQ(edit->getHoriAlign(), vstgui::kLeftText);
     EXPECT_EQ(edit->getParentView(), nullptr) << "the caller places it";
-    EXPECT_EQ(section->addTextEdit(0, 0, 10, 10, 5, false)->getStyle(), 0);
+    vstgui::CTextEdit* single = section->addTextEdit(0, 0, 10, 10, 5, false);
+    EXPECT_EQ(single->getStyle(), 0);
+    single->forget();
     edit->forget();
     section->forget();
 }

@@ -22,7 +22,6 @@ TEST(SplitView, PanesFollowEachOtherAndTheLastFillsTheRest) {
     f.render();
     EXPECT_EQ(list->getViewSize(), CRect(0, 2, 627, 345));
 
-    side->remember(); // kept while not shown
     split->addView(side);
     list->setViewSize(CRect(list->getViewSize()).setWidth(list->getWidth() - 212));
     f.render();
@@ -30,7 +29,7 @@ TEST(SplitView, PanesFollowEachOtherAndTheLastFillsTheRest) {
     EXPECT_EQ(side->getViewSize(), CRect(415, 2, 627, 344));
     EXPECT_EQ(f.pixel(10 + 420, 20 + 100), kBlueCColor);
 
-    split->removeView(side, false);
+    split->removeView(side, false); // handed back to the test, which lets it go below
     list->setViewSize(CRect(list->getViewSize()).setWidth(list->getWidth() + 212));
     split->layoutViews();
     EXPECT_EQ(list->getViewSize(), CRect(0, 2, 627, 345));
