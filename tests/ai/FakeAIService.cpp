@@ -23,6 +23,10 @@ FakeAIService::FakeAIService() {
                                                 [this](const RecordedRequest& r) { return answer(r); });
 }
 
+FakeAIService::~FakeAIService() {
+    server_.reset();
+}
+
 AIServiceSettings FakeAIService::settings() const {
     AIServiceSettings s = AIServiceSettings::defaults();
     s.baseAddress = server_->origin() + kPrefix;

@@ -25,6 +25,8 @@ public:
     enum class Route { Token, Config, Generate, Job };
 
     FakeAIService();
+    // The server's threads answer from the state below: they stop before it goes.
+    ~FakeAIService();
 
     // What the client needs to reach this service and trust its certificate.
     AIServiceSettings settings() const;
