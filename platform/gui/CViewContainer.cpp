@@ -165,9 +165,10 @@ void CViewContainer::drawRect(CDrawContext* context, const CRect& updateRect) {
     context->setClipRect(area);
     drawBackgroundRect(context, area);
     {
-        CDrawContext::Transform transform(*context, getViewSize().getTopLeft());
+        const CPoint origin = childrenOrigin();
+        CDrawContext::Transform transform(*context, origin);
         CRect local = area;
-        local.offsetInverse(getViewSize().getTopLeft());
+        local.offsetInverse(origin);
         const float alpha = context->getGlobalAlpha();
         for (auto& child : snapshot()) {
             if (!child->isVisible() || child->getAlphaValue() <= 0 || !child->checkUpdate(local))

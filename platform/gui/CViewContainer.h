@@ -89,6 +89,9 @@ public:
 protected:
     CViewContainer(const CViewContainer& other);
     virtual void drawBackgroundRect(CDrawContext* context, const CRect& updateRect);
+    // Where the children's coordinates start, in this view's parent's: the top left, which
+    // a scrolling container moves by its offset.
+    virtual CPoint childrenOrigin() const { return getViewSize().getTopLeft(); }
     // Hands a press to the children from the top down to (not including) lowest.
     CMouseEventResult dispatchMouseDown(const CPoint& local, const CButtonState& buttons, std::size_t lowest = 0);
     // Hands a move without a press in progress to the view under the pointer.

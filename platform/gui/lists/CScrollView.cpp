@@ -27,40 +27,7 @@ CPoint CScrollContainer::toContent(const CPoint& where) const {
     return p.offsetInverse(offset_);
 }
 
-void CScrollContainer::drawRect(CDrawContext* context, const CRect& updateRect) {
-    CRect area = updateRect;
-    area.bound(getViewSize());
-    CRect outerClip;
-    context->getClipRect(outerClip);
-    area.bound(outerClip);
-    if (area.isEmpty())
-        return;
-    context->saveGlobalState();
-    context->setClipRect(area);
-    drawBackgroundRect(context, area);
-    {
-        const CPoint origin = getViewSize().getTopLeft() + offset_;
-        CDrawContext::Transform transform(*context, origin);
-        CRect local = area;
-        local.offsetInverse(origin);
-        const float alpha = context->getGlobalAlpha();
-        for (auto& child : snapshot()) {
-            if (!child->isVisible() || child->getAlphaValue() <= 0 || !child->checkUpdate(local))
-                continue;
-            CRect clip = local;
-            clip.bound(child->getViewSize());
-            if (clip.isEmpty())
-                continue;
-            context->saveGlobalState();
-            context->setClipRect(clip);
-            context->setGlobalAlpha(alpha * child->getAlphaValue());
-            child->drawRect(context, clip);
-            context->restoreGlobalState();
-        }
-    }
-    context->restoreGlobalState();
-    setDirty(false);
-}
+CPoint CScrollContainer::childrenOrigin() const { return getViewSize().getTopLeft() + offset_; }
 
 void CScrollContainer::invalidRect(const CRect& rect) {
     if (!isAttached() || !isVisible() || !getParentView())

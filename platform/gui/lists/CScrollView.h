@@ -18,7 +18,6 @@ public:
     void setScrollOffset(const CPoint& offset);
 
     void invalid() override;
-    void drawRect(CDrawContext* context, const CRect& updateRect) override;
     void invalidRect(const CRect& rect) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
@@ -27,6 +26,9 @@ public:
                  const CButtonState& buttons) override;
     CPoint& localToFrame(CPoint& point) const override;
     CPoint& frameToLocal(CPoint& point) const override;
+
+protected:
+    CPoint childrenOrigin() const override;
 
 private:
     // A point in the parent's coordinates in content coordinates.
