@@ -1,7 +1,6 @@
 #include "DialogTestSupport.h"
+#include "gui/text/X11Host.h"
 
-#include "platform/gui/RunLoop.h"
-#include "platform/gui/X11PlatformFrame.h"
 #include "platform/gui/dialogs/CMessageBox.h"
 #include "platform/gui/dialogs/CNewFileSelector.h"
 #include "platform/gui/lists/CDataBrowser.h"
@@ -10,23 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <thread>
-
-// Xlib's macros (None, Bool, Status) would clash with the test framework's names.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-#undef None
-#undef Bool
-#undef Status
 
 using namespace vstgui;
 using namespace guitest;
@@ -51,18 +37,9 @@ void injectLater(std::atomic<bool>& go, const std::function<void(Display*)>& act
 
 // Runs in a child process under xvfb-run (see the test below).
 void runDialogWindowTest() {
-    Display* d = XOpenDisplay(nullptr);
-    ASSERT_NE(d, nullptr) << "no display";
-    const int screen = DefaultScreen(d);
-    Window host = XCreateSimpleWindow(d, RootWindow(d, screen), 0, 0, kWidth, kHeight, 0, 0, 0);
-    XMapWindow(d, host);
-    XSync(d, False);
-
-    SimpleRunLoop loop;
-    RunLoop::add(&loop);
-    RecordingEditor editor;
-    auto* frame = new CFrame(CRect(0, 0, kWidth, kHeight), &editor);
-    ASSERT_TRUE(frame->open(reinterpret_cast<void*>(uintptr_t(host))));
+    X11Host h(0, 0, kWidth, kHeight);
+    ASSERT_TRUE(h.ready()) << "no display or no window";
+    CFrame* frame = h.frame;
     ASSERT_TRUE(canRunModal(frame));
 
     // A click on Yes through the server, while the modal wait serves the window.
@@ -147,35 +124,11 @@ void runDialogWindowTest() {
         EXPECT_EQ(selector->getSelectedFiles(), std::vector<std::string>{(temp.path() / "tone.opf2").string()});
     }
     EXPECT_EQ(frame->getModalView(), nullptr);
-
-    frame->forget();
-    RunLoop::remove(&loop);
-    XDestroyWindow(d, host);
-    XCloseDisplay(d);
 }
 
 TEST(DialogWindow, ModalWaitServesTheWindow) {
-    if (std::getenv("ORVIK_GUI_X11_CHILD")) {
+    if (runsUnderXvfb("DialogWindow.ModalWaitServesTheWindow"))
         runDialogWindowTest();
-        return;
-    }
-    const std::string xvfbRun = "/usr/bin/xvfb-run";
-    if (!std::filesystem::exists(xvfbRun))
-        GTEST_SKIP() << "xvfb-run not found: the window test needs it (scripts/install-deps installs xvfb)";
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        setenv("ORVIK_GUI_X11_CHILD", "1", 1);
-        const char* argv[] = {xvfbRun.c_str(), "-a", "-s", "-screen 0 640x480x24 -nolisten tcp", self.c_str(),
-                              "--gtest_filter=DialogWindow.ModalWaitServesTheWindow", nullptr};
-        execv(xvfbRun.c_str(), const_cast<char* const*>(argv));
-        _exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the dialog window test failed under xvfb-run (its output is above)";
 }
 
 } // namespace
