@@ -76,6 +76,10 @@ public:
     virtual Section* createSection(EffectBase* effect, int32_t slot, int32_t baseTag, vstgui::CFrame* frame,
                                    float zoom, bool performancePanel, double x, double y, int32_t backgroundId,
                                    bool putIntoFrame, double width, double height, bool isDialog);
+    // The section object of a slot on its zoomed rectangle: the panel, browser or dialog
+    // class the slot shows. Here a plain section; the host adapters' editors make the panels.
+    virtual Section* newSection(EffectBase* effect, int32_t slot, int32_t baseTag, const vstgui::CRect& rect,
+                                vstgui::CFrame* frame, vstgui::CBitmap* background);
     // The host adapters build with the host state's panel flag, theme and scale.
     virtual bool rebuildViews(vstgui::CFrame* frame);
     virtual bool isOpen() = 0;
@@ -102,6 +106,16 @@ public:
     int32_t getEditorTheme() const { return theme; }
     bool isPerformancePanelShown() const { return performancePanel; }
     Section* getSectionForParameter(int32_t index) const;
+
+    // What the page selectors switch: the section table (kSectionCount slots) and the page
+    // choices that outlive a rebuild. GUI thread only, like the rest of the editor.
+    Section** sectionTable() { return sections.data(); }
+    int32_t* oscPageField() { return &selectedOscPage; }
+    int32_t* lowerPageAField() { return &selectedLowerPageA; }
+    int32_t* lowerPageBField() { return &selectedLowerPageB; }
+    int32_t* matrixPageField() { return &selectedMatrixPage; }
+    int32_t* effectPageField() { return &selectedEffectPage; }
+    bool* matrixModeField() { return &matrixMode; }
 
     // The zoom of a GUI scale (1, 2, 3): 1, 1.5, 2. Everything drawn at a scale is sized
     // by this factor, never by the scale number itself.

@@ -44,12 +44,16 @@ Section* EditorBase::createSection(EffectBase* sectionEffect, int32_t slot, int3
     }
     vstgui::CRect rect(left, top, left + w, top + h);
     rect.normalize();
-    // Panels that are not built yet show their background picture on this plain section.
-    auto* section = new Section(sectionEffect, slot, baseTag, rect, frame, background);
+    Section* section = newSection(sectionEffect, slot, baseTag, rect, frame, background);
     sections[static_cast<std::size_t>(slot)] = section;
     if (putIntoFrame && frame)
         frame->addView(section);
     return section;
+}
+
+Section* EditorBase::newSection(EffectBase* sectionEffect, int32_t slot, int32_t baseTag, const vstgui::CRect& rect,
+                                vstgui::CFrame* frame, vstgui::CBitmap* background) {
+    return new Section(sectionEffect, slot, baseTag, rect, frame, background);
 }
 
 bool EditorBase::buildViews(vstgui::CFrame* frame, bool showPerformancePanel, int32_t newTheme, int32_t scale) {
@@ -107,6 +111,7 @@ bool EditorBase::buildViews(vstgui::CFrame* frame, bool showPerformancePanel, in
     make(2, false);
     for (int32_t slot = 3; slot <= 6; ++slot)
         make(slot, false);
+    sections[1]->attachPages(*this);
     showPages(3, 4, selectedOscPage);
     frame->addView(sections[2]);
     frame->addView(sections[1]);
@@ -116,6 +121,7 @@ bool EditorBase::buildViews(vstgui::CFrame* frame, bool showPerformancePanel, in
     for (int32_t slot = 9; slot <= 24; ++slot)
         make(slot, false);
     make(8, true);
+    sections[8]->attachPages(*this);
     // Lower pages: A (5 pages) and B (6 pages), or the matrix (5 pages) in matrix mode.
     showPages(9, 5, matrixMode ? -1 : selectedLowerPageA);
     showPages(14, 6, matrixMode ? -1 : selectedLowerPageB);
@@ -124,6 +130,7 @@ bool EditorBase::buildViews(vstgui::CFrame* frame, bool showPerformancePanel, in
     for (int32_t slot = 26; slot <= 30; ++slot)
         make(slot, false);
     make(25, true);
+    sections[25]->attachPages(*this);
     showPages(26, 5, selectedEffectPage);
 
     make(0, true);

@@ -33,7 +33,11 @@ namespace orvik {
 class CKickButtonExt;
 class CSymbolDisplay;
 class CWaveDisplay;
+class EditorBase;
 class IXyPad;
+
+// Option-menu style bit a panel sets so its display shows an entry only up to " - ".
+inline constexpr int32_t kShortTitleStyle = 1 << 9;
 
 // Base of every panel, of the preset browser and of the dialog sections: one view
 // container of the window that owns a group of controls, listens to them, turns a
@@ -73,6 +77,17 @@ public:
     // receives N -> entry number for every "title:N" entry.
     static void fillOptionMenu(vstgui::COptionMenu* menu, std::string_view menuString,
                                ItemRemap* valueToItem = nullptr);
+    // Keeps a list value's menu, stepped knob and text display in step. value is the
+    // normalised parameter value; knobTag -1: no knob; parameterIndex -1: the text is the
+    // menu entry's title, else the parameter's display text; itemCount -1: the menu's own
+    // entry count (with a count, items beyond the menu show nothing); valueMap renames
+    // items. redrawNow redraws the display at once, else marks it for the next idle.
+    void showMenuValue(int32_t menuTag, int32_t knobTag, int32_t displayTag, float value, int32_t parameterIndex,
+                       int32_t itemCount, const ItemRemap* valueMap, bool redrawNow);
+
+    // A page selector is handed the editor whose pages it switches once the build has made
+    // them (the section table and the page choices that outlive a rebuild).
+    virtual void attachPages(EditorBase& editor) { (void)editor; }
 
     int32_t getSlot() const { return slot; }
     int32_t getBaseParameterIndex() const { return baseParameterIndex; }

@@ -1,6 +1,11 @@
 #include "editor/Section.h"
 
+#include "editor/CSymbolDisplay.h"
+#include "platform/gui/controls/CAnimKnob.h"
+#include "platform/gui/controls/CMovieBitmap.h"
 #include "platform/gui/menus/COptionMenu.h"
+
+#include <string>
 
 namespace orvik {
 
@@ -87,6 +92,64 @@ float Section::optionMenuValue(vstgui::COptionMenu* menu, const ItemRemap* itemT
 float Section::getOptionMenuValue(int32_t tag, const ItemRemap* itemToValue) const {
     vstgui::COptionMenu* menu = getOptionMenu(tag);
     return menu ? optionMenuValue(menu, itemToValue) : 0.0f;
+}
+
+void Section::showMenuValue(int32_t menuTag, int32_t knobTag, int32_t displayTag, float value,
+                            int32_t parameterIndex, int32_t itemCount, const ItemRemap* valueMap, bool redrawNow) {
+    CSymbolDisplay* display = getSymbolDisplay(displayTag);
+    if (!display)
+        return;
+    int32_t item = static_cast<int32_t>(value * 999.99f);
+    if (valueMap) {
+        auto it = valueMap->find(item);
+        if (it != valueMap->end())
+            item = it->second;
+    }
+    vstgui::COptionMenu* menu = getOptionMenu(menuTag);
+    vstgui::CAnimKnob* knob = knobTag != -1 ? getKnob(knobTag) : nullptr;
+    auto parameterText = [&](const ItemRemap* remap) {
+        char buffer[32] = {};
+        getParameterDisplay(parameterIndex, value, buffer, static_cast<int32_t>(sizeof buffer), remap);
+        buffer[sizeof buffer - 1] = '\0';
+        return std::string(buffer);
+    };
+
+    if (menu && (knobTag == -1 || knob)) {
+        std::string text;
+        if (knob) {
+            const int32_t entries = menu->getNbEntries();
+            const int32_t count = itemCount == -1 ? entries : itemCount;
+            if (count >= 1) {
+                knob->setValue(value * 1000.0f / static_cast<float>(count));
+                if (parameterIndex != -1)
+                    text = parameterText(nullptr);
+                else if (!(itemCount != -1 && item >= entries))
+                    menu->setCurrent(item, false, &text);
+            }
+        } else {
+            if (parameterIndex != -1) {
+                text = parameterText(valueMap);
+                menu->setCurrent(item, false);
+            } else {
+                menu->setCurrent(item, false, &text);
+            }
+        }
+        // Long menu entries such as "mono 1 - Portamento Retrig" show only their name.
+        if ((menu->getStyle() & kShortTitleStyle) && text.size() >= 3) {
+            const std::size_t cut = text.find(" - ");
+            if (cut != std::string::npos)
+                text.resize(cut);
+        }
+        display->setText(text);
+    }
+
+    if (redrawNow) {
+        display->invalidate();
+    } else {
+        for (int32_t i = 0; i < display->getCellCount(); ++i)
+            if (vstgui::CMovieBitmap* cell = display->getCell(i))
+                cell->setDirty();
+    }
 }
 
 } // namespace orvik

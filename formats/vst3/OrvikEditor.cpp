@@ -7,6 +7,7 @@
 #include "formats/vst3/PlugProcessor.h"
 #include "formats/vst3/VST3_EffectBaseImpl.h"
 #include "formats/vst3/ViewRunLoop.h"
+#include "panels/PanelFactory.h"
 #include "platform/gui/CVSTGUITimer.h"
 #include "platform/gui/IMouseObserver.h"
 #include "presets/Chunk.h"
@@ -213,6 +214,13 @@ void OrvikEditor::beginEdit(int32_t index) {
 void OrvikEditor::endEdit(int32_t index) {
     if (processor_ && index >= 0)
         processor_->endEdit(static_cast<vst3::ParamID>(index));
+}
+
+Section* OrvikEditor::newSection(EffectBase* sectionEffect, int32_t slot, int32_t baseTag, const vstgui::CRect& rect,
+                                 vstgui::CFrame* target, vstgui::CBitmap* background) {
+    if (Section* panel = createPanel(*this, sectionEffect, slot, baseTag, rect, target, background))
+        return panel;
+    return EditorBase::newSection(sectionEffect, slot, baseTag, rect, target, background);
 }
 
 bool OrvikEditor::rebuildViews(vstgui::CFrame* target) {

@@ -79,6 +79,8 @@ public:
     bool isOpen() override { return frame != nullptr; }
     vstgui::CFrame* getFrame() const override { return frame; }
     void resizeHostView(vstgui::CFrame* frame, const vstgui::CRect& rect) override;
+    Section* newSection(EffectBase* effect, int32_t slot, int32_t baseTag, const vstgui::CRect& rect,
+                        vstgui::CFrame* frame, vstgui::CBitmap* background) override;
 
     // Opens the frame in the parent window; false when the window cannot be made.
     bool open(void* parent);

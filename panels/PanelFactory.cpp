@@ -1,0 +1,42 @@
+#include "panels/PanelFactory.h"
+
+#include "editor/EditorBase.h"
+#include "editor/Section.h"
+
+namespace orvik {
+
+Section* createPanel(EditorBase& editor, EffectBase* effect, int32_t slot, int32_t baseTag, const vstgui::CRect& rect,
+                     vstgui::CFrame* frame, vstgui::CBitmap* background) {
+    (void)editor;
+    (void)effect;
+    (void)baseTag;
+    (void)rect;
+    (void)frame;
+    (void)background;
+    switch (slot) {
+    // Common bar (slot 0).
+
+    // Oscillator selector, mixer and pages (slots 1 to 6).
+
+    // Filter (slot 7).
+
+    // Lower page selector (slot 8) and matrix pages (slots 20 to 24).
+
+    // Envelopes (slots 9, 10, 14, 15) and LFOs (slots 11, 12, 16, 17).
+
+    // Step sequencers (slots 13, 18) and arpeggiator (slot 19).
+
+    // Effect selector and pages (slots 25 to 30).
+
+    // Output (slot 31).
+
+    // Wheels (slot 32).
+
+    // Performance panel (slot 33).
+
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace orvik
