@@ -7,6 +7,7 @@
 #include "core/events/IEvent.h"
 #include "core/events/IEventBus.h"
 #include "core/events/PresetEvents.h"
+#include "editor/CheckForUpdateAnimationTarget.h"
 #include "editor/EffectBase.h"
 #include "editor/KnobDragMouseObserver.h"
 #include "editor/Section.h"
@@ -38,6 +39,11 @@ int EditorBase::process(IEvent* event) {
     case OnFrameActivateEvent::kId:
         if (vstgui::CFrame* frame = getFrame())
             frame->setFocusView(getCommonBar());
+        break;
+    case CheckForUpdateEvent::kId:
+        // The check runs as the message dialog's animation.
+        if (core)
+            showUpdateCheck(core->getEventBus());
         break;
     case CloseAsyncMessageDialogEvent::kId:
         postToEditor(ToUIMessage{ToUIMessage::CloseMessageDialog, 0, 0.0f});
