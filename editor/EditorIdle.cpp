@@ -37,7 +37,8 @@ int EditorBase::process(IEvent* event) {
         return 0;
     switch (event->getType()) {
     case OnFrameActivateEvent::kId:
-        if (vstgui::CFrame* frame = getFrame())
+        // An open dialog keeps the keys: typing into it goes on after a switch of windows.
+        if (vstgui::CFrame* frame = getFrame(); frame && !frame->getModalView())
             frame->setFocusView(getCommonBar());
         break;
     case CheckForUpdateEvent::kId:

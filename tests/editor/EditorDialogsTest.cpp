@@ -10,6 +10,7 @@
 #include "editor/TextEditDialog.h"
 #include "platform/gui/Animation.h"
 #include "platform/gui/dialogs/FileSelectorDialog.h"
+#include "platform/gui/text/CTextEdit.h"
 #include "platform/kit/Codec.h"
 
 #include <fstream>
@@ -127,6 +128,20 @@ TEST_F(EditorDialogsTest, TheMessageAndTextDialogsLieOverTheDialogsThatAskThroug
     click(dialogIn<MessageBoxDialog>(kMessageDialogSlot)->getButton(MessageBoxDialog::kYes));
     EXPECT_TRUE(info->showsDefaultIcon());
     EXPECT_EQ(shownDialogs(), std::vector<int32_t> {kPresetInfoDialogSlot});
+}
+
+TEST_F(EditorDialogsTest, ActivatingTheWindowFocusesTheCommonBarUnlessADialogHoldsTheKeys) {
+    post(OnFrameActivateEvent(true));
+    EXPECT_EQ(frame->getFocusView(), editor->getCommonBar());
+
+    post(ShowTextEditDialogEvent("Old", "Name", 15, nullptr, "Rename"));
+    auto* field = dialogIn<TextEditDialog>(kTextDialogSlot)->getTextField();
+    ASSERT_EQ(frame->getFocusView(), field);
+    post(OnFrameActivateEvent(true));
+    EXPECT_EQ(frame->getFocusView(), field);
+    key(vstgui::VKEY_RETURN);
+    ASSERT_EQ(answers().size(), 1u);
+    EXPECT_EQ(answers()[0].result, dialogResult::Yes) << "Return still reaches the dialog";
 }
 
 TEST_F(EditorDialogsTest, ACheckForUpdateRunsInTheMessageDialogUntilEscape) {
