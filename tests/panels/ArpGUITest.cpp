@@ -1,10 +1,7 @@
-#include "PanelTestSupport.h"
+#include "StepPanelTestSupport.h"
 
 #include "editor/CSymbolDisplay.h"
 #include "panels/ArpGUI.h"
-#include "platform/gui/controls/CAnimKnob.h"
-#include "platform/gui/controls/CMovieBitmap.h"
-#include "platform/gui/controls/COnOffButton.h"
 #include "platform/gui/menus/COptionMenu.h"
 
 namespace orvik::test {
@@ -14,61 +11,35 @@ constexpr int32_t kBase = 650;
 constexpr float kItem = 0.001001001f;
 
 // The arpeggiator page on screen: slot 19 is page 6 of the lower row B.
-class ArpGUITest : public PanelFixture {
+class ArpGUITest : public StepPanelFixture {
 protected:
-    void show(int32_t scale = 1, int32_t theme = 0) {
-        *panels->lowerPageBField() = 5;
-        build(theme, scale);
-        // The core tells an open editor about host changes.
-        bool rebuild = false;
-        core->applyUIMessage(PluginBase::FromUI{PluginBase::FromUI::EditorAttached, 0, 1.0}, rebuild);
-    }
+    void show(int32_t scale = 1, int32_t theme = 0) { showPages(0, 5, scale, theme); }
     ArpGUI* arp() { return panel<ArpGUI>(19); }
-    vstgui::CControl* control(int32_t tag) {
-        if (vstgui::CControl* c = arp()->getKnob(tag))
-            return c;
-        return arp()->getOnOffButton(tag);
-    }
-    // A click at a spot of a control given as fractions of its rectangle: on a knob,
-    // straight above the centre is the middle of its travel.
-    void clickOn(int32_t tag, double fx, double fy) {
-        vstgui::CControl* c = control(tag);
-        ASSERT_NE(c, nullptr) << "tag " << tag;
-        const vstgui::CRect r = c->getViewSize();
-        vstgui::CPoint p(r.left + r.getWidth() * fx, r.top + r.getHeight() * fy);
-        c->getParentView()->localToFrame(p);
-        click(p.x, p.y);
-    }
+    void clickOn(int32_t tag, Spot at) { StepPanelFixture::clickOn(control(arp(), tag), at); }
     std::string noteShown(int32_t k) { return arp()->getSymbolDisplay(ArpGUI::kFirstNoteText + k)->getText(); }
-    std::vector<int32_t> litLamps() {
-        std::vector<int32_t> steps;
-        for (int32_t k = 0; k < ArpGUI::kSteps; ++k)
-            if (arp()->getMovieBitmap(ArpGUI::kFirstLamp + k)->getValue() > 0.5f)
-                steps.push_back(k);
-        return steps;
-    }
+    std::vector<int32_t> litLamps() { return StepPanelFixture::litLamps(arp(), ArpGUI::kFirstLamp); }
 };
 
 TEST_F(ArpGUITest, ControlsSendTheirParametersThroughTheWindow) {
     struct Case {
         const char* what;
         int32_t tag;
-        double fx, fy;
+        Spot at;
         int32_t offset;
         float want;
     };
     const Case cases[] = {
-        {"on", ArpGUI::kOn, 0.5, 0.5, 0, 1.f},
-        {"gate length", ArpGUI::kGate, 0.5, 0.0, 1, 0.5f},
-        {"swing, left end of the dial", ArpGUI::kSwing, 0.05, 0.5, 3, 1.f / 6.f},
-        {"velocity of step 1", ArpGUI::kFirstVelocity, 0.5, 0.0, 8, 0.5f},
-        {"velocity of step 16", ArpGUI::kFirstVelocity + 15, 0.95, 0.5, 23, 5.f / 6.f},
-        {"hold of step 9", ArpGUI::kFirstHold + 8, 0.5, 0.5, 32, 1.f},
-        {"note of step 5", ArpGUI::kFirstNoteKnob + 4, 0.05, 0.5, 44, 1.f / 6.f},
+        {"on", ArpGUI::kOn, kMiddle, 0, 1.f},
+        {"gate length", ArpGUI::kGate, kTop, 1, 0.5f},
+        {"swing, left end of the dial", ArpGUI::kSwing, kLeft, 3, 1.f / 6.f},
+        {"velocity of step 1", ArpGUI::kFirstVelocity, kTop, 8, 0.5f},
+        {"velocity of step 16", ArpGUI::kFirstVelocity + 15, kRight, 23, 5.f / 6.f},
+        {"hold of step 9", ArpGUI::kFirstHold + 8, kMiddle, 32, 1.f},
+        {"note of step 5", ArpGUI::kFirstNoteKnob + 4, kLeft, 44, 1.f / 6.f},
     };
     show();
     for (const Case& c : cases) {
-        clickOn(c.tag, c.fx, c.fy);
+        clickOn(c.tag, c.at);
         EXPECT_NEAR(parameter(kBase + c.offset), c.want, 1e-6) << c.what;
     }
     // The note text follows its drag area: trunc(48.99 / 6) - 24.
@@ -125,7 +96,7 @@ TEST_F(ArpGUITest, HostValuesShowOnTheirControls) {
     for (const Case& c : cases) {
         hostSets(kBase + c.offset, c.value);
         if (c.tag >= 0) {
-            EXPECT_FLOAT_EQ(control(c.tag)->getValue(), c.value) << "offset " << c.offset;
+            EXPECT_FLOAT_EQ(control(arp(), c.tag)->getValue(), c.value) << "offset " << c.offset;
         }
         if (c.display >= 0) {
             EXPECT_EQ(arp()->getSymbolDisplay(c.display)->getText(), c.text) << "offset " << c.offset;
@@ -162,7 +133,7 @@ TEST_F(ArpGUITest, BuildsAndDrawsAtEveryScale) {
         show(scale, scale - 1);
         ASSERT_NE(arp(), nullptr);
         EXPECT_EQ(noteShown(0), "  0");
-        render();
+        keepRender("arpeggiator-scale" + std::to_string(scale));
     }
 }
 

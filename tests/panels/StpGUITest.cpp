@@ -1,14 +1,9 @@
-#include "PanelTestSupport.h"
+#include "StepPanelTestSupport.h"
 
 #include "editor/CSymbolDisplay.h"
 #include "editor/CWaveDisplay.h"
 #include "editor/CXypad.h"
 #include "panels/StpGUI.h"
-#include "platform/gui/controls/CAnimKnob.h"
-#include "platform/gui/controls/CKickButton.h"
-#include "platform/gui/controls/CMovieBitmap.h"
-#include "platform/gui/controls/COnOffButton.h"
-#include "platform/gui/controls/CSwitchBase.h"
 #include "platform/gui/menus/COptionMenu.h"
 
 #include <cmath>
@@ -19,56 +14,17 @@ namespace {
 
 constexpr float kItem = 0.001001001f;
 
-// Where a click on a knob lands on its dial: straight up is the middle of its travel,
-// the left and right ends of the horizontal are 1/6 and 5/6 of it.
-struct Spot {
-    double fx, fy;
-};
-constexpr Spot kTop{0.5, 0.0};
-constexpr Spot kLeft{0.05, 0.5};
-constexpr Spot kRight{0.95, 0.5};
-
 // Both sequencers' pages on screen: slot 13 is page 5 of the lower row A, slot 18
 // page 5 of row B.
-class StpGUITest : public PanelFixture {
+class StpGUITest : public StepPanelFixture {
 protected:
-    void show(int32_t scale = 1, int32_t theme = 0) {
-        *panels->lowerPageAField() = 4;
-        *panels->lowerPageBField() = 4;
-        build(theme, scale);
-        // The core tells an open editor about host changes.
-        bool rebuild = false;
-        core->applyUIMessage(PluginBase::FromUI{PluginBase::FromUI::EditorAttached, 0, 1.0}, rebuild);
-    }
+    void show(int32_t scale = 1, int32_t theme = 0) { showPages(4, 4, scale, theme); }
     StpGUI* stp(int32_t slot) { return panel<StpGUI>(slot); }
     static int32_t base(int32_t slot) { return slot == 13 ? 442 : 546; }
-
-    vstgui::CControl* control(int32_t slot, int32_t tag) {
-        StpGUI* p = stp(slot);
-        if (vstgui::CControl* c = p->getKnob(tag))
-            return c;
-        if (vstgui::CControl* c = p->getOnOffButton(tag))
-            return c;
-        if (vstgui::CControl* c = p->getKickButton(tag))
-            return c;
-        if (vstgui::CControl* c = p->getVerticalSwitch(tag))
-            return c;
-        if (IXyPad* pad = p->getXyPad(tag))
-            return pad->padControl();
-        return nullptr;
-    }
-    // A click at a spot of a control, in window pixels.
-    void clickOn(vstgui::CView* view, Spot at, int32_t buttons = vstgui::kLButton) {
-        const vstgui::CRect r = view->getViewSize();
-        vstgui::CPoint p(r.left + r.getWidth() * at.fx, r.top + r.getHeight() * at.fy);
-        view->getParentView()->localToFrame(p);
-        click(p.x, p.y, buttons);
-    }
     void clickOn(int32_t slot, int32_t tag, Spot at, int32_t buttons = vstgui::kLButton) {
-        vstgui::CControl* c = control(slot, tag);
-        ASSERT_NE(c, nullptr) << "tag " << tag;
-        clickOn(c, at, buttons);
+        StepPanelFixture::clickOn(control(stp(slot), tag), at, buttons);
     }
+    using StepPanelFixture::clickOn;
     // The host gives a step its shape; the panel follows at its next idle call.
     void hostShapesStep(int32_t slot, int32_t k, float start, float end, float x, float y, float repeats = 0.f,
                         float hold = 0.f) {
@@ -79,13 +35,8 @@ protected:
         panels->onIdle();
         panels->onIdle();
     }
-    bool lit(int32_t slot, int32_t tag) { return stp(slot)->getMovieBitmap(tag)->getValue() > 0.5f; }
     std::vector<int32_t> litLamps(int32_t slot, int32_t firstTag) {
-        std::vector<int32_t> steps;
-        for (int32_t k = 0; k < StpGUI::kSteps; ++k)
-            if (lit(slot, firstTag + k))
-                steps.push_back(k);
-        return steps;
+        return StepPanelFixture::litLamps(stp(slot), firstTag);
     }
 };
 
@@ -102,10 +53,10 @@ TEST_F(StpGUITest, ControlsSendTheirParametersThroughTheWindow) {
     const Case cases[] = {
         {"rate knob, free running", StpGUI::kRate, kTop, 80, 0.5f, -1, 0.f},
         {"rate knob stands for the division when synced", StpGUI::kRate, kTop, 81, 21 * 0.5f * 0.001f, -1, kItem},
-        {"mono", StpGUI::kMono, {0.5, 0.5}, 85, 1.f, -1, -1},
-        {"retrigger (on by default)", StpGUI::kRetrigger, {0.5, 0.5}, 86, 0.f, -1, -1},
-        {"loop (on by default)", StpGUI::kLoop, {0.5, 0.5}, 87, 0.f, -1, -1},
-        {"hold of the selected step", StpGUI::kHold, {0.5, 0.5}, 88, 1.f, -1, -1},
+        {"mono", StpGUI::kMono, kMiddle, 85, 1.f, -1, -1},
+        {"retrigger (on by default)", StpGUI::kRetrigger, kMiddle, 86, 0.f, -1, -1},
+        {"loop (on by default)", StpGUI::kLoop, kMiddle, 87, 0.f, -1, -1},
+        {"hold of the selected step", StpGUI::kHold, kMiddle, 88, 1.f, -1, -1},
         {"third of four repeats", StpGUI::kRepeats, {0.5, 0.6}, 64, 2.f / 3.f, -1, -1},
         {"start level of step 3", StpGUI::kFirstStartKnob + 2, kTop, 2, 0.5f, 2, -1},
         {"end level of step 16", StpGUI::kFirstEndKnob + 15, kLeft, 31, 1.f / 6.f, 15, -1},
@@ -386,7 +337,7 @@ TEST_F(StpGUITest, CopyPasteAndReverse) {
         return std::vector<float>{parameter(442 + k), parameter(442 + 32 + k), parameter(442 + 48 + k),
                                   parameter(442 + 16 + k), parameter(442 + 64 + k), parameter(442 + 88 + k)};
     };
-    auto press = [&](int32_t tag) { clickOn(13, tag, {0.5, 0.5}); };
+    auto press = [&](int32_t tag) { clickOn(13, tag, kMiddle); };
     // The pad hands its y back through its fraction from the top, a rounding away.
     auto expectNear = [](const std::vector<float>& got, const std::vector<float>& want, const char* what) {
         ASSERT_EQ(got.size(), want.size());
@@ -449,6 +400,17 @@ TEST_F(StpGUITest, ModifierClickOnAStepKnobSelectsItAndMovesThePad) {
     EXPECT_EQ(p->controlModifierClicked(p->getOnOffButton(StpGUI::kMono), vstgui::kRButton), 0);
 }
 
+TEST_F(StpGUITest, UndoOfAPadMovePutsTheControlPointBack) {
+    show();
+    clickOn(18, StpGUI::kCurvePad, {0.25, 0.25 + 1.0 / 55});
+    EXPECT_NEAR(parameter(546 + 32), 0.25f, 1e-6);
+    EXPECT_NEAR(parameter(546 + 48), 0.75f, 1e-6);
+    panels->getEffect()->undo();
+    EXPECT_NEAR(parameter(546 + 32), 0.5f, 1e-6);
+    EXPECT_NEAR(parameter(546 + 48), 0.5f, 1e-6);
+    EXPECT_FLOAT_EQ(stp(18)->segment(0).controlX, 0.5f);
+}
+
 // The engine's step reaches the lamps through the display block at the idle tick;
 // positions outside the 16 steps change nothing.
 TEST_F(StpGUITest, PlayPositionsLightTheirLamps) {
@@ -492,7 +454,7 @@ TEST_F(StpGUITest, CurvesFillTheirDisplaysAtEveryScale) {
         for (const auto& [from, to] : segments)
             ASSERT_TRUE(std::isfinite(from.y) && std::isfinite(to.y));
         EXPECT_FALSE(p->getWaveDisplay(StpGUI::kPreview)->getSegments().empty());
-        render();
+        keepRender("step-sequencers-scale" + std::to_string(c.scale));
     }
 }
 
