@@ -2,6 +2,9 @@
 
 #include "editor/EditorBase.h"
 #include "editor/Section.h"
+#include "panels/OscGUI.h"
+#include "panels/OscMixer.h"
+#include "panels/OscSelector.h"
 
 namespace orvik {
 
@@ -17,6 +20,12 @@ Section* createPanel(EditorBase& editor, EffectBase* effect, int32_t slot, int32
     // Common bar (slot 0).
 
     // Oscillator selector, mixer and pages (slots 1 to 6).
+    case 1: return new OscSelector(effect, slot, baseTag, rect, frame, background);
+    case 2: return new OscMixer(effect, slot, baseTag, rect, frame, background);
+    case 3:
+    case 4:
+    case 5:
+    case 6: return new OscGUI(effect, slot, baseTag, rect, frame, background);
 
     // Filter (slot 7).
 
