@@ -3,6 +3,9 @@
 #include "editor/EditorBase.h"
 #include "editor/Section.h"
 #include "panels/ArpGUI.h"
+#include "panels/OscGUI.h"
+#include "panels/OscMixer.h"
+#include "panels/OscSelector.h"
 #include "panels/StpGUI.h"
 
 namespace orvik {
@@ -19,6 +22,12 @@ Section* createPanel(EditorBase& editor, EffectBase* effect, int32_t slot, int32
     // Common bar (slot 0).
 
     // Oscillator selector, mixer and pages (slots 1 to 6).
+    case 1: return new OscSelector(effect, slot, baseTag, rect, frame, background);
+    case 2: return new OscMixer(effect, slot, baseTag, rect, frame, background);
+    case 3:
+    case 4:
+    case 5:
+    case 6: return new OscGUI(effect, slot, baseTag, rect, frame, background);
 
     // Filter (slot 7).
 
