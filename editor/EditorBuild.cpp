@@ -11,6 +11,7 @@
 #include "editor/SectionTable.h"
 #include "platform/gui/CBitmap.h"
 #include "platform/gui/CFrame.h"
+#include "platform/gui/menus/MenuLook.h"
 
 #include <algorithm>
 #include <utility>
@@ -83,6 +84,11 @@ bool EditorBase::buildViews(vstgui::CFrame* frame, bool showPerformancePanel, in
     preloadBitmaps(skinTheme, guiScale);
 
     setZoom(zoomForScale(guiScale));
+    if (frame) {
+        vstgui::MenuLook look = vstgui::MenuLook::forTheme(skinTheme);
+        look.zoom = zoom;
+        vstgui::MenuLook::setForFrame(frame, look);
+    }
     if (frame) {
         const vstgui::CRect size = getEditorSize();
         frame->setSize(size.getWidth(), size.getHeight());
