@@ -3,6 +3,9 @@
 #include "editor/EditorBase.h"
 #include "editor/Section.h"
 #include "panels/ArpGUI.h"
+#include "panels/FltGUI.h"
+#include "panels/ModLSelector.h"
+#include "panels/MtxGUI.h"
 #include "panels/OscGUI.h"
 #include "panels/OscMixer.h"
 #include "panels/OscSelector.h"
@@ -30,8 +33,18 @@ Section* createPanel(EditorBase& editor, EffectBase* effect, int32_t slot, int32
     case 6: return new OscGUI(effect, slot, baseTag, rect, frame, background);
 
     // Filter (slot 7).
+    case 7:
+        return new FltGUI(effect, slot, baseTag, rect, frame, background);
 
     // Lower page selector (slot 8) and matrix pages (slots 20 to 24).
+    case 8:
+        return new ModLSelector(effect, slot, baseTag, rect, frame, background);
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+        return new MtxGUI(effect, slot, baseTag, rect, frame, background);
 
     // Envelopes (slots 9, 10, 14, 15) and LFOs (slots 11, 12, 16, 17).
 
