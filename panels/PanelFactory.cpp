@@ -2,6 +2,7 @@
 
 #include "editor/EditorBase.h"
 #include "editor/Section.h"
+#include "panels/McrGUI.h"
 
 namespace orvik {
 
@@ -33,6 +34,8 @@ Section* createPanel(EditorBase& editor, EffectBase* effect, int32_t slot, int32
     // Wheels (slot 32).
 
     // Performance panel (slot 33).
+    case 33:
+        return new McrGUI(effect, slot, baseTag, rect, frame, background);
 
     default:
         return nullptr;
