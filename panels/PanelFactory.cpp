@@ -4,6 +4,7 @@
 #include "editor/Section.h"
 #include "panels/ArpGUI.h"
 #include "panels/FltGUI.h"
+#include "panels/McrGUI.h"
 #include "panels/ModLSelector.h"
 #include "panels/MtxGUI.h"
 #include "panels/OscGUI.h"
@@ -62,6 +63,8 @@ Section* createPanel(EditorBase& editor, EffectBase* effect, int32_t slot, int32
     // Wheels (slot 32).
 
     // Performance panel (slot 33).
+    case 33:
+        return new McrGUI(effect, slot, baseTag, rect, frame, background);
 
     default:
         return nullptr;

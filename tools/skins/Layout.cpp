@@ -297,14 +297,8 @@ std::vector<SectionLayout> buildSections()
              {601, 98, 188, 0}, {601, 98, 245, 0}, {601, 99, 411, 1}, {705, 24, 303},
              text(27, 307, "Equal"), {711, 24, 375}, text(31, 384, " 0"), {712, 59, 375},
              text(63, 384, " 0"), {401, 23, 349, 1}};
-        Placement undo{439, 13, 25, 0};
-        undo.srcX = resources::atlas::kUndo.x;
-        undo.srcW = resources::atlas::kUndo.width;
-        Placement redo{439, 62, 25, 2};
-        redo.srcX = resources::atlas::kRedo.x;
-        redo.srcW = resources::atlas::kRedo.width;
-        c.push_back(undo);
-        c.push_back(redo);
+        c.push_back({439, 13, 25, 0});
+        c.push_back({438, 62, 25, 2});
         s.push_back(std::move(l));
     }
     // In the order the editor stacks them: pages under their selectors.
