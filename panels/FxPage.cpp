@@ -5,6 +5,7 @@
 #include "platform/gui/controls/CAnimKnob.h"
 #include "platform/gui/controls/COnOffButton.h"
 #include "platform/gui/menus/COptionMenu.h"
+#include "presets/Bank.h"
 
 #include <algorithm>
 #include <memory>
@@ -65,6 +66,11 @@ void FxPage::showList(float value, bool redrawNow) {
     showMenuValue(list->menuTag, list->knobTag, list->displayTag, value, -1, -1, nullptr, redrawNow);
 }
 
+float FxPage::currentValue(int32_t index) {
+    Bank* bank = getBank();
+    return bank ? bank->parameterDescriptor(index)->value : getParameter(index);
+}
+
 bool FxPage::isSynced() const {
     vstgui::COnOffButton* button = getOnOffButton(syncTag);
     return button && button->getValue() >= 0.5f;
@@ -76,7 +82,7 @@ void FxPage::updateSync(bool synced, bool redraw) {
         if (!knob)
             continue;
         const int32_t index = baseParameterIndex + (synced ? t.syncedOffset : t.freeOffset);
-        const float value = getParameter(index);
+        const float value = currentValue(index);
         knob->setParameterIndex(index);
         knob->setValue(synced ? value * 1000.0f / kTempoDivisions : value);
         if (redraw)

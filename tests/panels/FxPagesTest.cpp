@@ -42,27 +42,11 @@ TEST_F(FxPagesTest, ControlsSendTheirParameterAndShowTheHostsValue) {
     };
     float input = 0.1f;
     for (const Case& c : cases) {
-        SCOPED_TRACE("slot " + std::to_string(c.slot) + " tag " + std::to_string(c.tag));
+        SCOPED_TRACE("slot " + std::to_string(c.slot));
         showSlot(c.slot);
-        Section* s = section(c.slot);
-        ASSERT_TRUE(s->isVisible());
-        if (vstgui::CAnimKnob* knob = s->getKnob(c.tag)) {
-            EXPECT_EQ(knob->getParameterIndex(), c.index);
-            input = input > 0.85f ? 0.1f : input + 0.07f;
-            turn(knob, input);
-            EXPECT_NEAR(parameter(c.index), input, 1e-4);
-            hostSets(c.index, 0.9f);
-            EXPECT_FLOAT_EQ(knob->getValue(), 0.9f);
-        } else {
-            vstgui::COnOffButton* button = s->getOnOffButton(c.tag);
-            ASSERT_NE(button, nullptr);
-            EXPECT_EQ(button->getParameterIndex(), c.index);
-            const float before = button->getValue();
-            clickOn(button);
-            EXPECT_FLOAT_EQ(parameter(c.index), 1.0f - before);
-            hostSets(c.index, before);
-            EXPECT_FLOAT_EQ(button->getValue(), before);
-        }
+        ASSERT_TRUE(section(c.slot)->isVisible());
+        input = input > 0.85f ? 0.1f : input + 0.07f;
+        checkControl(section(c.slot), c.tag, c.index, input, input);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace orvik::test {
 
@@ -49,6 +50,28 @@ protected:
     // Shows an effect page (0 shaper ... 4 reverb) with the selector's tab.
     void showEffectPage(int32_t page) {
         pick(section(kSelectorSlot)->getHorizontalSwitch(5), page, 5);
+    }
+    // A knob turned to input sends `sent` and then follows the host; an on/off button
+    // pressed flips its parameter and follows the host back. Both stand for index.
+    void checkControl(Section* s, int32_t tag, int32_t index, float input, float sent) {
+        SCOPED_TRACE("tag " + std::to_string(tag) + " input " + std::to_string(input));
+        vstgui::CControl* control = s->getKnob(tag);
+        if (!control)
+            control = s->getOnOffButton(tag);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->getParameterIndex(), index);
+        if (auto* knob = dynamic_cast<vstgui::CAnimKnob*>(control)) {
+            turn(knob, input);
+            EXPECT_NEAR(parameter(index), sent, 1e-5);
+            hostSets(index, 0.15f);
+            EXPECT_FLOAT_EQ(knob->getValue(), 0.15f);
+            return;
+        }
+        const float before = control->getValue();
+        clickOn(control);
+        EXPECT_FLOAT_EQ(parameter(index), 1.0f - before);
+        hostSets(index, before);
+        EXPECT_FLOAT_EQ(control->getValue(), before);
     }
     std::string text(int32_t slot, int32_t displayTag) {
         CSymbolDisplay* display = section(slot)->getSymbolDisplay(displayTag);

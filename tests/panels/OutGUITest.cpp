@@ -34,7 +34,7 @@ TEST_F(OutGUITest, ControlsSendTheirParameterAndShowTheHostsValue) {
         int32_t tag;
         float input;
         int32_t index;
-        float sent; // -1: a button, which flips
+        float sent; // buttons flip whatever the input
     };
     const Case cases[] = {
         {0, 0.3f, 7, 0.3f},       {2, 0.8f, 9, 0.8f},       {1, 0.2f, 8, 0.2f},
@@ -44,25 +44,7 @@ TEST_F(OutGUITest, ControlsSendTheirParameterAndShowTheHostsValue) {
         {8, 0, 712, -1},          {9, 0, 713, -1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("tag " + std::to_string(c.tag) + " input " + std::to_string(c.input));
-        if (c.sent >= 0) {
-            vstgui::CAnimKnob* knob = out()->getKnob(c.tag);
-            ASSERT_NE(knob, nullptr);
-            EXPECT_EQ(knob->getParameterIndex(), c.index);
-            turn(knob, c.input);
-            EXPECT_NEAR(parameter(c.index), c.sent, 1e-5);
-            hostSets(c.index, 0.15f);
-            EXPECT_FLOAT_EQ(knob->getValue(), 0.15f);
-        } else {
-            vstgui::COnOffButton* button = out()->getOnOffButton(c.tag);
-            ASSERT_NE(button, nullptr);
-            EXPECT_EQ(button->getParameterIndex(), c.index);
-            const float before = button->getValue();
-            clickOn(button);
-            EXPECT_FLOAT_EQ(parameter(c.index), 1.0f - before);
-            hostSets(c.index, before);
-            EXPECT_FLOAT_EQ(button->getValue(), before);
-        }
+        checkControl(out(), c.tag, c.index, c.input, c.sent);
     }
 }
 
@@ -169,7 +151,8 @@ TEST_F(OutGUITest, ResponseCurveFlatAndClipped) {
     EXPECT_FLOAT_EQ(out()->curve()[out()->curve().size() / 2], -0.5f);
 }
 
-// The curve is redrawn once on the next idle after a change, then the panel stops asking.
+// The curve is redrawn once on the next idle after a change, the host's or the user's,
+// then the panel stops asking.
 TEST_F(OutGUITest, CurveRedrawsOnceAfterAChange) {
     setFlat();
     EXPECT_FALSE(out()->wantsIdle());
@@ -177,6 +160,12 @@ TEST_F(OutGUITest, CurveRedrawsOnceAfterAChange) {
     panels->onIdle();
     EXPECT_FALSE(out()->wantsIdle());
     EXPECT_FLOAT_EQ(out()->curve().front(), -0.5f);
+    // The user's change shows at once, before the processing side has taken it over.
+    turn(out()->getKnob(5), 0.0f);
+    EXPECT_TRUE(out()->wantsIdle());
+    panels->onIdle();
+    EXPECT_FLOAT_EQ(out()->curve().front(), 0.5f);
+    EXPECT_FALSE(out()->wantsIdle());
 }
 
 } // namespace
