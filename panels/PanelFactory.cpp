@@ -3,13 +3,20 @@
 #include "editor/EditorBase.h"
 #include "editor/Section.h"
 #include "panels/ArpGUI.h"
+#include "panels/ChrGUI.h"
+#include "panels/DelGUI.h"
 #include "panels/FltGUI.h"
+#include "panels/FxSelector.h"
 #include "panels/McrGUI.h"
 #include "panels/ModLSelector.h"
 #include "panels/MtxGUI.h"
 #include "panels/OscGUI.h"
 #include "panels/OscMixer.h"
 #include "panels/OscSelector.h"
+#include "panels/OutGUI.h"
+#include "panels/PhsGUI.h"
+#include "panels/RevGUI.h"
+#include "panels/ShpGUI.h"
 #include "panels/StpGUI.h"
 
 namespace orvik {
@@ -57,8 +64,15 @@ Section* createPanel(EditorBase& editor, EffectBase* effect, int32_t slot, int32
         return new ArpGUI(effect, slot, baseTag, rect, frame, background);
 
     // Effect selector and pages (slots 25 to 30).
+    case 25: return new FxSelector(effect, slot, baseTag, rect, frame, background);
+    case 26: return new ShpGUI(effect, slot, baseTag, rect, frame, background);
+    case 27: return new PhsGUI(effect, slot, baseTag, rect, frame, background);
+    case 28: return new ChrGUI(effect, slot, baseTag, rect, frame, background);
+    case 29: return new DelGUI(effect, slot, baseTag, rect, frame, background);
+    case 30: return new RevGUI(effect, slot, baseTag, rect, frame, background);
 
     // Output (slot 31).
+    case 31: return new OutGUI(effect, slot, baseTag, rect, frame, background);
 
     // Wheels (slot 32).
 

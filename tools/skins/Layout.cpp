@@ -255,14 +255,18 @@ std::vector<SectionLayout> buildSections()
             l.controls.push_back({432, 2.0 + 34 * i, 20, i == 1 ? 0 : 1});
         s.push_back(std::move(l));
     }
-    {
-        SectionLayout l{"effect page", {16, 17, 18, 19, 20}, {709, 80, 196, 216}};
+    // Each effect page has its own captions. The contact sheet paints them in turn, so
+    // the shaper, with its controls, comes last.
+    for (int32_t page = 4; page >= 0; --page) {
+        SectionLayout l{"effect page", {16 + page}, {709, 80, 196, 216}};
         l.titleBox = {8, 6, 80, 12};
-        l.labels = effectLabels();
-        auto& c = l.controls;
-        c = {{301, 16, 69, 40}, {301, 73, 69, 20}, {301, 130, 69, 62}, {301, 73, 138, 50},
-             {301, 16, 138, 0}, {301, 130, 138, 31}, {417, 99, 27, 0}, {418, 142, 27, 1}};
-        listMenu(c, 18, 22, "soft");
+        l.labels = effectLabels(page);
+        if (page == 0) {
+            auto& c = l.controls;
+            c = {{301, 16, 69, 40}, {301, 73, 69, 20}, {301, 130, 69, 62}, {301, 73, 138, 50},
+                 {301, 16, 138, 0}, {301, 130, 138, 31}, {417, 99, 27, 0}, {418, 142, 27, 1}};
+            listMenu(c, 18, 22, "soft");
+        }
         s.push_back(std::move(l));
     }
     {
