@@ -2,9 +2,11 @@
 
 #include "editor/EditorBase.h"
 #include "editor/Section.h"
+#include "panels/ArpGUI.h"
 #include "panels/FltGUI.h"
 #include "panels/ModLSelector.h"
 #include "panels/MtxGUI.h"
+#include "panels/StpGUI.h"
 
 namespace orvik {
 
@@ -38,6 +40,11 @@ Section* createPanel(EditorBase& editor, EffectBase* effect, int32_t slot, int32
     // Envelopes (slots 9, 10, 14, 15) and LFOs (slots 11, 12, 16, 17).
 
     // Step sequencers (slots 13, 18) and arpeggiator (slot 19).
+    case 13:
+    case 18:
+        return new StpGUI(effect, slot, baseTag, rect, frame, background);
+    case 19:
+        return new ArpGUI(effect, slot, baseTag, rect, frame, background);
 
     // Effect selector and pages (slots 25 to 30).
 
