@@ -18,7 +18,6 @@ class FltGUITest : public PanelFixture {
 protected:
     void SetUp() override {
         build();
-        attachEditor(*core);
         flt = panel<FltGUI>(kSlot);
         ASSERT_NE(flt, nullptr);
     }

@@ -20,12 +20,6 @@ class FxPanelFixture : public PanelFixture {
 protected:
     static constexpr int32_t kSelectorSlot = 25;
 
-    // The core tells an attached editor about the host's changes only.
-    FxPanelFixture() {
-        core->postFromUI(PluginBase::FromUI{PluginBase::FromUI::EditorAttached, 0, 1.0});
-        applyToCore();
-    }
-
     // A view's rectangle in window pixels.
     static vstgui::CRect onWindow(vstgui::CView* view) {
         vstgui::CRect r = view->getViewSize();

@@ -33,9 +33,6 @@ protected:
     void SetUp() override { buildPanel(0, 1); }
 
     void buildPanel(int32_t theme, int32_t scale) {
-        // The host's values reach an open editor only.
-        bool rebuild = false;
-        core->applyUIMessage(PluginBase::FromUI{PluginBase::FromUI::EditorAttached, 0, 1.0}, rebuild);
         build(theme, scale, true);
         perf = panel<McrGUI>(33);
         ASSERT_NE(perf, nullptr);

@@ -19,7 +19,6 @@ class MtxGUITest : public PanelFixture {
 protected:
     void SetUp() override {
         build();
-        attachEditor(*core);
     }
     MtxGUI* page(int32_t slot) {
         MtxGUI* p = panel<MtxGUI>(slot);

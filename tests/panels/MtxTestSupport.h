@@ -31,13 +31,6 @@ inline void pickEntry(vstgui::COptionMenu* menu, int32_t top, int32_t sub = -1) 
         menu->choose(menu->getEntry(top)->getSubmenu(), sub);
 }
 
-// The core tells an attached editor about the host's changes only; the offscreen build
-// never sends the attach message a host adapter's editor sends when it opens.
-inline void attachEditor(PluginBase& core) {
-    bool rebuild = false;
-    core.applyUIMessage(PluginBase::FromUI{PluginBase::FromUI::EditorAttached, 0, 1.0}, rebuild);
-}
-
 // A list item as the registry holds it.
 inline float listValue(int32_t item) { return static_cast<float>(item * 0.001001001); }
 

@@ -19,11 +19,6 @@ inline constexpr KnobPress kKnobPresses[] = {{0.02, 0.5, 1.0f / 6.0f}, {0.5, 0.0
 // own width and height, wherever the build placed it at the current theme and scale.
 class OscPanelFixture : public PanelFixture {
 protected:
-    // The window is open, as a host shows it: the core tells the editor about host changes.
-    OscPanelFixture() {
-        bool rebuild = false;
-        core->applyUIMessage(PluginBase::FromUI{FromUIMessage::EditorAttached, 0, 1.0}, rebuild);
-    }
     vstgui::CPoint pointIn(Section* owner, vstgui::CView* control, double fx = 0.5, double fy = 0.5) {
         const vstgui::CRect s = owner->getViewSize();
         const vstgui::CRect c = control->getViewSize();

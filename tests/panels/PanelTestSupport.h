@@ -37,6 +37,9 @@ protected:
     PanelFixture() {
         panels = new PanelEditor(core.get());
         panels->setEffect(new Impl(core.get(), panels));
+        // The window is open, as a host shows it: the core tells the editor about host changes.
+        bool rebuild = false;
+        core->applyUIMessage(PluginBase::FromUI{FromUIMessage::EditorAttached, 0, 1.0}, rebuild);
     }
     ~PanelFixture() override {
         if (frame) {

@@ -35,9 +35,6 @@ protected:
         *panels->lowerPageAField() = pageA;
         *panels->lowerPageBField() = pageB;
         build(theme, scale);
-        // The core tells an open editor about host changes.
-        bool rebuild = false;
-        core->applyUIMessage(PluginBase::FromUI{PluginBase::FromUI::EditorAttached, 0, 1.0}, rebuild);
     }
     // The control of a section under a tag, whatever its kind; null when there is none.
     static vstgui::CControl* control(Section* s, int32_t tag) {
