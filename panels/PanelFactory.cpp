@@ -2,6 +2,8 @@
 
 #include "editor/EditorBase.h"
 #include "editor/Section.h"
+#include "panels/CmnGUI.h"
+#include "panels/WhlGUI.h"
 
 namespace orvik {
 
@@ -15,6 +17,8 @@ Section* createPanel(EditorBase& editor, EffectBase* effect, int32_t slot, int32
     (void)background;
     switch (slot) {
     // Common bar (slot 0).
+    case 0:
+        return new CmnGUI(effect, slot, baseTag, rect, frame, background);
 
     // Oscillator selector, mixer and pages (slots 1 to 6).
 
@@ -31,6 +35,8 @@ Section* createPanel(EditorBase& editor, EffectBase* effect, int32_t slot, int32
     // Output (slot 31).
 
     // Wheels (slot 32).
+    case 32:
+        return new WhlGUI(effect, slot, baseTag, rect, frame, background);
 
     // Performance panel (slot 33).
 
