@@ -5,6 +5,7 @@
 #include "editor/Section.h"
 #include "platform/gui/CBitmap.h"
 #include "platform/gui/CFrame.h"
+#include "platform/gui/menus/MenuLook.h"
 #include "platform/gui/IMouseObserver.h"
 #include "platform/gui/Resources.h"
 #include "resources/SkinRegistry.h"
@@ -133,8 +134,10 @@ void EditorBase::showParameter(int32_t index) {
 }
 
 void EditorBase::init(vstgui::CFrame* frame) {
-    if (frame)
+    if (frame) {
         frame->removeAll(true);
+        vstgui::MenuLook::clearForFrame(frame);
+    }
     sections.fill(nullptr);
     sectionByParameter.fill(nullptr);
 }

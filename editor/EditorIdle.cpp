@@ -7,6 +7,7 @@
 #include "core/events/IEvent.h"
 #include "core/events/IEventBus.h"
 #include "core/events/PresetEvents.h"
+#include "editor/CheckForUpdateAnimationTarget.h"
 #include "editor/EffectBase.h"
 #include "editor/ICommonBar.h"
 #include "editor/KnobDragMouseObserver.h"
@@ -37,8 +38,14 @@ int EditorBase::process(IEvent* event) {
         return 0;
     switch (event->getType()) {
     case OnFrameActivateEvent::kId:
-        if (vstgui::CFrame* frame = getFrame())
+        // An open dialog keeps the keys: typing into it goes on after a switch of windows.
+        if (vstgui::CFrame* frame = getFrame(); frame && !frame->getModalView())
             frame->setFocusView(getCommonBar());
+        break;
+    case CheckForUpdateEvent::kId:
+        // The check runs as the message dialog's animation.
+        if (core)
+            showUpdateCheck(core->getEventBus());
         break;
     case CloseAsyncMessageDialogEvent::kId:
         postToEditor(ToUIMessage{ToUIMessage::CloseMessageDialog, 0, 0.0f});

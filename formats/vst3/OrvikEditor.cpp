@@ -10,6 +10,7 @@
 #include "panels/PanelFactory.h"
 #include "platform/gui/CVSTGUITimer.h"
 #include "platform/gui/IMouseObserver.h"
+#include "platform/gui/menus/MenuLook.h"
 #include "presets/Chunk.h"
 #include "workspace/PresetManagerModel.h"
 
@@ -144,6 +145,7 @@ void OrvikEditor::close() {
             old->unregisterMouseObserver(knobDragObserver.get());
             knobDragObserver.reset();
         }
+        vstgui::MenuLook::clearForFrame(old);
         old->close();
         old->forget();
     }

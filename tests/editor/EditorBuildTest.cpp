@@ -4,6 +4,7 @@
 #include "core/events/PresetEvents.h"
 #include "editor/SectionTable.h"
 #include "platform/gui/CFrame.h"
+#include "platform/gui/menus/MenuLook.h"
 #include "presets/Chunk.h"
 
 #include <algorithm>
@@ -121,10 +122,20 @@ TEST_P(EditorLayoutTest, SectionsSitWhereThePanelAndScalePutThem) {
     EXPECT_NE(build->getSection(7)->getBackground(), nullptr);
     EXPECT_GT(build->getSection(7)->getViewSize().getWidth(), 0);
     EXPECT_EQ(build->getSectionForParameter(101), build->getSection(7));
+    // Open menus take the theme's colours at the editor's zoom.
+    EXPECT_EQ(vstgui::MenuLook::ofFrame(frame).zoom, z);
 }
 
 INSTANTIATE_TEST_SUITE_P(PanelAndScale, EditorLayoutTest,
                          ::testing::Combine(::testing::Bool(), ::testing::Values(1, 2, 3)));
+
+TEST_F(EditorBuildTest, MenusTakeTheThemesLookUntilTheViewsGo) {
+    core->getChunk()->setThemeId(3);
+    buildWith(false, 1);
+    EXPECT_EQ(vstgui::MenuLook::ofFrame(frame).panel, vstgui::MenuLook::forTheme(3).panel);
+    build->init(frame);
+    EXPECT_EQ(vstgui::MenuLook::ofFrame(frame).panel, vstgui::MenuLook::forTheme(0).panel);
+}
 
 TEST_F(EditorBuildTest, OscillatorSelectorAt150PercentCutsTowardsZero) {
     buildWith(false, 2);

@@ -1,7 +1,9 @@
 #include "ControlTestSupport.h"
 
 #include "editor/CSymbolDisplay.h"
+#include "platform/gui/controls/CAnimKnob.h"
 #include "platform/gui/controls/CMovieBitmap.h"
+#include "platform/gui/menus/COptionMenu.h"
 
 namespace orvik::test {
 namespace {
@@ -117,6 +119,52 @@ TEST_F(SymbolDisplayTest, WithoutItsStripADisplayHasNoCells) {
     display.setText("safe", true);
     display.invalidate();
     EXPECT_EQ(section->getNbViews(), 0u);
+}
+
+// A list value keeps its menu, stepped knob and read-out in step.
+TEST_F(SymbolDisplayTest, MenuValuesShowTheirEntryInTheDisplay) {
+    CSymbolDisplay* display = makeDisplay(12);
+    vstgui::COptionMenu* menu = section->addOptionMenu(705, "Zero One Two Three Four Five Six Seven ", 0, 0, 3, 0, true);
+    const ItemRemap threeToSeven{{3, 7}};
+    const float item3 = 3.0f / 999.0f;
+    struct Case {
+        float value;
+        int32_t itemCount;
+        const ItemRemap* map;
+        const char* shown;
+    } cases[] = {
+        {item3, -1, nullptr, "Three"},
+        {item3, -1, &threeToSeven, "Seven"},
+        {9.0f / 999.0f, 4, nullptr, ""},
+        {item3, 0, nullptr, ""},
+    };
+    // Without a knob the menu alone tells the entry.
+    section->showMenuValue(3, -1, 12, item3, -1, -1, nullptr, true);
+    EXPECT_EQ(display->getText(), "Three");
+    section->showMenuValue(3, -1, 12, item3, -1, -1, &threeToSeven, true);
+    EXPECT_EQ(display->getText(), "Seven");
+    section->showMenuValue(3, -1, 12, item3, -1, -1, nullptr, true);
+    EXPECT_EQ(menu->getCurrentIndex(), 3) << "the shown entry becomes current";
+
+    // With a stepped knob, items beyond the menu under a count and a count of 0 show nothing.
+    vstgui::CAnimKnob* knob = section->addKnob(301, 63, 40, 0, 4, -1);
+    for (const Case& c : cases) {
+        section->showMenuValue(3, 4, 12, c.value, -1, c.itemCount, c.map, false);
+        EXPECT_EQ(display->getText(), c.shown) << c.shown;
+    }
+    section->showMenuValue(3, 4, 12, item3, -1, 8, nullptr, true);
+    EXPECT_FLOAT_EQ(knob->getValue(), item3 * 1000.0f / 8.0f) << "the knob steps through the items";
+}
+
+// Entries named "name - explanation" show only their name where the menu asks for it.
+TEST_F(SymbolDisplayTest, ShortTitleMenusShowTheNameBeforeTheDash) {
+    CSymbolDisplay* display = makeDisplay(20);
+    vstgui::COptionMenu* menu = section->addOptionMenu(705, "poly mono_1_-_Portamento_Retrig ", 0, 0, 3, 0, true);
+    section->showMenuValue(3, -1, 12, 1.0f / 999.0f, -1, -1, nullptr, true);
+    EXPECT_EQ(display->getText(), "mono 1 - Portamento Retrig");
+    menu->setStyle(menu->getStyle() | kShortTitleStyle);
+    section->showMenuValue(3, -1, 12, 1.0f / 999.0f, -1, -1, nullptr, true);
+    EXPECT_EQ(display->getText(), "mono 1");
 }
 
 } // namespace
