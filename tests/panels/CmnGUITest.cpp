@@ -165,24 +165,24 @@ TEST_F(CmnGUITest, MainMenuItems) {
         opened.push_back(address);
         return true;
     });
-    std::string dialogText;
-    int32_t dialogId = -1;
+    // The message dialog the editor builds may answer a request with posts of its own:
+    // only the first request after each pick is the bar's.
+    std::vector<std::pair<std::string, int32_t>> requests;
     int32_t updateButtons = -1;
-    EventRecorder events(bus(), {ShowMessageDialogEvent::kId, CheckForUpdateEvent::kId, UpdateDialogButtonsEvent::kId,
-                                 OnResetMidiMapEvent::kId},
+    EventRecorder events(bus(), {CheckForUpdateEvent::kId, UpdateDialogButtonsEvent::kId, OnResetMidiMapEvent::kId},
                          [&](IEvent* event) {
-                             if (event->getType() == ShowMessageDialogEvent::kId) {
-                                 auto* show = static_cast<ShowMessageDialogEvent*>(event);
-                                 dialogText = show->text();
-                                 dialogId = show->dialogId();
-                             } else if (event->getType() == UpdateDialogButtonsEvent::kId) {
+                             if (event->getType() == UpdateDialogButtonsEvent::kId)
                                  updateButtons = static_cast<UpdateDialogButtonsEvent*>(event)->buttons();
-                             }
                          });
+    EventRecorder dialogs(bus(), {ShowMessageDialogEvent::kId}, [&](IEvent* event) {
+        auto* show = static_cast<ShowMessageDialogEvent*>(event);
+        requests.emplace_back(show->text(), show->dialogId());
+    });
 
     mainMenu->choose(mainMenu, CmnGUI::kAboutItem);
-    EXPECT_EQ(dialogText, "Tolvar Orvik. Version: 1.5.21-x64 (build 5399).");
-    EXPECT_EQ(dialogId, 0);
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front(), std::make_pair(std::string("Tolvar Orvik. Version: 1.5.21-x64 (build 5399)."), 0));
+    requests.clear();
     mainMenu->choose(mainMenu, CmnGUI::kCheckForUpdateItem);
     EXPECT_EQ(updateButtons, 2);
     mainMenu->choose(mainMenu, CmnGUI::kWebSiteItem);
@@ -190,9 +190,11 @@ TEST_F(CmnGUITest, MainMenuItems) {
 
     // The reset asks first; only a yes to that very dialog resets the table.
     learnTable()->setAssignment(5, 300);
+    requests.clear();
     mainMenu->choose(mainMenu, CmnGUI::kResetMidiLearnItem);
-    EXPECT_EQ(dialogText, "Do you really want to reset MIDI map?");
-    EXPECT_EQ(dialogId, CmnGUI::kResetMidiMapDialogId);
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front(),
+              std::make_pair(std::string("Do you really want to reset MIDI map?"), CmnGUI::kResetMidiMapDialogId));
     struct Answer {
         int32_t result;
         int32_t dialog;
@@ -203,9 +205,8 @@ TEST_F(CmnGUITest, MainMenuItems) {
         bus()->post(&answer);
         EXPECT_EQ(learnTable()->getAssignment(5) != 300, a.resets) << a.result << " " << a.dialog;
     }
-    EXPECT_EQ(events.types, (std::vector<int>{ShowMessageDialogEvent::kId, CheckForUpdateEvent::kId,
-                                              UpdateDialogButtonsEvent::kId, ShowMessageDialogEvent::kId,
-                                              OnResetMidiMapEvent::kId}));
+    EXPECT_EQ(events.types,
+              (std::vector<int>{CheckForUpdateEvent::kId, UpdateDialogButtonsEvent::kId, OnResetMidiMapEvent::kId}));
 
     // Undo takes back the last edit.
     const float glide = parameter(5);

@@ -21,8 +21,8 @@ std::vector<Label> wheelsLabels()
 {
     using namespace whllayout;
     return {{"TIME", labelBelow(303, kGlideKnob.x, kGlideKnob.y, 4)},
-            {"BEND UP", labelAbove(708, kBendUpMenu.x, kBendUpMenu.y, 6)},
-            {"BEND DN", labelAbove(708, kBendDownMenu.x, kBendDownMenu.y, 6)}};
+            {"BEND+", labelAbove(708, kBendUpMenu.x, kBendUpMenu.y, 6)},
+            {"BEND-", labelAbove(708, kBendDownMenu.x, kBendDownMenu.y, 6)}};
 }
 
 } // namespace orvik::skins
