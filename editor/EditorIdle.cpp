@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace orvik {
 
@@ -227,12 +228,23 @@ void EditorBase::onIdle() {
     ToUIMessage message;
     while (displayBlock && coreToEditor && coreToEditor->tryTake(message))
         handleMessage(message);
+    if (displayBlock)
+        showPlayPositions(*displayBlock);
     if (!frame)
         return;
     if (rebuildRequested)
         rebuildNow(frame);
     rebuildRequested = false;
     frame->idle();
+}
+
+void EditorBase::showPlayPositions(const DisplayBlock& block) {
+    const std::pair<int32_t, int32_t> positions[] = {{kStepSequencer1Slot, block.stepper1Step},
+                                                     {kStepSequencer2Slot, block.stepper2Step},
+                                                     {kArpeggiatorSlot, block.arpStep}};
+    for (const auto& [slot, step] : positions)
+        if (Section* page = sections[static_cast<std::size_t>(slot)])
+            page->setPlayPosition(step);
 }
 
 void EditorBase::notePlayed() {

@@ -12,6 +12,7 @@
 #include "editor/InvisibleKickButton.h"
 #include "editor/QuickPresetSaveDialog.h"
 #include "panels/CmnGUILayout.h"
+#include "panels/OscSelector.h"
 #include "platform/gui/CFrame.h"
 #include "platform/gui/controls/COnOffButton.h"
 #include "platform/gui/controls/CRockerSwitch.h"
@@ -50,6 +51,7 @@ constexpr float kMeterFallPerRedraw = 0.1f;
 constexpr int32_t kTextLength = 32;
 constexpr int32_t kLastParameter = 724;
 constexpr int32_t kYes = 2;
+constexpr int32_t kOscSelectorSlot = 1;
 
 // Entries of the options submenu, separators counted.
 constexpr int32_t kThemeCount = 5;
@@ -272,8 +274,12 @@ void CmnGUI::valueChanged(vstgui::CControl* control) {
         break;
     }
     case Tag::kInitButton:
-        if (v != 0.0f)
+        if (v != 0.0f) {
             postInitPreset();
+            // The init sound starts from the first oscillator.
+            if (auto* selector = dynamic_cast<OscSelector*>(getSection(kOscSelectorSlot)))
+                selector->selectPage(0);
+        }
         break;
     case Tag::kLearnButton:
         if (MidiLearnTable* learn = getMidiLearnTable()) {

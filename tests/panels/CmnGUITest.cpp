@@ -8,6 +8,7 @@
 #include "editor/CSymbolDisplay.h"
 #include "editor/QuickPresetSaveDialog.h"
 #include "panels/CmnGUI.h"
+#include "panels/OscSelector.h"
 #include "platform/gui/controls/CAnimKnob.h"
 #include "platform/gui/controls/CKickButton.h"
 #include "platform/gui/controls/COnOffButton.h"
@@ -407,8 +408,13 @@ TEST_F(CmnGUITest, PresetButtons) {
         EXPECT_FLOAT_EQ(bar()->getOnOffButton(CmnGUI::kBrowserButton)->getValue(), shown ? 1.0f : 0.0f);
     }
     EXPECT_EQ(visibility, (std::vector<bool>{true, false}));
+    // Init brings the first oscillator's page to the front.
+    auto* oscillators = panel<OscSelector>(1);
+    ASSERT_NE(oscillators, nullptr);
+    oscillators->selectPage(2);
     clickOn(bar()->getKickButton(CmnGUI::kInitButton));
     EXPECT_EQ(events.types.back(), OnInitPresetEvent::kId);
+    EXPECT_EQ(oscillators->shownPage(), 0);
 
     // With presets to browse the rocker takes the browser button's place.
     model->browseList.resize(2);
