@@ -9,6 +9,7 @@
 #include "core/events/PresetEvents.h"
 #include "editor/CheckForUpdateAnimationTarget.h"
 #include "editor/EffectBase.h"
+#include "editor/ICommonBar.h"
 #include "editor/KnobDragMouseObserver.h"
 #include "editor/Section.h"
 #include "editor/SectionTable.h"
@@ -82,8 +83,11 @@ void EditorBase::applyLoadedPreset(const Preset& preset) {
         bank->loadIntoCurrent(preset, false);
     }
     postToCore(FromUIMessage{FromUIMessage::ReloadPreset, 0, 0.0});
-    // The controls follow one tick later, from the core's values.
-    if (core)
+    // The common bar shows the new name and refreshes every control on its next idle run;
+    // without one the controls follow one tick later, from the core's values.
+    if (auto* bar = dynamic_cast<ICommonBar*>(getCommonBar()))
+        bar->setPendingPresetAction(0);
+    else if (core)
         core->requestEditorRefresh();
 }
 
@@ -130,6 +134,10 @@ void EditorBase::handleMessage(const ToUIMessage& message) {
         break;
     case ToUIMessage::ControllerMoved:
         showParameter(message.index);
+        break;
+    case ToUIMessage::MidiLearnChanged:
+        if (auto* bar = dynamic_cast<ICommonBar*>(getCommonBar()))
+            bar->onMidiLearnChanged();
         break;
     case ToUIMessage::SetGuiScale:
         guiScale = static_cast<int32_t>(message.value);

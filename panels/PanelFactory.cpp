@@ -4,6 +4,7 @@
 #include "editor/Section.h"
 #include "panels/ArpGUI.h"
 #include "panels/ChrGUI.h"
+#include "panels/CmnGUI.h"
 #include "panels/DelGUI.h"
 #include "panels/FltGUI.h"
 #include "panels/FxSelector.h"
@@ -18,6 +19,7 @@
 #include "panels/RevGUI.h"
 #include "panels/ShpGUI.h"
 #include "panels/StpGUI.h"
+#include "panels/WhlGUI.h"
 
 namespace orvik {
 
@@ -31,6 +33,8 @@ Section* createPanel(EditorBase& editor, EffectBase* effect, int32_t slot, int32
     (void)background;
     switch (slot) {
     // Common bar (slot 0).
+    case 0:
+        return new CmnGUI(effect, slot, baseTag, rect, frame, background);
 
     // Oscillator selector, mixer and pages (slots 1 to 6).
     case 1: return new OscSelector(effect, slot, baseTag, rect, frame, background);
@@ -75,6 +79,8 @@ Section* createPanel(EditorBase& editor, EffectBase* effect, int32_t slot, int32
     case 31: return new OutGUI(effect, slot, baseTag, rect, frame, background);
 
     // Wheels (slot 32).
+    case 32:
+        return new WhlGUI(effect, slot, baseTag, rect, frame, background);
 
     // Performance panel (slot 33).
     case 33:

@@ -1,15 +1,28 @@
 #include "tools/skins/Labels.h"
 
+#include "panels/CmnGUILayout.h"
+#include "panels/WhlGUILayout.h"
+
 // Captions of the common bar and the wheels.
 
 namespace orvik::skins {
 
-// The bar carries the instrument's name between the learn button and the meters.
+// The bar's pictures carry their own words; the instrument's name fills the gap between
+// the learn button (60 wide) and the meters' well.
 std::vector<Label> commonBarLabels()
 {
-    return {{"ORVIK", {730, 9, 84, 20}, Align::Centre, LabelStyle::Logo}};
+    using namespace cmnlayout;
+    const double left = kLearnButton.x + 60 + 7;
+    const double right = kMeterLeft - 8;
+    return {{"ORVIK", {left, 9, right - left, 20}, Align::Centre, LabelStyle::Logo}};
 }
 
-std::vector<Label> wheelsLabels() { return {}; }
+std::vector<Label> wheelsLabels()
+{
+    using namespace whllayout;
+    return {{"TIME", labelBelow(303, kGlideKnob.x, kGlideKnob.y, 4)},
+            {"BEND+", labelAbove(708, kBendUpMenu.x, kBendUpMenu.y, 6)},
+            {"BEND-", labelAbove(708, kBendDownMenu.x, kBendDownMenu.y, 6)}};
+}
 
 } // namespace orvik::skins
