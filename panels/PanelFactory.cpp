@@ -2,6 +2,8 @@
 
 #include "editor/EditorBase.h"
 #include "editor/Section.h"
+#include "panels/EnvGUI.h"
+#include "panels/LfoGUI.h"
 
 namespace orvik {
 
@@ -23,6 +25,16 @@ Section* createPanel(EditorBase& editor, EffectBase* effect, int32_t slot, int32
     // Lower page selector (slot 8) and matrix pages (slots 20 to 24).
 
     // Envelopes (slots 9, 10, 14, 15) and LFOs (slots 11, 12, 16, 17).
+    case 9:
+    case 10:
+    case 14:
+    case 15:
+        return new EnvGUI(effect, slot, baseTag, rect, frame, background);
+    case 11:
+    case 12:
+    case 16:
+    case 17:
+        return new LfoGUI(effect, slot, baseTag, rect, frame, background);
 
     // Step sequencers (slots 13, 18) and arpeggiator (slot 19).
 
