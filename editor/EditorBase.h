@@ -156,6 +156,8 @@ private:
     void handleMessage(const ToUIMessage& message);
     void refreshAllParameters();
     void rebuildNow(vstgui::CFrame* frame);
+    // Lights the steps the engine plays on the sequencer and arpeggiator pages.
+    void showPlayPositions(const DisplayBlock& block);
     void storeHistory();
     // Guards the common bar's show-parameter against coming back here.
     bool showingParameter = false;

@@ -5,10 +5,14 @@
 #include "core/events/EditorEvents.h"
 #include "core/events/IEventBus.h"
 #include "core/events/PresetEvents.h"
+#include "editor/ConfigDialog.h"
+#include "editor/DialogChooser.h"
+#include "editor/EditPresetInfoSectionDialog.h"
 #include "editor/EffectBase.h"
 #include "editor/KnobDragMouseObserver.h"
 #include "editor/Section.h"
 #include "editor/SectionTable.h"
+#include "editor/TextEditDialog.h"
 #include "platform/gui/CBitmap.h"
 #include "platform/gui/CFrame.h"
 #include "platform/gui/menus/MenuLook.h"
@@ -54,7 +58,26 @@ Section* EditorBase::createSection(EffectBase* sectionEffect, int32_t slot, int3
 
 Section* EditorBase::newSection(EffectBase* sectionEffect, int32_t slot, int32_t baseTag, const vstgui::CRect& rect,
                                 vstgui::CFrame* frame, vstgui::CBitmap* background) {
-    return new Section(sectionEffect, slot, baseTag, rect, frame, background);
+    // The dialogs answer their own show requests on the bus; the editor only makes them
+    // and hands them the toolkit's file selector.
+    switch (slot) {
+    case kTextDialogSlot:
+        return new TextEditDialog(sectionEffect, slot, baseTag, rect, frame, background);
+    case kMessageDialogSlot:
+        return new MessageBoxDialog(sectionEffect, slot, baseTag, rect, frame, background);
+    case kPresetInfoDialogSlot: {
+        auto* dialog = new EditPresetInfoSectionDialog(sectionEffect, slot, baseTag, rect, frame, background);
+        dialog->setFileChooser(toolkitPathChooser(frame, "PNG image", "png"));
+        return dialog;
+    }
+    case kConfigDialogSlot: {
+        auto* dialog = new ConfigDialog(sectionEffect, slot, baseTag, rect, frame, background);
+        dialog->setFolderChooser(toolkitPathChooser(frame));
+        return dialog;
+    }
+    default:
+        return new Section(sectionEffect, slot, baseTag, rect, frame, background);
+    }
 }
 
 bool EditorBase::buildViews(vstgui::CFrame* frame, bool showPerformancePanel, int32_t newTheme, int32_t scale) {
@@ -148,7 +171,8 @@ bool EditorBase::buildViews(vstgui::CFrame* frame, bool showPerformancePanel, in
     // The dialogs cover the window's background picture and stay hidden until shown.
     const double dialogWidth = frameBackground ? cut(frameBackground->getWidth() / zoom) : 0;
     const double dialogHeight = frameBackground ? cut(frameBackground->getHeight() / zoom) : 0;
-    for (int32_t slot : {37, 38, 35, 36, 39}) {
+    // The message and text dialogs lie over the preset info and settings dialogs, which ask through them.
+    for (int32_t slot : {kPresetInfoDialogSlot, kConfigDialogSlot, kTextDialogSlot, kMessageDialogSlot, 39}) {
         const SectionPlace& p = places[static_cast<std::size_t>(slot)];
         Section* dialog = createSection(effect.get(), slot, p.baseTag, frame, zoom, performancePanel, 0, 0, -1, true,
                                         dialogWidth, dialogHeight, true);
@@ -170,7 +194,7 @@ bool EditorBase::buildViews(vstgui::CFrame* frame, bool showPerformancePanel, in
     if (core) {
         IEventBus* bus = core->getEventBus();
         for (int id : {OnPresetLoadedEvent::kId, CloseAsyncMessageDialogEvent::kId, OnFrameActivateEvent::kId,
-                       OnSetPresetInitValuesEvent::kId})
+                       OnSetPresetInitValuesEvent::kId, CheckForUpdateEvent::kId})
             bus->subscribe(id, this);
     }
     return true;

@@ -7,6 +7,7 @@
 #include "core/events/IEvent.h"
 #include "core/events/IEventBus.h"
 #include "core/events/PresetEvents.h"
+#include "editor/CheckForUpdateAnimationTarget.h"
 #include "editor/EffectBase.h"
 #include "editor/KnobDragMouseObserver.h"
 #include "editor/Section.h"
@@ -20,6 +21,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace orvik {
 
@@ -36,8 +38,14 @@ int EditorBase::process(IEvent* event) {
         return 0;
     switch (event->getType()) {
     case OnFrameActivateEvent::kId:
-        if (vstgui::CFrame* frame = getFrame())
+        // An open dialog keeps the keys: typing into it goes on after a switch of windows.
+        if (vstgui::CFrame* frame = getFrame(); frame && !frame->getModalView())
             frame->setFocusView(getCommonBar());
+        break;
+    case CheckForUpdateEvent::kId:
+        // The check runs as the message dialog's animation.
+        if (core)
+            showUpdateCheck(core->getEventBus());
         break;
     case CloseAsyncMessageDialogEvent::kId:
         postToEditor(ToUIMessage{ToUIMessage::CloseMessageDialog, 0, 0.0f});
@@ -212,12 +220,23 @@ void EditorBase::onIdle() {
     ToUIMessage message;
     while (displayBlock && coreToEditor && coreToEditor->tryTake(message))
         handleMessage(message);
+    if (displayBlock)
+        showPlayPositions(*displayBlock);
     if (!frame)
         return;
     if (rebuildRequested)
         rebuildNow(frame);
     rebuildRequested = false;
     frame->idle();
+}
+
+void EditorBase::showPlayPositions(const DisplayBlock& block) {
+    const std::pair<int32_t, int32_t> positions[] = {{kStepSequencer1Slot, block.stepper1Step},
+                                                     {kStepSequencer2Slot, block.stepper2Step},
+                                                     {kArpeggiatorSlot, block.arpStep}};
+    for (const auto& [slot, step] : positions)
+        if (Section* page = sections[static_cast<std::size_t>(slot)])
+            page->setPlayPosition(step);
 }
 
 void EditorBase::notePlayed() {

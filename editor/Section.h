@@ -88,6 +88,12 @@ public:
     // A page selector is handed the editor whose pages it switches once the build has made
     // them (the section table and the page choices that outlive a rebuild).
     virtual void attachPages(EditorBase& editor) { (void)editor; }
+    // The step the engine plays, handed to the sequencer and arpeggiator pages by the
+    // editor's idle tick; true when the page lit another step.
+    virtual bool setPlayPosition(int32_t step) {
+        (void)step;
+        return false;
+    }
 
     int32_t getSlot() const { return slot; }
     int32_t getBaseParameterIndex() const { return baseParameterIndex; }

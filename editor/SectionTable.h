@@ -29,6 +29,10 @@ struct SectionPlace {
 
 inline constexpr int32_t kPerformancePanelSlot = 33;
 inline constexpr int32_t kBrowserSlot = 34;
+inline constexpr int32_t kTextDialogSlot = 35;
+inline constexpr int32_t kMessageDialogSlot = 36;
+inline constexpr int32_t kPresetInfoDialogSlot = 37;
+inline constexpr int32_t kConfigDialogSlot = 38;
 inline constexpr int32_t kStepSequencer1Slot = 13;
 inline constexpr int32_t kStepSequencer2Slot = 18;
 inline constexpr int32_t kArpeggiatorSlot = 19;

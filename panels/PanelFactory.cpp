@@ -2,8 +2,10 @@
 
 #include "editor/EditorBase.h"
 #include "editor/Section.h"
+#include "panels/ArpGUI.h"
 #include "panels/EnvGUI.h"
 #include "panels/LfoGUI.h"
+#include "panels/StpGUI.h"
 
 namespace orvik {
 
@@ -37,6 +39,11 @@ Section* createPanel(EditorBase& editor, EffectBase* effect, int32_t slot, int32
         return new LfoGUI(effect, slot, baseTag, rect, frame, background);
 
     // Step sequencers (slots 13, 18) and arpeggiator (slot 19).
+    case 13:
+    case 18:
+        return new StpGUI(effect, slot, baseTag, rect, frame, background);
+    case 19:
+        return new ArpGUI(effect, slot, baseTag, rect, frame, background);
 
     // Effect selector and pages (slots 25 to 30).
 
