@@ -3,8 +3,22 @@
 #include "editor/EditorBase.h"
 #include "editor/Section.h"
 #include "panels/ArpGUI.h"
+#include "panels/ChrGUI.h"
+#include "panels/DelGUI.h"
 #include "panels/EnvGUI.h"
+#include "panels/FltGUI.h"
+#include "panels/FxSelector.h"
 #include "panels/LfoGUI.h"
+#include "panels/McrGUI.h"
+#include "panels/ModLSelector.h"
+#include "panels/MtxGUI.h"
+#include "panels/OscGUI.h"
+#include "panels/OscMixer.h"
+#include "panels/OscSelector.h"
+#include "panels/OutGUI.h"
+#include "panels/PhsGUI.h"
+#include "panels/RevGUI.h"
+#include "panels/ShpGUI.h"
 #include "panels/StpGUI.h"
 
 namespace orvik {
@@ -21,10 +35,26 @@ Section* createPanel(EditorBase& editor, EffectBase* effect, int32_t slot, int32
     // Common bar (slot 0).
 
     // Oscillator selector, mixer and pages (slots 1 to 6).
+    case 1: return new OscSelector(effect, slot, baseTag, rect, frame, background);
+    case 2: return new OscMixer(effect, slot, baseTag, rect, frame, background);
+    case 3:
+    case 4:
+    case 5:
+    case 6: return new OscGUI(effect, slot, baseTag, rect, frame, background);
 
     // Filter (slot 7).
+    case 7:
+        return new FltGUI(effect, slot, baseTag, rect, frame, background);
 
     // Lower page selector (slot 8) and matrix pages (slots 20 to 24).
+    case 8:
+        return new ModLSelector(effect, slot, baseTag, rect, frame, background);
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+        return new MtxGUI(effect, slot, baseTag, rect, frame, background);
 
     // Envelopes (slots 9, 10, 14, 15) and LFOs (slots 11, 12, 16, 17).
     case 9:
@@ -46,12 +76,21 @@ Section* createPanel(EditorBase& editor, EffectBase* effect, int32_t slot, int32
         return new ArpGUI(effect, slot, baseTag, rect, frame, background);
 
     // Effect selector and pages (slots 25 to 30).
+    case 25: return new FxSelector(effect, slot, baseTag, rect, frame, background);
+    case 26: return new ShpGUI(effect, slot, baseTag, rect, frame, background);
+    case 27: return new PhsGUI(effect, slot, baseTag, rect, frame, background);
+    case 28: return new ChrGUI(effect, slot, baseTag, rect, frame, background);
+    case 29: return new DelGUI(effect, slot, baseTag, rect, frame, background);
+    case 30: return new RevGUI(effect, slot, baseTag, rect, frame, background);
 
     // Output (slot 31).
+    case 31: return new OutGUI(effect, slot, baseTag, rect, frame, background);
 
     // Wheels (slot 32).
 
     // Performance panel (slot 33).
+    case 33:
+        return new McrGUI(effect, slot, baseTag, rect, frame, background);
 
     default:
         return nullptr;

@@ -29,10 +29,6 @@ constexpr SheetPart kGenerationLogo{28, 0, 30, 12};
 constexpr SheetPart kRowBadge{62, 0, 36, 36};
 constexpr SheetPart kOrnament{102, 0, 74, 8};
 
-// Undo and redo, picture 439: two kick buttons side by side, four 20-pixel states each.
-constexpr SheetPart kUndo{0, 0, 44, 20};
-constexpr SheetPart kRedo{44, 0, 44, 20};
-
 // Rocker switches (401, 413): image 0 shows the right (+, next) half pressed, image 1
 // the rocker at rest, image 2 the left (-, previous) half pressed.
 constexpr int kRockerRightPressed = 0;

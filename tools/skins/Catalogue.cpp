@@ -111,8 +111,8 @@ const std::vector<PictureSpec> kCatalogue = {
     {435, 44, 10, 2, K::Toggle, "SOFT", "output soft at (75, 74)"},
     {436, 36, 18, 2, K::Toggle, "EQ", "equaliser on at (140, 131)"},
     {437, 28, 14, 2, K::LedToggle, "", "spare lamp button"},
-    {438, 28, 14, 2, K::LedToggle, "", "spare lamp button"},
-    {439, 88, 20, 4, K::KickPair, "UNDO|REDO", "undo (13, 25) and redo (62, 25): normal, pressed, disabled, hovered; undo at x 0, redo at x 44, 44 wide"},
+    {438, 44, 20, 4, K::KickExt, "REDO", "redo at (62, 25) of the performance strip: normal, pressed, disabled, hovered"},
+    {439, 44, 20, 4, K::KickExt, "UNDO", "undo at (13, 25) of the performance strip: normal, pressed, disabled, hovered"},
     {440, 48, 20, 2, K::Toggle, "BROWSE", "preset browser button at (158, 12)"},
 
     // Slider handles.

@@ -32,7 +32,7 @@ enum class Kind {
     LedToggle,         // on/off button with a lamp and no caption
     Mute,              // mixer mute
     Kick,              // two images: normal, pressed
-    KickPair,          // undo and redo side by side, four states each
+    KickExt,           // push button with four states: normal, pressed, disabled, hovered
     Lamp,              // round lamp, dark and lit
     LevelLamp,         // mixer activity bar: dark, active, very low
     VuMeter,           // the peak meter's lit bitmap

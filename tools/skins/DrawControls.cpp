@@ -527,15 +527,7 @@ void drawControl(Painter& p, const PictureSpec& s, const Palette& pal, int frame
         break;
     }
     case Kind::Kick: stateButton(p, pal, c, s.caption, frame, kCaptionSize); break;
-    case Kind::KickPair: {
-        auto names = split(s.caption);
-        const resources::atlas::SheetPart parts[2] = {resources::atlas::kUndo,
-                                                      resources::atlas::kRedo};
-        for (size_t i = 0; i < names.size() && i < 2; ++i)
-            stateButton(p, pal, Rect{c.x + parts[i].x, c.y, double(parts[i].width), c.h}.inset(1, 0),
-                        names[i], frame, kCaptionSize);
-        break;
-    }
+    case Kind::KickExt: stateButton(p, pal, c.inset(1, 0), s.caption, frame, kCaptionSize); break;
     case Kind::Lamp:
     case Kind::LevelLamp: lamp(p, pal, s, frame, c, margin); break;
     case Kind::VuMeter: vuMeter(p, pal, c); break;

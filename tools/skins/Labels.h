@@ -22,7 +22,8 @@ std::vector<Label> stepSequencerLabels();
 std::vector<Label> arpeggiatorLabels();
 std::vector<Label> matrixLabels();
 std::vector<Label> effectSelectorLabels();
-std::vector<Label> effectLabels();
+// Page 0 to 4: shaper, phaser, chorus, delay, reverb.
+std::vector<Label> effectLabels(int32_t page);
 std::vector<Label> outputLabels();
 std::vector<Label> wheelsLabels();
 std::vector<Label> performanceLabels();

@@ -1,13 +1,53 @@
 #include "tools/skins/Labels.h"
 
-// Captions of the oscillator selector, mixer and pages.
+#include "panels/OscGUILayout.h"
+#include "panels/OscMixerLayout.h"
+
+// Captions of the oscillator selector, mixer and pages, from the positions the panels
+// place their controls at.
 
 namespace orvik::skins {
 
 std::vector<Label> oscillatorSelectorLabels() { return {}; }
 
-std::vector<Label> mixerLabels() { return {}; }
+std::vector<Label> mixerLabels()
+{
+    namespace mixer = osc_mixer_layout;
+    std::vector<Label> labels;
+    const char* names[4] = {"OSC 1", "OSC 2", "OSC 3", "OSC 4"};
+    // Each name sits right of its mute button, under the level lamp.
+    for (int i = 0; i < 4; ++i)
+        labels.push_back({names[i], {mixer::kMutes[i].x + 16, mixer::kMutes[i].y + 2, 34, 11}, Align::Left});
+    return labels;
+}
 
-std::vector<Label> oscillatorLabels() { return {}; }
+std::vector<Label> oscillatorLabels()
+{
+    namespace page = osc_page_layout;
+    std::vector<Label> labels;
+    auto below = [&](int tag, const char* text) {
+        for (const auto& k : page::kKnobs)
+            if (k.tag == tag)
+                labels.push_back({text, labelBelow(k.bitmap, k.x, k.y)});
+    };
+    below(1, "NOTE");
+    below(2, "FINE");
+    below(3, "CTRL A");
+    below(4, "CTRL B");
+    below(5, "PHASE");
+    below(7, "WT MIX");
+    below(8, "DETUNE");
+    below(12, "DENSITY");
+    below(9, "WIDTH");
+    below(13, "PAN");
+    below(14, "MIX TO");
+    const char* menuNames[] = {"TYPE", "WAVE", "VOICES", "CHORD"};
+    int i = 0;
+    for (const auto& m : page::kMenus)
+        labels.push_back({menuNames[i++], labelAbove(page::kMenuBitmap, m.x, m.y, 0, 10), Align::Left});
+    // The unison group: detune, density and width above the voice and chord menus.
+    labels.push_back({"UNISON", {252, 44, 97, 11}, Align::Left});
+    return labels;
+}
 
 } // namespace orvik::skins

@@ -1,9 +1,32 @@
 #include "tools/skins/Labels.h"
 
-// Captions of the performance panel.
+#include "panels/McrGUILayout.h"
+
+#include <string>
+
+// Captions of the performance panel, under the points the panel places its controls at.
 
 namespace orvik::skins {
 
-std::vector<Label> performanceLabels() { return {}; }
+namespace {
+
+Rect below(const mcr_layout::Spot& spot, double margin = 8) { return labelBelow(spot.picture, spot.x, spot.y, margin); }
+
+} // namespace
+
+std::vector<Label> performanceLabels()
+{
+    namespace L = mcr_layout;
+    std::vector<Label> labels;
+    for (int i = 0; i < 4; ++i)
+        labels.push_back({"MACRO " + std::to_string(i + 1), below(L::kMacro[i])});
+    labels.push_back({"MICROTUNING", labelAbove(L::kTuningMenu.picture, L::kTuningMenu.x, L::kTuningMenu.y, 6)});
+    // The two read-out boxes sit side by side: their captions keep to their own width.
+    labels.push_back({"SEMI", below(L::kTransposeBox, 0)});
+    labels.push_back({"FINE", below(L::kFineBox, 0)});
+    labels.push_back({"BEND", below(L::kBendWheel, 6)});
+    labels.push_back({"MOD", below(L::kModWheel, 6)});
+    return labels;
+}
 
 } // namespace orvik::skins

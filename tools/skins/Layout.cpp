@@ -255,14 +255,18 @@ std::vector<SectionLayout> buildSections()
             l.controls.push_back({432, 2.0 + 34 * i, 20, i == 1 ? 0 : 1});
         s.push_back(std::move(l));
     }
-    {
-        SectionLayout l{"effect page", {16, 17, 18, 19, 20}, {709, 80, 196, 216}};
+    // Each effect page has its own captions. The contact sheet paints them in turn, so
+    // the shaper, with its controls, comes last.
+    for (int32_t page = 4; page >= 0; --page) {
+        SectionLayout l{"effect page", {16 + page}, {709, 80, 196, 216}};
         l.titleBox = {8, 6, 80, 12};
-        l.labels = effectLabels();
-        auto& c = l.controls;
-        c = {{301, 16, 69, 40}, {301, 73, 69, 20}, {301, 130, 69, 62}, {301, 73, 138, 50},
-             {301, 16, 138, 0}, {301, 130, 138, 31}, {417, 99, 27, 0}, {418, 142, 27, 1}};
-        listMenu(c, 18, 22, "soft");
+        l.labels = effectLabels(page);
+        if (page == 0) {
+            auto& c = l.controls;
+            c = {{301, 16, 69, 40}, {301, 73, 69, 20}, {301, 130, 69, 62}, {301, 73, 138, 50},
+                 {301, 16, 138, 0}, {301, 130, 138, 31}, {417, 99, 27, 0}, {418, 142, 27, 1}};
+            listMenu(c, 18, 22, "soft");
+        }
         s.push_back(std::move(l));
     }
     {
@@ -297,14 +301,8 @@ std::vector<SectionLayout> buildSections()
              {601, 98, 188, 0}, {601, 98, 245, 0}, {601, 99, 411, 1}, {705, 24, 303},
              text(27, 307, "Equal"), {711, 24, 375}, text(31, 384, " 0"), {712, 59, 375},
              text(63, 384, " 0"), {401, 23, 349, 1}};
-        Placement undo{439, 13, 25, 0};
-        undo.srcX = resources::atlas::kUndo.x;
-        undo.srcW = resources::atlas::kUndo.width;
-        Placement redo{439, 62, 25, 2};
-        redo.srcX = resources::atlas::kRedo.x;
-        redo.srcW = resources::atlas::kRedo.width;
-        c.push_back(undo);
-        c.push_back(redo);
+        c.push_back({439, 13, 25, 0});
+        c.push_back({438, 62, 25, 2});
         s.push_back(std::move(l));
     }
     // In the order the editor stacks them: pages under their selectors.
