@@ -44,6 +44,7 @@ EnvGUI::EnvGUI(EffectBase* effect, int32_t slot, int32_t baseParameterIndex, con
         addView(button);
         kickButtons[kFirstCurveAreaTag + i] = button;
     }
+    addTargets({kTargetMenuTags[0], kTargetMenuTags[1]}, {kTargetDisplayTags[0], kTargetDisplayTags[1]});
 }
 
 void EnvGUI::valueChanged(vstgui::CControl* control) {
@@ -54,6 +55,9 @@ void EnvGUI::valueChanged(vstgui::CControl* control) {
         offset = knobOffset;
     } else if (tag >= kFirstSliderTag && tag < kFirstSliderTag + kSliderCount) {
         offset = tag - kFirstSliderTag;
+    } else if (const int32_t target = targetOfMenu(tag); target >= 0) {
+        value = targetChosen(target);
+        offset = target == 0 ? kTarget1Offset : kTarget2Offset;
     } else if (tag >= kFirstCurveAreaTag && tag < kFirstCurveAreaTag + kCurveCount) {
         // Only the press steps the curve; the release reports the button's rest value.
         if (value != 1.0f)

@@ -5,6 +5,7 @@
 #include "editor/CWaveDisplay.h"
 #include "engine/wavetables/CycleFormat.h"
 #include "engine/wavetables/WaveTableBank.h"
+#include "panels/DivisionMenu.h"
 #include "panels/LfoGUILayout.h"
 #include "presets/Bank.h"
 
@@ -21,8 +22,6 @@ namespace orvik {
 
 namespace layout = lfolayout;
 
-const std::string_view LfoGUI::kTimeMenuString =
-    "16/1 8/1 4/1 2/1 1/1 3/4 2/3 1/2 3/8 1/3 1/4 3/16 1/6 1/8 3/32 1/12 1/16 3/64 1/24 1/32 1/64 ";
 const std::string_view LfoGUI::kWaveMenuString =
     "Sin Tri Sqr S&H S&G - TriSine Para_1 Para_2 Para_3 Para_4 - Bass_1 Bass_2 Bass_3 Bass_4 Piano_A1 Piano_A2 "
     "Piano_A3 Piano_A4 - Violin_1 Violin_2 Violin_3 Oboe Sitar Bayan_1 Bayan_2 - Guitar_1 Guitar_2 Guitar_3 Organ_1 "
@@ -71,8 +70,9 @@ LfoGUI::LfoGUI(EffectBase* effect, int32_t slot, int32_t baseParameterIndex, con
     addOnOffButton(layout::kMonoButtonId, layout::kMono.x, layout::kMono.y, kMonoButton, b + kMono, offset, 0, 0);
     addSlider(layout::kMorphHandleId, layout::kMorph.x, layout::kMorph.y, layout::kMorphTravel, true, kMorphSlider,
               b + kMorph, false);
+    addTargets({kTarget1Menu, kTarget2Menu}, {kTarget1Text, kTarget2Text});
 
-    addOptionMenu(layout::kListMenuId, kTimeMenuString, layout::kTimeMenu.x, layout::kTimeMenu.y, kTimeMenu,
+    addOptionMenu(layout::kListMenuId, kDivisionMenuString, layout::kTimeMenu.x, layout::kTimeMenu.y, kTimeMenu,
                   kTimeItemsPerColumn, true);
     addKnob(layout::kDragAreaId, 1, layout::kTimeDrag.x, layout::kTimeDrag.y, kTimeDrag, b + kTime);
     registerSymbolDisplay(kTimeText, listText(this, layout::kTimeText, zoom));
@@ -132,6 +132,13 @@ void LfoGUI::valueChanged(vstgui::CControl* control) {
         syncUpdate(value, true);
         offset = kSync;
         break;
+    case kTarget1Menu:
+    case kTarget2Menu: {
+        const int32_t target = targetOfMenu(tag);
+        value = targetChosen(target);
+        offset = target == 0 ? kTarget1Offset : kTarget2Offset;
+        break;
+    }
     default: break;
     }
     if (offset < 0)

@@ -52,7 +52,6 @@ public:
     // The computed waves come first in the wave menu, the table waves after them.
     static constexpr int32_t kFirstTableWaveItem = 5;
 
-    static const std::string_view kTimeMenuString;
     static const std::string_view kWaveMenuString;
 
     LfoGUI(EffectBase* effect, int32_t slot, int32_t baseParameterIndex, const vstgui::CRect& rect,

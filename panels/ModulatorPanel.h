@@ -25,17 +25,23 @@ protected:
 
     // The four knobs; the first amount's reset value is given (-1: the parameter's).
     void addTargetKnobs(float firstAmountDefault);
+    // Both target menus, each with its read-out (display tag) and drop marker; the first
+    // one fills the value maps.
+    void addTargets(const std::array<int32_t, 2>& menuTags, const std::array<int32_t, 2>& displayTags);
 
     // The parameter offset of a target knob tag (0 to 3), else -1.
     static int32_t targetKnobOffset(int32_t tag);
     // The target menu (0 or 1) a tag belongs to, else -1.
     int32_t targetOfMenu(int32_t tag) const;
+    // A target menu was chosen: its read-out follows at once; returns the value to send.
+    float targetChosen(int32_t target);
     // Shows a target or a target knob's parameter; false when the offset is none of them.
     bool showTargetParameter(int32_t offset, float value);
     // Sends a value the user set and shows it (readout, learn).
     void sendFromGui(int32_t offset, float value);
 
 private:
+    void showTarget(int32_t target, float value, bool redrawNow);
 
     ItemRemap valueToItem;
     ItemRemap itemToValue;

@@ -113,5 +113,45 @@ TEST_F(EnvGUITest, OnlyThePressStepsACurve) {
     EXPECT_FLOAT_EQ(parameter(113 + 6), 0.5f);
 }
 
+// Both target menus of every envelope and LFO panel send the destination code of the
+// chosen entry, not its position, and their read-outs show the entry; the host's values
+// show the same way.
+TEST_F(EnvGUITest, TargetMenusSendDestinationCodes) {
+    struct Panel {
+        int32_t slot;
+        int32_t base;
+        int32_t menus[2];
+        int32_t displays[2];
+    };
+    const Panel panels[] = {{9, 113, {10, 11}, {12, 13}},   {15, 161, {10, 11}, {12, 13}},
+                            {11, 177, {18, 19}, {20, 21}},  {17, 225, {18, 19}, {20, 21}}};
+    const struct {
+        int32_t code;
+        const char* shown;
+    } choices[] = {{0, "off"}, {45, "Cutoff 1"}, {221, "Glide"}, {1, "Osc1 Amp"}};
+    ModulatorPanelFixture::open<Section>(9, 0, 1);
+    for (const Panel& p : panels) {
+        auto* modulator = dynamic_cast<ModulatorPanel*>(section(p.slot));
+        ASSERT_NE(modulator, nullptr) << p.slot;
+        for (int32_t target = 0; target < 2; ++target) {
+            const int32_t index = p.base + (target == 0 ? 10 : 13);
+            vstgui::COptionMenu* menu = modulator->getOptionMenu(p.menus[target]);
+            ASSERT_NE(menu, nullptr);
+            for (const auto& c : choices) {
+                SCOPED_TRACE("slot " + std::to_string(p.slot) + " code " + std::to_string(c.code));
+                const int32_t position = modulator->targetValueToItem().at(c.code);
+                choose(menu, position);
+                EXPECT_EQ(item(parameter(index)), c.code);
+                EXPECT_EQ(text(modulator, p.displays[target]), c.shown);
+                hostSets(index, listValue(0));
+                EXPECT_EQ(text(modulator, p.displays[target]), "off");
+                hostSets(index, listValue(c.code));
+                EXPECT_EQ(text(modulator, p.displays[target]), c.shown);
+                EXPECT_EQ(menu->getCurrent(), entry(menu, position));
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace orvik::test
