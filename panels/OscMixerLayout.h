@@ -1,14 +1,13 @@
 #pragma once
 
+#include "panels/OscLayoutSpot.h"
+
 // Where the oscillator mixer's controls sit: pixels at 100 % relative to the section.
 // The panel places its controls here and the skins put their captions under them.
 
 namespace orvik::osc_mixer_layout {
 
-struct Spot {
-    double x;
-    double y;
-};
+using osc_layout::Spot;
 
 inline constexpr int kLevelBitmap = 301;
 inline constexpr int kLampBitmap = 602;

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "panels/OscLayoutSpot.h"
+
 // Where the oscillator selector's controls sit: pixels at 100 % relative to the section.
 // The panel places its controls here and the skins put their captions under them.
 
 namespace orvik::osc_selector_layout {
 
-struct Spot {
-    double x;
-    double y;
-};
+using osc_layout::Spot;
 
 inline constexpr int kTabsBitmap = 101;
 inline constexpr int kTabCount = 4;

@@ -73,7 +73,13 @@ TEST_F(FxPagesTest, ListsSendAndShowTheirItems) {
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->getNbRealEntries(), c.count);
 
-        menu->choose(menu, c.item);
+        // The list opens on a press left of the drag knob; the item is chosen in it.
+        const vstgui::CRect menuRect = onWindow(menu);
+        click(menuRect.left + 8, menuRect.getCenter().y);
+        ASSERT_TRUE(menu->isPopupOpen());
+        const vstgui::CPoint item = menu->getPopup()->entryRect(0, c.item).getCenter();
+        click(item.x, item.y);
+        EXPECT_FALSE(menu->isPopupOpen());
         EXPECT_NEAR(parameter(c.index), c.item * 0.001001001f, 1e-6);
         EXPECT_EQ(text(c.slot, c.displayTag), c.title);
 

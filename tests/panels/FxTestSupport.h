@@ -7,6 +7,7 @@
 #include "platform/gui/controls/COnOffButton.h"
 #include "platform/gui/controls/CSwitchBase.h"
 #include "platform/gui/menus/COptionMenu.h"
+#include "platform/gui/menus/MenuPopup.h"
 
 #include <cmath>
 #include <numbers>

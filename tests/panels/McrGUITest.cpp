@@ -14,7 +14,9 @@
 #include "platform/gui/controls/CMovieBitmap.h"
 #include "platform/gui/controls/CRockerSwitch.h"
 #include "platform/gui/menus/COptionMenu.h"
+#include "resources/SkinRegistry.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -246,8 +248,15 @@ TEST_F(McrGUITest, UndoAndRedoButtonsFollowTheHistories) {
         EXPECT_EQ(static_cast<CKickButtonExt*>(undo)->currentImage(),
                   s.canUndo ? CKickButtonExt::kNormal : CKickButtonExt::kDisabled);
     }
-    // The two buttons show different pictures.
-    EXPECT_NE(undo->getBackground(), redo->getBackground());
+    // The two buttons show pictures of their own in every theme.
+    for (int32_t theme = 0; theme < resources::kSkinThemeCount; ++theme) {
+        const resources::SkinPicture undoPicture = resources::findSkin(439, theme, 1);
+        const resources::SkinPicture redoPicture = resources::findSkin(438, theme, 1);
+        ASSERT_TRUE(undoPicture && redoPicture) << theme;
+        EXPECT_FALSE(undoPicture.size == redoPicture.size &&
+                     std::equal(undoPicture.data, undoPicture.data + undoPicture.size, redoPicture.data))
+            << theme;
+    }
 }
 
 TEST_F(McrGUITest, MicrotuningMenuHoldsScalesNotesAndFrequencies) {

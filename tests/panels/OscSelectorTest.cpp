@@ -1,6 +1,7 @@
 #include "OscPanelTestSupport.h"
 
 #include "panels/OscSelector.h"
+#include "platform/gui/controls/CAnimKnob.h"
 #include "platform/gui/controls/CKickButton.h"
 #include "platform/gui/controls/CSwitchBase.h"
 
@@ -97,6 +98,13 @@ TEST_F(OscSelectorTest, CopyOneOscillatorPasteIntoTheOthers) {
             EXPECT_FLOAT_EQ(parameter(oscParameter(osc, i)), held[0][i]) << "osc " << osc + 1 << " offset " << i;
     for (const auto& m : changes)
         EXPECT_FLOAT_EQ(m.value, held[0][(m.index - 25) % 19]) << m.index;
+
+    // On the next tick the pasted pages show the copied settings.
+    for (const auto& m : changes)
+        panels->postToEditor(m);
+    panels->onIdle();
+    for (int32_t osc = 1; osc < 4; ++osc)
+        EXPECT_FLOAT_EQ(section(3 + osc)->getKnob(3)->getValue(), held[0][4]) << "osc " << osc + 1;
 }
 
 } // namespace

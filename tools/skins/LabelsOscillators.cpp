@@ -30,6 +30,12 @@ std::vector<Label> oscillatorLabels()
             if (k.tag == tag)
                 labels.push_back({text, labelBelow(k.bitmap, k.x, k.y)});
     };
+    // The pan centre lamp sits under the pan knob, so this row's captions go on top.
+    auto above = [&](int tag, const char* text) {
+        for (const auto& k : page::kKnobs)
+            if (k.tag == tag)
+                labels.push_back({text, labelAbove(k.bitmap, k.x, k.y)});
+    };
     below(1, "NOTE");
     below(2, "FINE");
     below(3, "CTRL A");
@@ -39,12 +45,15 @@ std::vector<Label> oscillatorLabels()
     below(8, "DETUNE");
     below(12, "DENSITY");
     below(9, "WIDTH");
-    below(13, "PAN");
-    below(14, "MIX TO");
-    const char* menuNames[] = {"TYPE", "WAVE", "VOICES", "CHORD"};
-    int i = 0;
-    for (const auto& m : page::kMenus)
-        labels.push_back({menuNames[i++], labelAbove(page::kMenuBitmap, m.x, m.y, 0, 10), Align::Left});
+    above(13, "PAN");
+    above(14, "MIX TO");
+    // Type and wave are named above their menus; the two unison menus lie too close for
+    // that and are named on their left.
+    const auto& menus = page::kMenus;
+    labels.push_back({"TYPE", labelAbove(page::kMenuBitmap, menus[0].x, menus[0].y, 0, 10), Align::Left});
+    labels.push_back({"WAVE", labelAbove(page::kMenuBitmap, menus[1].x, menus[1].y, 0, 10), Align::Left});
+    labels.push_back({"VOICES", {menus[2].x - 52, menus[2].y + 9, 48, 11}, Align::Right});
+    labels.push_back({"CHORD", {menus[3].x - 52, menus[3].y + 9, 48, 11}, Align::Right});
     // The unison group: detune, density and width above the voice and chord menus.
     labels.push_back({"UNISON", {252, 44, 97, 11}, Align::Left});
     return labels;
