@@ -6,8 +6,10 @@
 #include "panels/ChrGUI.h"
 #include "panels/CmnGUI.h"
 #include "panels/DelGUI.h"
+#include "panels/EnvGUI.h"
 #include "panels/FltGUI.h"
 #include "panels/FxSelector.h"
+#include "panels/LfoGUI.h"
 #include "panels/McrGUI.h"
 #include "panels/ModLSelector.h"
 #include "panels/MtxGUI.h"
@@ -59,6 +61,16 @@ Section* createPanel(EditorBase& editor, EffectBase* effect, int32_t slot, int32
         return new MtxGUI(effect, slot, baseTag, rect, frame, background);
 
     // Envelopes (slots 9, 10, 14, 15) and LFOs (slots 11, 12, 16, 17).
+    case 9:
+    case 10:
+    case 14:
+    case 15:
+        return new EnvGUI(effect, slot, baseTag, rect, frame, background);
+    case 11:
+    case 12:
+    case 16:
+    case 17:
+        return new LfoGUI(effect, slot, baseTag, rect, frame, background);
 
     // Step sequencers (slots 13, 18) and arpeggiator (slot 19).
     case 13:
