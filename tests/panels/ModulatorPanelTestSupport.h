@@ -16,13 +16,10 @@ namespace orvik::test {
 // Drives the envelope and LFO panels' controls the way a user does, through the frame.
 class ModulatorPanelFixture : public PanelFixture {
 protected:
-    // Builds the window with one lower page shown (the others hidden) and the editor
-    // attached, so that what the host sets reaches the controls.
+    // Builds the window with one lower page shown (the others hidden).
     template <class Panel>
     Panel* open(int32_t slot, int32_t theme, int32_t scale) {
         build(theme, scale);
-        panels->postToCore(FromUIMessage{FromUIMessage::EditorAttached, 0, 1.0});
-        applyToCore();
         for (int32_t page = 9; page <= 19; ++page)
             if (Section* s = section(page))
                 s->setVisible(page == slot);
