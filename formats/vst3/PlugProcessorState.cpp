@@ -4,6 +4,8 @@
 
 #include "formats/vst3/PlugProcessor.h"
 
+#include "core/events/IEventBus.h"
+#include "core/events/PresetEvents.h"
 #include "platform/vst3/Streams.h"
 
 #include <cmath>
@@ -101,11 +103,16 @@ vst3::tresult PlugProcessor::loadControllerState(vst3::IBStream* state)
     vst3::IBStreamer in(state);
     if (!in.readToEnd(bytes, kControllerStateReserve, kControllerStateLimit) || bytes.empty())
         return vst3::kResultFalse;
-    PluginBase::StateLoad load(core);
-    if (!core.getChunk()->setState(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size())))
-        return vst3::kResultFalse;
-    core.applyRestoredTuning();
-    core.reloadCurrentPreset(true);
+    {
+        PluginBase::StateLoad load(core);
+        if (!core.getChunk()->setState(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size())))
+            return vst3::kResultFalse;
+        core.applyRestoredTuning();
+        core.reloadCurrentPreset(true);
+    }
+    // An open editor shows the restored sound's name and values.
+    ReloadChunkEvent reloaded;
+    core.getEventBus()->post(&reloaded);
     return vst3::kResultOk;
 }
 

@@ -3,6 +3,9 @@
 
 #include "ProcessorFixture.h"
 
+#include "core/events/IEventBus.h"
+#include "core/events/IEventProcessor.h"
+#include "core/events/PresetEvents.h"
 #include "platform/vst3/Streams.h"
 
 #include <cstring>
@@ -130,6 +133,18 @@ TEST_F(ProcessorTest, BypassedStateStartsANewInstanceBypassedAfterAFadeOut)
     EXPECT_EQ(block.silenceFlags(), 3u) << "then the instance is bypassed";
 }
 
+// Counts the reload notices an editor's common bar listens for.
+struct ReloadWatch : IEventProcessor {
+    explicit ReloadWatch(IEventBus* bus) : bus(bus) { bus->subscribe(ReloadChunkEvent::kId, this); }
+    ~ReloadWatch() override { bus->unsubscribeAll(this); }
+    int process(IEvent* event) override {
+        ++reloads;
+        return event->getType();
+    }
+    IEventBus* bus;
+    int reloads = 0;
+};
+
 TEST_F(ProcessorTest, ControllerStateRoundTripsThroughTheHostStateBlob)
 {
     ProcessorHandle a(host.get());
@@ -141,8 +156,10 @@ TEST_F(ProcessorTest, ControllerStateRoundTripsThroughTheHostStateBlob)
     EXPECT_EQ(saved->data().back(), '\0') << "the blob's closing NUL is part of the state";
 
     ProcessorHandle b(host.get());
+    ReloadWatch watch(b->getCore().getEventBus());
     saved->rewind();
     ASSERT_EQ(b.controller()->setState(saved.get()), vst3::kResultOk);
+    EXPECT_EQ(watch.reloads, 1) << "an open editor hears of the restored sound";
     EXPECT_NEAR(b.controller()->getParamNormalized(9), 0.3, 1e-6);
     EXPECT_NEAR(b->getCore().getParameter(9), 0.3f, 1e-6);
     EXPECT_NEAR(b.controller()->getParamNormalized(25), a.controller()->getParamNormalized(25), 1e-6);
