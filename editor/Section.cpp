@@ -1,5 +1,6 @@
 #include "editor/Section.h"
 
+#include "presets/Bank.h"
 #include "presets/Chunk.h"
 #include "platform/gui/CFrame.h"
 
@@ -27,6 +28,11 @@ void Section::valueChanged(vstgui::CControl* control) { (void)control; }
 void Section::setParameterValue(int32_t index, float value) {
     (void)index;
     (void)value;
+}
+
+float Section::editedValue(int32_t index) {
+    Bank* bank = getBank();
+    return bank ? bank->parameterDescriptor(index)->value : getParameter(index);
 }
 
 void Section::redraw() {}

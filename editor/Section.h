@@ -95,6 +95,10 @@ public:
         return false;
     }
 
+    // A parameter's value as the editor last set or heard it (the bank's copy), which the
+    // processing side may not have taken over yet, nor ever while the host does not process.
+    float editedValue(int32_t index);
+
     int32_t getSlot() const { return slot; }
     int32_t getBaseParameterIndex() const { return baseParameterIndex; }
     int32_t getSectionTheme() const { return theme; }

@@ -5,7 +5,6 @@
 #include "platform/gui/controls/CAnimKnob.h"
 #include "platform/gui/controls/COnOffButton.h"
 #include "platform/gui/menus/COptionMenu.h"
-#include "presets/Bank.h"
 
 #include <algorithm>
 #include <memory>
@@ -66,11 +65,6 @@ void FxPage::showList(float value, bool redrawNow) {
     showMenuValue(list->menuTag, list->knobTag, list->displayTag, value, -1, -1, nullptr, redrawNow);
 }
 
-float FxPage::currentValue(int32_t index) {
-    Bank* bank = getBank();
-    return bank ? bank->parameterDescriptor(index)->value : getParameter(index);
-}
-
 bool FxPage::isSynced() const {
     vstgui::COnOffButton* button = getOnOffButton(syncTag);
     return button && button->getValue() >= 0.5f;
@@ -82,7 +76,7 @@ void FxPage::updateSync(bool synced, bool redraw) {
         if (!knob)
             continue;
         const int32_t index = baseParameterIndex + (synced ? t.syncedOffset : t.freeOffset);
-        const float value = currentValue(index);
+        const float value = editedValue(index);
         knob->setParameterIndex(index);
         knob->setValue(synced ? value * 1000.0f / kTempoDivisions : value);
         if (redraw)

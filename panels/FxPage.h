@@ -40,9 +40,6 @@ private:
     void send(int32_t offset, float value);
     void showList(float value, bool redrawNow);
     bool isSynced() const;
-    // A parameter's value as the editor last set or heard it, which the processing side
-    // may not have taken over yet (nor ever, while the host does not process).
-    float currentValue(int32_t index);
     // Lets each time knob stand for the synced or the free time and show its value.
     void updateSync(bool synced, bool redraw);
 

@@ -7,7 +7,6 @@
 #include "engine/wavetables/WaveTableBank.h"
 #include "panels/DivisionMenu.h"
 #include "panels/LfoGUILayout.h"
-#include "presets/Bank.h"
 
 #include "platform/gui/controls/CAnimKnob.h"
 #include "platform/gui/controls/CMovieBitmap.h"
@@ -253,10 +252,6 @@ void LfoGUI::updatePreview(bool fromIdle) {
     setWantsIdle(!fromIdle);
 }
 
-// The parameter record holds the latest value from either side at once: the user's edit
-// before the processing thread has taken it, and the host's.
-float LfoGUI::currentValue(int32_t offset) { return getBank()->parameterDescriptor(baseParameterIndex + offset)->value; }
-
 float LfoGUI::phaseOffsetOf(float phase) {
     if (phase >= 0.06f) {
         const float offset = (phase - 0.06f) * 1.0738f;
@@ -266,16 +261,16 @@ float LfoGUI::phaseOffsetOf(float phase) {
 }
 
 void LfoGUI::computePreview() {
-    morph = currentValue(kMorph);
-    symmetry = currentValue(kSymmetry);
-    phaseOffset = phaseOffsetOf(currentValue(kPhase));
+    morph = editedValue(baseParameterIndex + kMorph);
+    symmetry = editedValue(baseParameterIndex + kSymmetry);
+    phaseOffset = phaseOffsetOf(editedValue(baseParameterIndex + kPhase));
     const CWaveDisplay* display = getWaveDisplay(kPreview);
     width = display ? static_cast<int32_t>(display->getViewSize().getWidth()) : 0;
     points.assign(static_cast<std::size_t>(std::max(width, 0)) + 1, 0.f);
     if (width < 1)
         return;
     step = 1.f / static_cast<float>(width);
-    const auto wave = static_cast<int32_t>(currentValue(kWave) * 999.99f);
+    const auto wave = static_cast<int32_t>(editedValue(baseParameterIndex + kWave) * 999.99f);
     if (wave >= kFirstTableWaveItem)
         buildWaveTablePreview(wave - kFirstTableWaveItem);
     else if (wave >= kSampleHold)

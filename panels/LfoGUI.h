@@ -89,7 +89,6 @@ private:
     void computeWave(int32_t wave);
     void computeNoise(bool glide);
     int32_t itemCount(int32_t menuTag) const;
-    float currentValue(int32_t offset);
 
     // Preview state, recomputed from the current values on every update.
     float morph = 0.5f;

@@ -3,7 +3,6 @@
 #include "core/Mutex.h"
 #include "editor/CWaveDisplay.h"
 #include "panels/OutGUILayout.h"
-#include "presets/Bank.h"
 #include "platform/gui/CControl.h"
 #include "platform/gui/controls/CAnimKnob.h"
 #include "platform/gui/controls/COnOffButton.h"
@@ -47,11 +46,6 @@ OutGUI::OutGUI(EffectBase* effect, int32_t slot, int32_t baseParameterIndex, con
     updateBand(false);
 }
 
-float OutGUI::currentValue(int32_t index) {
-    Bank* bank = getBank();
-    return bank ? bank->parameterDescriptor(index)->value : getParameter(index);
-}
-
 void OutGUI::send(int32_t index, float value) {
     setParameterFromGui(index, value);
     showParameter(index);
@@ -64,7 +58,7 @@ void OutGUI::updateBand(bool redraw) {
             continue;
         const int32_t index = baseParameterIndex + kFirstBandParameter + 3 * band + k;
         knob->setParameterIndex(index);
-        knob->setValue(currentValue(index));
+        knob->setValue(editedValue(index));
         if (redraw)
             knob->invalid();
     }
@@ -196,9 +190,9 @@ void OutGUI::updateEqCurve(bool compute, bool idle) {
     for (int32_t b = kLow; b <= kHigh; ++b) {
         if (compute) {
             const int32_t first = baseParameterIndex + kFirstBandParameter + 3 * b;
-            const float frequency = currentValue(first);
+            const float frequency = editedValue(first);
             shapes[static_cast<std::size_t>(b)] =
-                bandShape(static_cast<Band>(b), currentValue(first + 1), currentValue(first + 2));
+                bandShape(static_cast<Band>(b), editedValue(first + 1), editedValue(first + 2));
             for (int32_t i = 0; i <= width; ++i) {
                 float& value = curveBuffer[static_cast<std::size_t>(i)];
                 const float bandPart = bandValue(shapes[static_cast<std::size_t>(b)], frequency, i, width);

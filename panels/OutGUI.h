@@ -49,9 +49,6 @@ private:
     void showEqPower(float value);
     void updateEqCurve(bool compute, bool idle);
     void send(int32_t index, float value);
-    // A parameter's value as the editor last set or heard it, which the processing side
-    // may not have taken over yet (nor ever, while the host does not process).
-    float currentValue(int32_t index);
 
     // GUI thread only, like every member here.
     int32_t band = kLow;
