@@ -1,5 +1,6 @@
 #include "editor/Section.h"
 
+#include "core/queues/UIMessages.h"
 #include "presets/Bank.h"
 #include "presets/Chunk.h"
 #include "platform/gui/CFrame.h"
@@ -33,6 +34,19 @@ void Section::setParameterValue(int32_t index, float value) {
 float Section::editedValue(int32_t index) {
     Bank* bank = getBank();
     return bank ? bank->parameterDescriptor(index)->value : getParameter(index);
+}
+
+void Section::copyParameters(int32_t first, std::span<float> values) {
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = getParameter(first + static_cast<int32_t>(i));
+}
+
+void Section::pasteParameters(int32_t first, std::span<const float> values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const int32_t index = first + static_cast<int32_t>(i);
+        setParameterFromGui(index, values[i]);
+        postToEditor(ToUIMessage{ToUIMessage::ParameterChanged, index, values[i]});
+    }
 }
 
 void Section::redraw() {}

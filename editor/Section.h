@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -98,6 +99,11 @@ public:
     // A parameter's value as the editor last set or heard it (the bank's copy), which the
     // processing side may not have taken over yet, nor ever while the host does not process.
     float editedValue(int32_t index);
+    // Copy and paste of a run of parameters starting at first: copying takes the core's
+    // values; pasting sends each as an edit and queues its refresh, so every control that
+    // shows one follows on the next tick.
+    void copyParameters(int32_t first, std::span<float> values);
+    void pasteParameters(int32_t first, std::span<const float> values);
 
     int32_t getSlot() const { return slot; }
     int32_t getBaseParameterIndex() const { return baseParameterIndex; }

@@ -1,6 +1,5 @@
 #include "panels/ModLSelector.h"
 
-#include "core/queues/UIMessages.h"
 #include "editor/EditorBase.h"
 #include "panels/ModLSelectorLayout.h"
 #include "platform/gui/controls/CKickButton.h"
@@ -144,23 +143,13 @@ void ModLSelector::copy(const Block& block) {
         return;
     clipKind = block.kind;
     clipValues.resize(static_cast<std::size_t>(block.count));
-    for (int32_t i = 0; i < block.count; ++i)
-        clipValues[static_cast<std::size_t>(i)] = getParameter(block.first + i);
+    copyParameters(block.first, clipValues);
 }
 
 void ModLSelector::paste(const Block& block, int32_t slot) {
     if (block.kind == kEmpty || block.kind != clipKind || static_cast<int32_t>(clipValues.size()) != block.count)
         return;
-    for (int32_t i = 0; i < block.count; ++i) {
-        const int32_t index = block.first + i;
-        const float value = clipValues[static_cast<std::size_t>(i)];
-        setParameterFromGui(index, value);
-        ToUIMessage refresh;
-        refresh.kind = ToUIMessage::ParameterChanged;
-        refresh.index = index;
-        refresh.value = value;
-        postToEditor(refresh);
-    }
+    pasteParameters(block.first, clipValues);
     if (Section* shown = page(slot))
         shown->invalid();
 }

@@ -1,6 +1,5 @@
 #include "panels/OscSelector.h"
 
-#include "core/queues/UIMessages.h"
 #include "editor/EditorBase.h"
 #include "panels/OscSelectorLayout.h"
 #include "platform/gui/controls/CSwitchBase.h"
@@ -57,21 +56,13 @@ void OscSelector::valueChanged(vstgui::CControl* control) {
 }
 
 void OscSelector::copyShownOscillator() {
-    const int32_t first = kFirstOscParameter + kOscParameterCount * shownPage();
-    for (int32_t i = 0; i < kOscParameterCount; ++i)
-        clipboard[static_cast<std::size_t>(i)] = getParameter(first + i);
+    copyParameters(kFirstOscParameter + kOscParameterCount * shownPage(), clipboard);
     clipboardValid = true;
 }
 
-// Each value also goes to the editor's own queue, so every control showing it refreshes
-// on the next tick; the clipboard stays valid for pasting into further oscillators.
+// The clipboard stays valid for pasting into further oscillators.
 void OscSelector::pasteIntoShownOscillator() {
-    const int32_t first = kFirstOscParameter + kOscParameterCount * shownPage();
-    for (int32_t i = 0; i < kOscParameterCount; ++i) {
-        const float value = clipboard[static_cast<std::size_t>(i)];
-        setParameterFromGui(first + i, value);
-        postToEditor(ToUIMessage{ToUIMessage::ParameterChanged, first + i, value});
-    }
+    pasteParameters(kFirstOscParameter + kOscParameterCount * shownPage(), clipboard);
 }
 
 } // namespace orvik
