@@ -3,6 +3,7 @@
 #include "core/queues/UIMessages.h"
 #include "presets/Bank.h"
 #include "presets/Chunk.h"
+#include "platform/gui/CControl.h"
 #include "platform/gui/CFrame.h"
 
 namespace orvik {
@@ -47,6 +48,13 @@ void Section::pasteParameters(int32_t first, std::span<const float> values) {
         setParameterFromGui(index, values[i]);
         postToEditor(ToUIMessage{ToUIMessage::ParameterChanged, index, values[i]});
     }
+}
+
+void Section::showValue(vstgui::CControl* control, float value) {
+    if (!control)
+        return;
+    control->setValue(value);
+    control->invalid();
 }
 
 void Section::redraw() {}

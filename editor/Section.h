@@ -104,6 +104,8 @@ public:
     // shows one follows on the next tick.
     void copyParameters(int32_t first, std::span<float> values);
     void pasteParameters(int32_t first, std::span<const float> values);
+    // Sets a control's value and redraws it; nothing without a control.
+    static void showValue(vstgui::CControl* control, float value);
 
     int32_t getSlot() const { return slot; }
     int32_t getBaseParameterIndex() const { return baseParameterIndex; }

@@ -25,13 +25,6 @@ constexpr int32_t kFontId = 201;
 constexpr int32_t kNoteFontId = 203;
 constexpr int32_t kFontFrames = 94;
 
-void show(vstgui::CControl* control, float value) {
-    if (!control)
-        return;
-    control->setValue(value);
-    control->invalid();
-}
-
 } // namespace
 
 ArpGUI::ArpGUI(EffectBase* effect, int32_t slot, int32_t baseTag, const vstgui::CRect& rect,
@@ -52,7 +45,7 @@ ArpGUI::ArpGUI(EffectBase* effect, int32_t slot, int32_t baseTag, const vstgui::
 
     for (int32_t k = 0; k < kSteps; ++k)
         addMovieBitmap(807, 2, L::stepX(k) + 1, L::kLampY, kFirstLamp + k);
-    show(getMovieBitmap(kFirstLamp), 1.0f);
+    showValue(getMovieBitmap(kFirstLamp), 1.0f);
     addKnob(303, 63, L::kGate.x, L::kGate.y, kGate, b + kGateOffset);
     addKnob(303, 63, L::kSwing.x, L::kSwing.y, kSwing, b + kSwingOffset);
     for (int32_t k = 0; k < kSteps; ++k)
@@ -141,18 +134,18 @@ void ArpGUI::valueChanged(vstgui::CControl* control) {
 void ArpGUI::setParameterValue(int32_t index, float value) {
     const int32_t o = index - baseParameterIndex;
     if (o >= kFirstHoldOffset && o < kFirstHoldOffset + kSteps) {
-        show(getOnOffButton(kFirstHold + o - kFirstHoldOffset), value);
+        showValue(getOnOffButton(kFirstHold + o - kFirstHoldOffset), value);
     } else if (o >= kFirstVelocityOffset && o < kFirstVelocityOffset + kSteps) {
-        show(getKnob(kFirstVelocity + o - kFirstVelocityOffset), value);
+        showValue(getKnob(kFirstVelocity + o - kFirstVelocityOffset), value);
     } else if (o >= kFirstNoteOffset && o < kFirstNoteOffset + kSteps) {
-        show(getKnob(kFirstNoteKnob + o - kFirstNoteOffset), value);
+        showValue(getKnob(kFirstNoteKnob + o - kFirstNoteOffset), value);
         showNote(o - kFirstNoteOffset, value);
     } else if (o == kOnOffset) {
-        show(getOnOffButton(kOn), value);
+        showValue(getOnOffButton(kOn), value);
     } else if (o == kGateOffset) {
-        show(getKnob(kGate), value);
+        showValue(getKnob(kGate), value);
     } else if (o == kSwingOffset) {
-        show(getKnob(kSwing), value);
+        showValue(getKnob(kSwing), value);
     } else {
         for (int32_t tag = kSpeedMenu; tag <= kWrapMenu; ++tag)
             if (menuOffset(tag) == o)
@@ -164,9 +157,9 @@ bool ArpGUI::setPlayPosition(int32_t n) {
     // Only the 16 steps have lamps.
     if (n == playing || n < 0 || n >= kSteps)
         return false;
-    show(getMovieBitmap(kFirstLamp + playing), 0.0f);
+    showValue(getMovieBitmap(kFirstLamp + playing), 0.0f);
     playing = n;
-    show(getMovieBitmap(kFirstLamp + playing), 1.0f);
+    showValue(getMovieBitmap(kFirstLamp + playing), 1.0f);
     return true;
 }
 

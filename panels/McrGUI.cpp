@@ -326,33 +326,27 @@ void McrGUI::controlEndEdit(vstgui::CControl* control) {
 
 void McrGUI::setParameterValue(int32_t index, float value) {
     const int32_t offset = index - baseParameterIndex;
-    auto showOn = [value](vstgui::CControl* control) {
-        if (control) {
-            control->setValue(value);
-            control->invalid();
-        }
-    };
     switch (offset) {
     case 0:
     case 1:
     case 2:
     case 3:
-        showOn(getKnob(kMacro1 + offset));
+        showValue(getKnob(kMacro1 + offset), value);
         break;
     case kBendOffset:
-        showOn(getKnob(kBendWheel));
+        showValue(getKnob(kBendWheel), value);
         break;
     case kModOffset:
-        showOn(getKnob(kModWheel));
+        showValue(getKnob(kModWheel), value);
         break;
     case kTransposeOffset:
-        showOn(getKnob(kTransposeKnob));
+        showValue(getKnob(kTransposeKnob), value);
         transpose = static_cast<int32_t>(128.99f * value) - kTransposeLimit;
         showTranspose();
         transposeTextDirty = true;
         break;
     case kFineOffset:
-        showOn(getKnob(kFineKnob));
+        showValue(getKnob(kFineKnob), value);
         fine = static_cast<int32_t>(198.99f * value) - 99;
         showFine();
         fineTextDirty = true;

@@ -204,14 +204,7 @@ void StpGUI::sendAndShow(int32_t offsetFromBase, float value) {
     showParameter(baseParameterIndex + offsetFromBase);
 }
 
-void StpGUI::setControl(vstgui::CControl* control, float value) {
-    if (!control)
-        return;
-    control->setValue(value);
-    control->invalid();
-}
-
-void StpGUI::setLamp(int32_t tag, bool lit) { setControl(getMovieBitmap(tag), lit ? 1.0f : 0.0f); }
+void StpGUI::setLamp(int32_t tag, bool lit) { showValue(getMovieBitmap(tag), lit ? 1.0f : 0.0f); }
 
 void StpGUI::recomputeShape(int32_t k) {
     const StepSegment& s = step(k);
@@ -221,9 +214,9 @@ void StpGUI::recomputeShape(int32_t k) {
 
 void StpGUI::showStepKnobs(int32_t k) {
     const StepSegment& s = step(k);
-    setControl(getKnob(kFirstStartKnob + k), s.start);
-    setControl(getKnob(kFirstHandle + k), s.start);
-    setControl(getKnob(kFirstEndKnob + k), s.end);
+    showValue(getKnob(kFirstStartKnob + k), s.start);
+    showValue(getKnob(kFirstHandle + k), s.start);
+    showValue(getKnob(kFirstEndKnob + k), s.end);
 }
 
 void StpGUI::drawCell(int32_t k, bool redrawNow) {
@@ -273,8 +266,8 @@ void StpGUI::updateSelection(bool redrawSection) {
     pad->setDefaultYFraction(1.0f - ((s.end - s.start) * 0.5f + s.start));
     pad->setDirty(true);
 
-    setControl(getVerticalSwitch(kRepeats), static_cast<float>(s.repeats - 1) * kRepeatsStep);
-    setControl(getOnOffButton(kHold), holdValue(s.hold));
+    showValue(getVerticalSwitch(kRepeats), static_cast<float>(s.repeats - 1) * kRepeatsStep);
+    showValue(getOnOffButton(kHold), holdValue(s.hold));
 
     vstgui::CMovieBitmap* lamp = getMovieBitmap(kFirstSelectedLamp + selected);
     if (lamp && lamp->getValue() == 0.0f)
@@ -321,7 +314,7 @@ void StpGUI::showRateKnob() {
     knob->setParameterIndex(baseParameterIndex + (synced ? kTimeOffset : kRateOffset));
     const vstgui::COptionMenu* time = getOptionMenu(kTimeMenu);
     const float divisions = time ? static_cast<float>(time->getNbRealEntries()) : 1.0f;
-    setControl(knob, synced ? timeValue * 1000.0f / divisions : rateValue);
+    showValue(knob, synced ? timeValue * 1000.0f / divisions : rateValue);
 }
 
 void StpGUI::changeLevel(int32_t k, float v, bool startMoves) {
@@ -358,8 +351,8 @@ void StpGUI::dragStep(int32_t k, float v) {
     s.start = v;
     s.end = newEnd;
     s.controlY = newControlY;
-    setControl(getKnob(kFirstStartKnob + k), v);
-    setControl(getKnob(kFirstEndKnob + k), newEnd);
+    showValue(getKnob(kFirstStartKnob + k), v);
+    showValue(getKnob(kFirstEndKnob + k), newEnd);
     redrawStep(k, true, false);
     updateSelection(true);
     sendAndShow(kStartOffset + k, v);
@@ -494,8 +487,8 @@ void StpGUI::setParameterValue(int32_t index, float value) {
     if (o < kEndOffset) {
         const int32_t k = o;
         step(k).start = value;
-        setControl(getKnob(kFirstStartKnob + k), value);
-        setControl(getKnob(kFirstHandle + k), value);
+        showValue(getKnob(kFirstStartKnob + k), value);
+        showValue(getKnob(kFirstHandle + k), value);
         recomputeShape(k);
         // A reset of the previous step's end joins it to this start.
         if (vstgui::CAnimKnob* previousEnd = getKnob(kFirstEndKnob + (k + kSteps - 1) % kSteps))
@@ -504,7 +497,7 @@ void StpGUI::setParameterValue(int32_t index, float value) {
     } else if (o < kControlXOffset) {
         const int32_t k = o - kEndOffset;
         step(k).end = value;
-        setControl(getKnob(kFirstEndKnob + k), value);
+        showValue(getKnob(kFirstEndKnob + k), value);
         recomputeShape(k);
         if (vstgui::CAnimKnob* nextStart = getKnob(kFirstStartKnob + (k + 1) % kSteps))
             nextStart->setDefaultValue(value);
@@ -547,13 +540,13 @@ void StpGUI::setParameterValue(int32_t index, float value) {
             showMenuValue(kStopMenu, -1, kStopText, value, -1, -1, nullptr, false);
             break;
         case kMonoOffset:
-            setControl(getOnOffButton(kMono), value);
+            showValue(getOnOffButton(kMono), value);
             break;
         case kRetriggerOffset:
-            setControl(getOnOffButton(kRetrigger), value);
+            showValue(getOnOffButton(kRetrigger), value);
             break;
         case kLoopOffset:
-            setControl(getOnOffButton(kLoop), value);
+            showValue(getOnOffButton(kLoop), value);
             break;
         default:
             break;

@@ -136,7 +136,6 @@ private:
     StepSegment& step(int32_t k) { return segments[static_cast<std::size_t>(k)]; }
     void send(int32_t offset, float value);
     void sendAndShow(int32_t offset, float value);
-    void setControl(vstgui::CControl* control, float value);
     void setLamp(int32_t tag, bool lit);
     void recomputeShape(int32_t k);
     // Start, end and drag knobs of step k show its levels.
