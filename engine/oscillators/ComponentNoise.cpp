@@ -89,12 +89,7 @@ void NoiseFilter::process(const Inputs& in) {
     }
     interpolateTable(in.cutoff, in.noteFrequency, 128, static_cast<uint64_t>(in.n));
     for (int j = 0; j < in.n; ++j) {
-        const float g = std::clamp(in.cutoff[j] / wholeRate, 0.0f, 1.0f) * 1023.0f;
-        const int i = static_cast<int>(g);
-        const float f = g - static_cast<float>(i);
-        const float a = onePoleCoefTable[i];
-        const float b = i + 1 < 1024 ? onePoleCoefTable[i + 1] : 0.0f;
-        in.cutoff[j] = a + (b - a) * f;
+        in.cutoff[j] = onePoleCoefficientAt(in.cutoff[j] / wholeRate);
         in.damping[j] = 0.9f - 0.89f * in.ctrlB[j] * (1.0f - in.wtmix[j]);
     }
     for (int j = 0; j < in.n; ++j) {
