@@ -49,7 +49,7 @@ TEST_P(SoundsAtEveryRate, OnePluginThroughRateChanges)
     for (double rate : kRateChanges) {
         host->start(static_cast<float>(rate), kBlock);
         const Rendered r = play(*host, rate);
-        expectSaneRender(r.left, r.right, rate, reference, GetParam().name + " changed to " + std::to_string(rate));
+        expectSaneRender(GetParam(), r.left, r.right, rate, reference, GetParam().name + " changed to " + std::to_string(rate));
     }
 }
 

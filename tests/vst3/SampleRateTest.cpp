@@ -78,7 +78,7 @@ TEST_P(SoundsAtEveryRate, FreshInstanceAtEachRate)
         setUp(*p, rate);
         ORVIK_REQUIRE_ENGINE(*p);
         const Rendered r = play(*p, rate);
-        expectSaneRender(r.left, r.right, rate, reference, GetParam().name + " at " + std::to_string(rate));
+        expectSaneRender(GetParam(), r.left, r.right, rate, reference, GetParam().name + " at " + std::to_string(rate));
     }
 }
 
@@ -90,7 +90,7 @@ TEST_P(SoundsAtEveryRate, OneInstanceThroughRateChanges)
         setUp(*p, rate);
         ORVIK_REQUIRE_ENGINE(*p);
         const Rendered r = play(*p, rate);
-        expectSaneRender(r.left, r.right, rate, reference, GetParam().name + " changed to " + std::to_string(rate));
+        expectSaneRender(GetParam(), r.left, r.right, rate, reference, GetParam().name + " changed to " + std::to_string(rate));
     }
 }
 
