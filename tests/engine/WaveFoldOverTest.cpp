@@ -114,8 +114,9 @@ TEST(WaveFoldOver, LowRatesReadDullerLevels) {
         for (int wave : {kSaw, 19, 41, 48}) { // sawtooth, Sitar, Synth_3, Alarm_2
             for (int note = 36; note <= 84; note += 12) {
                 const std::vector<float> y = read(wave, static_cast<float>(note));
-                EXPECT_LT(worstFoldDb(y, rate, test::noteHz(note)), -60.0) << waveName(wave) << " note " << note << " at " << rate;
-                EXPECT_GT(test::rms(std::span<const float>(y).subspan(kWarm)), 0.02) << waveName(wave) << " note " << note;
+                const std::string what = waveName(wave) + " note " + std::to_string(note);
+                EXPECT_LT(worstFoldDb(y, rate, test::noteHz(note)), -60.0) << what << " at " << rate;
+                EXPECT_GT(test::rms(std::span<const float>(y).subspan(kWarm)), 0.02) << what;
             }
         }
     };
@@ -150,7 +151,8 @@ void expectUnfoldedRowsUnchanged() {
         std::array<std::array<int, 8>, WaveTableBank::waves> t{};
         for (int w = 0; w < WaveTableBank::waves; ++w)
             for (int m = 0; m < 8; ++m)
-                t[static_cast<std::size_t>(w)][static_cast<std::size_t>(m)] = measuredTop(WaveTableBank::get().level(w, m));
+                t[static_cast<std::size_t>(w)][static_cast<std::size_t>(m)] =
+                    measuredTop(WaveTableBank::get().level(w, m));
         return t;
     }();
     const int n = 300;

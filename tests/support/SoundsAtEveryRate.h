@@ -54,6 +54,7 @@ struct RateSound {
 
 // Test names and failure messages name the sound.
 inline void PrintTo(const RateSound& sound, std::ostream* os) { *os << sound.name; }
+inline std::string rateSoundName(const ::testing::TestParamInfo<RateSound>& info) { return info.param.name; }
 
 inline std::vector<RateSound> rateSounds() {
     // A cutoff in the middle and some resonance, so that each model shapes the sound.

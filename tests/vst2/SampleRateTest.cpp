@@ -49,12 +49,12 @@ TEST_P(SoundsAtEveryRate, OnePluginThroughRateChanges)
     for (double rate : kRateChanges) {
         host->start(static_cast<float>(rate), kBlock);
         const Rendered r = play(*host, rate);
-        expectSaneRender(GetParam(), r.left, r.right, rate, reference, GetParam().name + " changed to " + std::to_string(rate));
+        expectSaneRender(GetParam(), r.left, r.right, rate, reference,
+                         GetParam().name + " changed to " + std::to_string(rate));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sounds, SoundsAtEveryRate, ::testing::ValuesIn(rateSounds()),
-                         [](const ::testing::TestParamInfo<RateSound>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sounds, SoundsAtEveryRate, ::testing::ValuesIn(rateSounds()), rateSoundName);
 
 } // namespace
 } // namespace orvik::test

@@ -90,12 +90,12 @@ TEST_P(SoundsAtEveryRate, OneInstanceThroughRateChanges)
         setUp(*p, rate);
         ORVIK_REQUIRE_ENGINE(*p);
         const Rendered r = play(*p, rate);
-        expectSaneRender(GetParam(), r.left, r.right, rate, reference, GetParam().name + " changed to " + std::to_string(rate));
+        expectSaneRender(GetParam(), r.left, r.right, rate, reference,
+                         GetParam().name + " changed to " + std::to_string(rate));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sounds, SoundsAtEveryRate, ::testing::ValuesIn(rateSounds()),
-                         [](const ::testing::TestParamInfo<RateSound>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sounds, SoundsAtEveryRate, ::testing::ValuesIn(rateSounds()), rateSoundName);
 
 } // namespace
 } // namespace orvik::test
