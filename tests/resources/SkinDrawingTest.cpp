@@ -161,6 +161,14 @@ TEST(SkinDrawing, SliderTracksAndTicksStandOutInEveryTheme)
     }
 }
 
+// One message panel serves questions, warnings and news: it carries no word or sign of
+// its own that could say otherwise than its text.
+TEST(SkinDrawing, MessagePanelCarriesNoSign)
+{
+    for (int scale = 1; scale <= kScaleCount; ++scale)
+        EXPECT_TRUE(renderPicture(908, 0, scale).texts.empty()) << scale;
+}
+
 // A knob's caption stands close under its open ring, inside its square; a menu's close
 // over the menu.
 TEST(SkinDrawing, CaptionBoxesCentreOnTheirControl)
