@@ -4,6 +4,7 @@
 #include "platform/gui/CBitmap.h"
 #include "platform/gui/CControl.h"
 #include "platform/gui/controls/CMovieBitmap.h"
+#include "platform/gui/menus/COptionMenu.h"
 #include "tools/skins/Catalogue.h"
 #include "tools/skins/Drawing.h"
 #include "tools/skins/Layout.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <numeric>
 #include <sstream>
@@ -70,6 +72,7 @@ struct Control {
     Box box;         // the control's rectangle
     Box seen;        // the part of it its picture shows
     bool display;    // a lamp or read-out: shows, takes no gesture
+    bool menu;       // a list parameter's menu (menus carry no parameter index themselves)
 };
 
 // The part of a picture's first frame that shows (a knob's ring stops short of its
@@ -284,9 +287,10 @@ std::vector<std::string> frameFaults(const std::vector<Control>& all) {
     return faults;
 }
 
-// The lamps beside the macros and the modulation wheel show a state of their own.
+// Every parameter's control and every list menu; of the lamps, those beside the macros
+// and the modulation wheel, which show a state of their own.
 bool mustBeNamed(const Control& c) {
-    return c.display ? c.slot == kPerformancePanelSlot && c.picture == 601 : c.parameter >= 0;
+    return c.display ? c.slot == kPerformancePanelSlot && c.picture == 601 : c.parameter >= 0 || c.menu;
 }
 
 std::vector<std::string> captionFaults(const std::vector<Control>& all) {
@@ -414,7 +418,8 @@ protected:
             const Box seen{box.left + shown.left * w, box.top + shown.top * h, box.left + shown.right * w,
                            box.top + shown.bottom * h};
             out.push_back({slot, control->getParameterIndex(), picture, box, seen,
-                           dynamic_cast<vstgui::CMovieBitmap*>(control) != nullptr});
+                           dynamic_cast<vstgui::CMovieBitmap*>(control) != nullptr,
+                           dynamic_cast<vstgui::COptionMenu*>(control) != nullptr});
         });
     }
 };

@@ -56,7 +56,7 @@ std::vector<Label> effectLabels(int32_t page) {
         under(l, del_layout::kKnobs, {"TIME L", "TIME R", "RATE", "FEEDBACK", "WIDTH", "MOD", "COLOR", "DRY/WET"});
         // Over its lamp: under it the caption would stand as near to the sync button.
         l.push_back({"PING-PONG", labelAbove(del_layout::kPingPong.bitmap, del_layout::kPingPong.x,
-                                             del_layout::kPingPong.y)});
+                                             del_layout::kPingPong.y, 12)});
         break;
     case 4:
         under(l, rev_layout::kKnobs, {"PRE-DELAY", "DAMPING", "WIDTH", "DECAY", "COLOR", "DRY/WET"});
