@@ -437,8 +437,12 @@ void lamp(Painter& p, const Palette& pal, const PictureSpec& s, int frame, Rect 
 {
     Rect body = c.inset(margin);
     if (s.kind == Kind::Lamp) {
-        lampBody(p, body.x + body.w / 2, body.y + body.h / 2, body.w / 2,
-                 frame ? pal.lampOn : pal.lampOff, frame == 1, pal.lampGlow);
+        const double cx = body.x + body.w / 2;
+        const double cy = body.y + body.h / 2;
+        lampBody(p, cx, cy, body.w / 2, frame ? pal.lampOn : pal.lampOff, frame == 1, pal.lampGlow);
+        // A dark lamp keeps an outline that shows on the plate, so it can be found.
+        if (frame == 0)
+            p.ring(cx, cy, body.w / 2 - 0.5, pal.groove, 1);
         return;
     }
     Rgb col = frame == 0 ? pal.lampOff : frame == 1 ? pal.lampOn : pal.lampWarn;
