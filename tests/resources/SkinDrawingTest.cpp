@@ -161,6 +161,53 @@ TEST(SkinDrawing, SliderTracksAndTicksStandOutInEveryTheme)
     }
 }
 
+// The four envelope segment pictures, each in any of its three shapes, laid where the
+// envelope panel lays them (whole device pixels from the same origin) draw one unbroken
+// line: every column from the attack's start to the release's end holds some of it, and
+// neighbouring columns' parts meet, so no gap or step shows where segments join.
+TEST(SkinDrawing, EnvelopeSegmentsJoinWithoutGapsOrSteps)
+{
+    const int32_t ids[4] = {801, 802, 803, 804};
+    const double lefts[4] = {18, 43, 85, 141};
+    const double top = 15;
+    for (int scale = 1; scale <= kScaleCount; ++scale) {
+        const double z = zoomOf(scale);
+        Picture pictures[4];
+        for (int i = 0; i < 4; ++i)
+            pictures[i] = renderPicture(ids[i], 0, scale);
+        for (int shapes = 0; shapes < 81; ++shapes) {
+            // Ink rows of each device column, over all four pictures.
+            std::vector<std::pair<int, int>> rows(size_t(200 * z), {1 << 20, -1});
+            for (int i = 0; i < 4; ++i) {
+                const Picture& p = pictures[i];
+                const int frames = findPicture(ids[i])->frames;
+                const int frameHeight = p.height / frames;
+                const int frame = shapes / int(std::pow(3, i)) % 3;
+                const int x0 = int(lefts[i] * z);
+                const int y0 = int(top * z);
+                for (int y = 0; y < frameHeight; ++y)
+                    for (int x = 0; x < p.width; ++x)
+                        if ((p.pixels[size_t(frame * frameHeight + y) * p.width + x] >> 24) > 80) {
+                            auto& r = rows[size_t(x0 + x)];
+                            r = {std::min(r.first, y0 + y), std::max(r.second, y0 + y)};
+                        }
+            }
+            const int first = int(lefts[0] * z) + 1;
+            const int last = int((lefts[3] + findPicture(804)->width) * z) - 2;
+            for (int x = first; x <= last; ++x) {
+                SCOPED_TRACE("scale " + std::to_string(scale) + " shapes " + std::to_string(shapes) +
+                             " column " + std::to_string(x));
+                ASSERT_GE(rows[size_t(x)].second, 0) << "gap";
+                if (x > first) {
+                    const auto& a = rows[size_t(x - 1)];
+                    const auto& b = rows[size_t(x)];
+                    ASSERT_LE(std::max(a.first, b.first), std::min(a.second, b.second) + 1) << "step";
+                }
+            }
+        }
+    }
+}
+
 // One message panel serves questions, warnings and news: it carries no word or sign of
 // its own that could say otherwise than its text.
 TEST(SkinDrawing, MessagePanelCarriesNoSign)
