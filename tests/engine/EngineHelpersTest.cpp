@@ -224,6 +224,25 @@ TEST(PitchTables, TwoRatesKeepTheirOwnIncrements) {
     EXPECT_FLOAT_EQ(b.rateRatio(), 44100.0f / 96000.0f);
 }
 
+// The fine-pitch table of a rate is computed once per process: engines at one rate
+// share it, and it holds the increments of its rate.
+TEST(PitchTables, EnginesAtOneRateShareTheFineTable) {
+    PitchTables a(PitchTables::Unbuilt{});
+    EXPECT_EQ(a.finePitch(), nullptr);
+    a.build(48000.0f);
+    PitchTables b;
+    b.build(48000.0f);
+    EXPECT_EQ(a.finePitch(), b.finePitch());
+    PitchTables c;
+    c.build(96000.0f);
+    EXPECT_NE(c.finePitch(), a.finePitch());
+    for (int i : {0, 69 * 1280, 163839}) {
+        const double semis = (static_cast<double>(i) / 1280 - 69.0) / 12.0;
+        EXPECT_EQ(a.finePitch()[i], static_cast<float>((1.0f / 48000.0f) * std::pow(2.0, semis) * 440.0 * 4096.0));
+        EXPECT_EQ(c.finePitch()[i], static_cast<float>((1.0f / 96000.0f) * std::pow(2.0, semis) * 440.0 * 4096.0));
+    }
+}
+
 TEST(ParamDecode, ListsAreClampedAndNonFiniteValuesCountAsZero) {
     EXPECT_EQ(decodeItem1000(0.004004004f), 4);
     EXPECT_EQ(decodeItem1000(2.0f), 999);
