@@ -35,7 +35,8 @@ long residentKilobytes()
     return -1;
 }
 
-// The mappings of this process with their resident kilobytes, largest first.
+// The mappings of this process with their resident kilobytes, largest first (those
+// under 64 kB as one line).
 void printResidentMaps()
 {
     std::ifstream smaps("/proc/self/smaps");
@@ -52,8 +53,14 @@ void printResidentMaps()
         }
     }
     std::sort(maps.begin(), maps.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (std::size_t i = 0; i < maps.size() && i < 25; ++i)
-        std::printf("%8ld kB  %s\n", maps[i].first, maps[i].second.c_str());
+    long small = 0;
+    for (const auto& [kb, name] : maps) {
+        if (kb >= 64)
+            std::printf("%8ld kB  %s\n", kb, name.c_str());
+        else
+            small += kb;
+    }
+    std::printf("%8ld kB  (the mappings under 64 kB)\n", small);
 }
 
 bool isVst3(const std::string& path)
