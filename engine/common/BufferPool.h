@@ -74,6 +74,7 @@ public:
     int32_t firstBlock = 1;            // 1 until the first fully processed block ends
     float lastPositiveTempo = 120.0f;  // last host tempo > 0 (the silence tail's bar length)
     VoiceSampleRecord* const* voiceSampleRecords = nullptr;
+    const int32_t* const* voiceBlockEvents = nullptr; // per voice, this block: 0 = no record carries an event; null: unknown
     float* const* keyTable = nullptr;
     int32_t* const* eventFlagTable = nullptr;
     AmpEnvelopeTables amp;             // envelope 1's tables, outputs and startedFromSilence included

@@ -187,6 +187,7 @@ void MidiVoice::render(int n, float sampleRate, const float* bendRow, float bend
     // The fast corner lies past half the rate below 40 kHz: the velocity then follows at once.
     velocityCoefficient = onePoleCoefficientAt((clickRemoval ? kSmoothVelocityHz : kFastVelocityHz) / rate);
     reached_ = std::max(reached_, n);
+    blockEvents = 0;
 
     for (int i = 0; i < n; ++i) {
         eventFlags[i] = 0;
@@ -240,6 +241,7 @@ void MidiVoice::render(int n, float sampleRate, const float* bendRow, float bend
             queue[queueRead].delay -= 1;
         }
         eventFlags[i] = flags;
+        blockEvents |= flags;
 
         if (glideProgress == 0.0f) {
             glidePitch = targetPitch;

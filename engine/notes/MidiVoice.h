@@ -90,6 +90,7 @@ public:
     int32_t lastEventOffset = 0;
     VoiceEvent queue[kQueueSize];
     int32_t lastBlockLength = 0;
+    int32_t blockEvents = 0; // 0 when no record of the last block carries an event
     float shift = 0.0f;
     float fine = 0.0f;
     float pitchOffset = 0.0f;
