@@ -1,6 +1,7 @@
 #include "engine/envelopes/EnvelopeGenerator.h"
 
 #include "engine/envelopes/EnvelopeTables.h"
+#include "engine/envelopes/HoldPhase.h"
 
 namespace orvik {
 
@@ -78,7 +79,7 @@ void EnvelopeGenerator::reset()
 }
 
 void EnvelopeGenerator::process(int n, float sampleRate, const VoiceSampleRecord* records,
-                                const EnvelopeBlockValues& v, float* out)
+                                const EnvelopeBlockValues& v, float* out, bool gates)
 {
     if (clearOutput) {
         for (int i = 0; i < n; ++i) {
@@ -103,6 +104,11 @@ void EnvelopeGenerator::process(int n, float sampleRate, const VoiceSampleRecord
     const float cappedAttack =
         (b.attackRate > kCappedAttackRate && b.clickRemoval && b.amplitude) ? kCappedAttackRate : b.attackRate;
 
+    if (!gates) {
+        runStages(b, sampleRate, out, 0, n);
+        previousStage = stage;
+        return;
+    }
     int i = 0;
     while (i < n) {
         const int32_t gate = records[i].gate;
@@ -239,9 +245,8 @@ void EnvelopeGenerator::runStages(const EnvelopeBlockValues& b, float sampleRate
             for (int j = i; j < end; ++j) {
                 out[j] = lv;
             }
-            for (; i < end; ++i) {
-                ph += kHoldPhaseStep;
-            }
+            ph = advancePhase(ph, kHoldPhaseStep, end - i);
+            i = end;
             break;
         case Release: {
             const float* table = releaseTable(b.releaseCurve);
