@@ -131,7 +131,7 @@ namespace {
 // settled. For instruction counts run it under callgrind, collecting only the
 // measured blocks:
 //   valgrind --tool=callgrind --toggle-collect='*renderMeasuredBlock*'
-//       orvik_bench --benchmark_filter='BM_EngineVoices/16$'
+//       orvik_bench --benchmark_filter=BM_EngineVoices/16/
 // and divide the difference between two voice counts by the voices, the 200
 // iterations and the 256 samples.
 constexpr int kVoiceBlock = 256;

@@ -55,7 +55,7 @@ ReaderBlock OscillatorComponent::readerInputs(const OscillatorBlock& b, int k, i
     ReaderBlock rb;
     rb.n = b.n;
     rb.pitch = notes;
-    rb.retrig = b.retrig;
+    rb.retrig = b.retriggers ? b.retrig : nullptr;
     rb.finePitch = b.finePitch;
     rb.bag = b.bag;
     rb.phaseSlot = b.phaseSlots != nullptr ? &b.phaseSlots[k] : nullptr;

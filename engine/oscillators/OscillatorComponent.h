@@ -19,6 +19,7 @@ struct OscillatorBlock {
     const BufferPool* pool = nullptr;  // sample rate, click removal, voice mode, envelope-1 flags
     const float* pitch = nullptr;      // note / 127 per sample, modulation included
     const int32_t* retrig = nullptr;   // 1 = retrigger
+    bool retriggers = true;            // false: no sample of retrig is 1 (the readers skip looking)
     const float* finePitch = nullptr;  // the engine's fine-pitch increments
     RandomBag* bag = nullptr;          // the module's kernel bag
     float** phaseSlots = nullptr;      // the module's nine unison phase slots

@@ -179,10 +179,12 @@ void VoiceOscillator::process(int n) {
     const VoiceSampleRecord* records =
         pool != nullptr && pool->voiceSampleRecords != nullptr ? pool->voiceSampleRecords[v] : nullptr;
     const bool keyTrack = params_.keyTrack != 0;
+    bool retriggers = false;
     if (records != nullptr) {
         for (int j = 0; j < n; ++j) {
             pitch_[j] = keyTrack ? records[j].keyPosition : kKeyTrackOffPitch;
             retrig_[j] = records[j].oscRetrigger;
+            retriggers = retriggers || records[j].oscRetrigger == 1;
         }
     } else {
         std::fill(pitch_, pitch_ + n, kKeyTrackOffPitch);
@@ -222,6 +224,7 @@ void VoiceOscillator::process(int n) {
     b.pool = pool;
     b.pitch = pitch;
     b.retrig = retrig_;
+    b.retriggers = retriggers;
     b.finePitch = ctx->pitch->finePitch();
     b.bag = &module_.kernelBag();
     b.phaseSlots = module_.phaseSlots();
