@@ -55,6 +55,9 @@ public:
     virtual Chunk* getChunk();
     // (0, 0, width x z, 535 x z) with z from the GUI scale field: 1, 1.5 or 2.
     virtual vstgui::CRect getEditorSize();
+    // Takes the GUI scale and the performance-panel flag from the host state, which sizes
+    // the window before a build.
+    void readGuiSettings();
     // The cached bitmap of a base id or null; no reference is added.
     virtual vstgui::CBitmap* getBitmap(int32_t baseId);
     virtual void releaseBitmaps();

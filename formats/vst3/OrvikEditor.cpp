@@ -1,9 +1,9 @@
 #include "formats/vst3/OrvikEditor.h"
 
-#include "ai/AI.h"
 #include "core/PluginBase.h"
 #include "core/events/EditorEvents.h"
 #include "core/events/IEventBus.h"
+#include "editor/GenerationClientTick.h"
 #include "formats/vst3/PlugProcessor.h"
 #include "formats/vst3/VST3_EffectBaseImpl.h"
 #include "formats/vst3/ViewRunLoop.h"
@@ -12,44 +12,10 @@
 #include "platform/gui/IMouseObserver.h"
 #include "platform/gui/menus/MenuLook.h"
 #include "presets/Chunk.h"
-#include "workspace/PresetManagerModel.h"
 
 #include <cstring>
 
 namespace orvik {
-
-namespace {
-
-AI* generationClient(PluginBase* core) {
-    PresetManagerModel* model = core ? core->getPresetManagerModel() : nullptr;
-    return model ? &model->ai : nullptr;
-}
-
-} // namespace
-
-OrvikFrame::OrvikFrame(const vstgui::CRect& size, vstgui::VSTGUIEditorInterface* editor, IEventBus* bus)
-    : vstgui::CFrame(size, editor), bus_(bus) {}
-
-void OrvikFrame::onActivate(bool state) {
-    vstgui::CFrame::onActivate(state);
-    if (state && bus_) {
-        OnFrameActivateEvent event(true);
-        bus_->post(&event);
-    }
-}
-
-int32_t OrvikFrame::onKeyDown(vstgui::VstKeyCode& keyCode) {
-    const int32_t result = vstgui::CFrame::onKeyDown(keyCode);
-    if (result <= 1 || !bus_)
-        return result;
-    KeyEventData key;
-    key.character = keyCode.character;
-    key.virtualKey = keyCode.virt;
-    key.modifiers = keyCode.modifier;
-    OnKeydownEvent event(key, result);
-    bus_->post(&event);
-    return 1;
-}
 
 OrvikEditor::OrvikEditor(PluginBase* core, PlugProcessor* processor) : EditorBase(core), processor_(processor) {}
 
@@ -116,14 +82,7 @@ bool OrvikEditor::open(void* parent) {
                 processor_->reportPendingRestart();
         }, kIdleMilliseconds, true),
         false);
-    // The generation client's callbacks run on this thread while the window is open.
-    if (AI* ai = generationClient(core)) {
-        ai->setExternalTick(true);
-        aiTimer_ = vstgui::SharedPointer<vstgui::CVSTGUITimer>(
-            new vstgui::CVSTGUITimer([ai](vstgui::CVSTGUITimer* timer) { ai->notify(timer, AI::kTimerMessage); },
-                                     AI::kTickMilliseconds, true),
-            false);
-    }
+    generationTick_ = std::make_unique<GenerationClientTick>(core);
     return true;
 }
 
@@ -131,12 +90,7 @@ void OrvikEditor::close() {
     if (idleTimer_)
         idleTimer_->stop();
     idleTimer_ = nullptr;
-    if (aiTimer_) {
-        aiTimer_->stop();
-        aiTimer_ = nullptr;
-        if (AI* ai = generationClient(core))
-            ai->setExternalTick(false);
-    }
+    generationTick_.reset();
     if (runLoop_ || frame)
         postToCore(FromUIMessage{FromUIMessage::EditorAttached, 0, 0.0});
     if (vstgui::CFrame* old = frame) {
@@ -163,12 +117,8 @@ vst3::tresult OrvikEditor::onFocus(vst3::TBool) { return vst3::kResultOk; }
 
 vst3::ViewRect OrvikEditor::currentRect() {
     // Before the first build the editor's size comes from the host state.
-    if (!frame) {
-        if (Chunk* chunk = getChunk()) {
-            guiScale = chunk->getGuiScale();
-            performancePanel = chunk->isPerfPanelShown() != 0;
-        }
-    }
+    if (!frame)
+        readGuiSettings();
     const vstgui::CRect size = getEditorSize();
     vst3::ViewRect rect;
     rect.right = static_cast<vst3::int32>(size.getWidth());
