@@ -49,7 +49,7 @@ TEST_F(Vst2HostTool, InfoReportsTheInstrument)
     ASSERT_EQ(r.exitCode, 0) << r.output;
     for (const char* line : {"format: VST 2", "effect name: Orvik-1.5", "vendor: Tolvar", "product: Orvik-1.5",
                              "vendor version: 1521", "unique id: Orv2 (1332901426)", "vst version: 2400",
-                             "category: instrument (2)", "flags: 304 synth replacing chunks", "audio inputs: 0",
+                             "category: instrument (2)", "flags: 305 synth replacing chunks editor", "audio inputs: 0",
                              "audio outputs: 2", "  0: \"Orvik1\" stereo", "  1: \"Orvik2\" stereo",
                              "midi input: yes", "programs: 0", "parameters: 725"})
         EXPECT_NE(r.output.find(std::string(line) + "\n"), std::string::npos) << "missing: " << line << "\n"
