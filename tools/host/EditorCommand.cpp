@@ -5,19 +5,26 @@
 #include "platform/vst3/HostModule.h"
 #include "platform/vst3/HostPlugFrame.h"
 #include "platform/vst3/Streams.h"
+#include "tools/host/PluginFormat.h"
+#include "tools/host/Vst2Commands.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cairo.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace orvik::host {
@@ -25,10 +32,12 @@ namespace orvik::host {
 const char* const kEditorUsage =
     "  editor PLUGIN --out FILE.png [--theme N] [--scale 1|2|3] [--performance on|off]\n"
     "                [--click X,Y]... [--ms N]\n"
-    "                   VST 3: opens the editor in an X11 window of its own (a private\n"
-    "                   Xvfb when DISPLAY is not set), runs it N ms (default 500),\n"
-    "                   clicks at window pixels X,Y, prints the host edits it hears\n"
-    "                   (\"edit ID VALUE\") and writes a screenshot of the window\n";
+    "                   opens the editor of a VST 3 module or a VST 2 plug-in in an\n"
+    "                   X11 window of its own (a private Xvfb when DISPLAY is not set),\n"
+    "                   runs it N ms (default 500; a VST 2 editor is idled 30 times a\n"
+    "                   second, as hosts do), clicks at window pixels X,Y, prints the\n"
+    "                   host edits it hears (\"edit ID VALUE\") and writes a screenshot\n"
+    "                   of the window\n";
 
 namespace {
 
@@ -134,22 +143,21 @@ private:
     pid_t pid_ = -1;
 };
 
-// Puts the editor's theme, scale and panel choice into the controller's state, as a
-// host restoring a project would.
-void applyEditorSettings(vst3::IEditController* controller, const EditorArguments& args) {
-    if (args.theme < 0 && args.scale == 0 && args.performance < 0)
-        return;
-    auto saved = vst3::IPtr<vst3::MemoryStream>::adopt(new vst3::MemoryStream);
-    if (controller->getState(saved.get()) != vst3::kResultOk)
-        throw vst3::HostError(vst3::kErrorPlugin, "the controller gave no state");
-    std::string blob(saved->data().begin(), saved->data().end());
+bool wantsEditorSettings(const EditorArguments& args) {
+    return args.theme >= 0 || args.scale > 0 || args.performance >= 0;
+}
+
+// The saved state (the VST 3 controller's, the VST 2 chunk: the same document) with the
+// editor's theme, scale and panel choice put in, as a host restoring a project would.
+std::vector<char> withEditorSettings(const std::vector<char>& saved, const EditorArguments& args) {
+    std::string blob(saved.begin(), saved.end());
     blob = blob.substr(0, blob.find('\0'));
     const auto text = kit::inflateFromBase64(blob);
     if (!text)
-        throw vst3::HostError(vst3::kErrorPlugin, "the controller state is not in the expected form");
+        throw vst3::HostError(vst3::kErrorPlugin, "the plug-in's state is not in the expected form");
     nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (!doc.is_object())
-        throw vst3::HostError(vst3::kErrorPlugin, "the controller state is not in the expected form");
+        throw vst3::HostError(vst3::kErrorPlugin, "the plug-in's state is not in the expected form");
     if (args.theme >= 0)
         doc["theme_id"] = args.theme;
     if (args.scale > 0)
@@ -158,15 +166,43 @@ void applyEditorSettings(vst3::IEditController* controller, const EditorArgument
         doc["perf_panel_show"] = args.performance;
     const auto packed = kit::deflateToBase64(doc.dump());
     if (!packed)
-        throw vst3::HostError(vst3::kErrorPlugin, "the controller state could not be packed");
+        throw vst3::HostError(vst3::kErrorPlugin, "the plug-in's state could not be packed");
     std::vector<char> bytes(packed->begin(), packed->end());
     bytes.push_back(0);
-    auto restored = vst3::IPtr<vst3::MemoryStream>::adopt(new vst3::MemoryStream(std::move(bytes)));
+    return bytes;
+}
+
+void applyEditorSettings(vst3::IEditController* controller, const EditorArguments& args) {
+    if (!wantsEditorSettings(args))
+        return;
+    auto saved = vst3::IPtr<vst3::MemoryStream>::adopt(new vst3::MemoryStream);
+    if (controller->getState(saved.get()) != vst3::kResultOk)
+        throw vst3::HostError(vst3::kErrorPlugin, "the controller gave no state");
+    const std::vector<char> state(saved->data().begin(), saved->data().end());
+    auto restored = vst3::IPtr<vst3::MemoryStream>::adopt(new vst3::MemoryStream(withEditorSettings(state, args)));
     if (controller->setState(restored.get()) != vst3::kResultOk)
         throw vst3::HostError(vst3::kErrorPlugin, "the controller refused the editor settings");
 }
 
-void sendClick(Display* display, Window parent, int x, int y, vst3::HostPlugFrame& loop) {
+// A VST 2 host gives the editor no run loop: it calls effEditIdle at a rate of its own.
+class Vst2IdleLoop {
+public:
+    static constexpr int kIdleMilliseconds = 33;
+    explicit Vst2IdleLoop(vst2::HostPlugin& plugin) : plugin_(plugin) {}
+    void runFor(int ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        do {
+            plugin_.dispatch(vst2::effEditIdle);
+            std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMilliseconds));
+        } while (std::chrono::steady_clock::now() < end);
+    }
+
+private:
+    vst2::HostPlugin& plugin_;
+};
+
+template <class Loop>
+void sendClick(Display* display, Window parent, int x, int y, Loop& loop) {
     // The click goes to the innermost window under the point, as the server would send it.
     Window target = parent;
     int tx = x;
@@ -235,6 +271,75 @@ void writeScreenshot(Display* display, Window window, int width, int height, con
         throw vst3::HostError(vst3::kErrorOutput, "cannot write " + path);
 }
 
+// The window the host gives the editor, as large as the editor asks.
+Window makeHostWindow(Display* display, int width, int height) {
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
+                                              static_cast<unsigned>(std::max(width, 1)),
+                                              static_cast<unsigned>(std::max(height, 1)), 0, 0, 0);
+    XStoreName(display, window, "orvik-host editor");
+    XMapWindow(display, window);
+    XSync(display, False);
+    return window;
+}
+
+// Runs the open editor, clicks where asked and writes the screenshot.
+template <class Loop>
+void exerciseEditor(Display* display, Window window, const EditorArguments& args, Loop& loop,
+                    const std::function<std::pair<int, int>()>& size) {
+    loop.runFor(std::max(args.ms / 2, 100));
+    for (const auto& [x, y] : args.clicks)
+        sendClick(display, window, x, y, loop);
+    loop.runFor(std::max(args.ms - args.ms / 2, 100));
+    XSync(display, False);
+    const auto [width, height] = size();
+    writeScreenshot(display, window, width, height, args.out);
+}
+
+// The VST 2 editor in the window, driven as a VST 2 host drives it.
+int showVst2Editor(Display* display, const EditorArguments& args) {
+    auto plugin = loadVst2Plugin(args.plugin);
+    if (!(plugin->effect()->flags & vst2::effFlagsHasEditor))
+        throw vst3::HostError(vst3::kErrorPlugin, "the plug-in offers no editor");
+    if (wantsEditorSettings(args) && plugin->loadChunk(withEditorSettings(plugin->saveChunk(), args)) <= 0)
+        throw vst3::HostError(vst3::kErrorPlugin, "the plug-in refused the editor settings");
+    vst2::ERect* rect = nullptr;
+    if (!plugin->dispatch(vst2::effEditGetRect, 0, 0, &rect) || !rect)
+        throw vst3::HostError(vst3::kErrorPlugin, "the editor gave no size");
+    int width = rect->right - rect->left;
+    int height = rect->bottom - rect->top;
+    const Window window = makeHostWindow(display, width, height);
+    plugin->onSizeWindow = [&](int w, int h) {
+        width = w;
+        height = h;
+        XResizeWindow(display, window, static_cast<unsigned>(std::max(w, 1)), static_cast<unsigned>(std::max(h, 1)));
+        XSync(display, False);
+    };
+    if (!plugin->dispatch(vst2::effEditOpen, 0, 0, reinterpret_cast<void*>(window)))
+        throw vst3::HostError(vst3::kErrorPlugin, "the editor did not open in the window");
+    Vst2IdleLoop loop(*plugin);
+    exerciseEditor(display, window, args, loop, [&] { return std::make_pair(width, height); });
+    for (const auto& automation : plugin->automation())
+        std::cout << "edit " << automation.index << " " << automation.value << "\n";
+    std::cout << "size " << width << "x" << height << "\n";
+
+    plugin->dispatch(vst2::effEditClose);
+    plugin->onSizeWindow = nullptr;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    XQueryTree(display, window, &root, &parent, &children, &count);
+    if (children)
+        XFree(children);
+    int result = 0;
+    if (count != 0) {
+        std::cerr << "orvik-host: the editor left " << count << " windows behind after it closed\n";
+        result = vst3::kErrorPlugin;
+    }
+    XDestroyWindow(display, window);
+    return result;
+}
+
 } // namespace
 
 int commandEditor(int argc, char** argv) {
@@ -248,7 +353,9 @@ int commandEditor(int argc, char** argv) {
         throw vst3::HostError(vst3::kErrorLoad, "cannot open the X display");
 
     int result = 0;
-    {
+    if (PluginProbe(args.plugin).format() == PluginFormat::Vst2) {
+        result = showVst2Editor(display, args);
+    } else {
         vst3::HostModule module(args.plugin);
         auto host = vst3::IPtr<vst3::HostApplication>::adopt(new vst3::HostApplication);
         vst3::HostInstance instance(module, host.get());
@@ -261,12 +368,7 @@ int commandEditor(int argc, char** argv) {
             throw vst3::HostError(vst3::kErrorPlugin, "the editor cannot be embedded in an X11 window");
         vst3::ViewRect size;
         view->getSize(&size);
-        const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
-                                                  static_cast<unsigned>(size.getWidth()),
-                                                  static_cast<unsigned>(size.getHeight()), 0, 0, 0);
-        XStoreName(display, window, "orvik-host editor");
-        XMapWindow(display, window);
-        XSync(display, False);
+        const Window window = makeHostWindow(display, size.getWidth(), size.getHeight());
 
         auto frame = vst3::IPtr<vst3::HostPlugFrame>::adopt(new vst3::HostPlugFrame);
         frame->onResize = [&](const vst3::ViewRect& r) {
@@ -277,12 +379,8 @@ int commandEditor(int argc, char** argv) {
         view->setFrame(frame.get());
         if (view->attached(reinterpret_cast<void*>(window), "X11EmbedWindowID") != vst3::kResultOk)
             throw vst3::HostError(vst3::kErrorPlugin, "the editor did not attach to the window");
-        frame->runFor(std::max(args.ms / 2, 100));
-        for (const auto& [x, y] : args.clicks)
-            sendClick(display, window, x, y, *frame.get());
-        frame->runFor(std::max(args.ms - args.ms / 2, 100));
-        XSync(display, False);
-        writeScreenshot(display, window, size.getWidth(), size.getHeight(), args.out);
+        exerciseEditor(display, window, args, *frame.get(),
+                       [&] { return std::make_pair(int(size.getWidth()), int(size.getHeight())); });
         for (const auto& [id, value] : host->edits())
             std::cout << "edit " << id << " " << value << "\n";
         std::cout << "size " << size.getWidth() << "x" << size.getHeight() << "\n";
