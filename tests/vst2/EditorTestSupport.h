@@ -142,32 +142,29 @@ inline double sameShare(const std::vector<unsigned long>& a, const std::vector<u
     return double(same) / double(a.size());
 }
 
-// A mouse event as the server delivers it to the window (coordinates in the window).
+// A mouse event as the server delivers it to the window (coordinates in the window):
+// ButtonPress and ButtonRelease of the left button, or MotionNotify.
 inline void sendMouse(Display* display, Window window, int type, int x, int y, unsigned state)
 {
     XEvent event{};
+    auto fill = [&](auto& e) {
+        e.type = type;
+        e.window = window;
+        e.root = DefaultRootWindow(display);
+        e.x = x;
+        e.y = y;
+        e.state = state;
+        e.same_screen = True;
+    };
+    long mask = PointerMotionMask;
     if (type == MotionNotify) {
-        XMotionEvent& m = event.xmotion;
-        m.type = MotionNotify;
-        m.window = window;
-        m.root = DefaultRootWindow(display);
-        m.x = x;
-        m.y = y;
-        m.state = state;
-        m.same_screen = True;
-        XSendEvent(display, window, True, PointerMotionMask, &event);
+        fill(event.xmotion);
     } else {
-        XButtonEvent& b = event.xbutton;
-        b.type = type;
-        b.window = window;
-        b.root = DefaultRootWindow(display);
-        b.x = x;
-        b.y = y;
-        b.button = Button1;
-        b.state = state;
-        b.same_screen = True;
-        XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+        fill(event.xbutton);
+        event.xbutton.button = Button1;
+        mask = type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
     }
+    XSendEvent(display, window, True, mask, &event);
     XFlush(display);
 }
 

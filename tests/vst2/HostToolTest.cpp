@@ -1,11 +1,10 @@
 // orvik-host drives the VST 2 plug-in as it drives the VST 3 bundle: info, the
-// parameter list, renders with notes, changes, tempo and the chunk in and out, and the
-// editor's screenshots and clicks.
+// parameter list, and renders with notes, changes, tempo and the chunk in and out (the
+// editor command on both kinds: tests/vst3/EditorHostTest.cpp).
 
 #include "vst3/Run.h"
 #include "vst3/WavReader.h"
 
-#include "platform/gui/CBitmap.h"
 #include "support/AudioMeasure.h"
 #include "support/TestFolders.h"
 
@@ -14,8 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace orvik::test {
 namespace {
@@ -146,39 +143,6 @@ TEST_F(Vst2HostTool, PluginNamedByARelativePathLoads)
                                        hostCommand(root.path().string(), "info " + plugin.filename().string()));
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("format: VST 2"), std::string::npos) << r.output;
-}
-
-TEST_F(Vst2HostTool, EditorShowsTheWindowAtTheAskedScaleAndPrintsTheEditsOfItsClicks)
-{
-    if (runCommand("command -v Xvfb >/dev/null 2>&1").exitCode != 0)
-        GTEST_SKIP() << "Xvfb not found (scripts/install-deps installs xvfb)";
-    struct Case {
-        const char* options;
-        const char* printed;
-        int width;
-        int height;
-    };
-    // The click lands on the first oscillator's KEY switch, which is on.
-    const Case cases[] = {
-        {"--scale 2 --performance off --theme 3", "size 1368x802", 1368, 802},
-        {"--scale 1 --performance on --click 595,185", "edit 42 0\nsize 1024x535", 1024, 535},
-    };
-    for (const Case& c : cases) {
-        const std::string out = path("editor.png");
-        const CommandResult r =
-            runCommand("env -u DISPLAY " + hostCommand(root.path().string(), "editor " + shellQuote(ORVIK_VST2_PLUGIN) +
-                                                                              " --out " + shellQuote(out) +
-                                                                              " --ms 200 " + c.options));
-        ASSERT_EQ(r.exitCode, 0) << c.options << "\n" << r.output;
-        EXPECT_NE(r.output.find(c.printed), std::string::npos) << r.output;
-        std::ifstream in(out, std::ios::binary);
-        const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        int32_t width = 0;
-        int32_t height = 0;
-        ASSERT_TRUE(vstgui::CBitmap::readPNGSize(png.data(), png.size(), width, height)) << c.options;
-        EXPECT_EQ(width, c.width) << c.options;
-        EXPECT_EQ(height, c.height) << c.options;
-    }
 }
 
 } // namespace

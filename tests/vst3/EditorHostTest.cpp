@@ -31,23 +31,28 @@ TEST(EditorHost, ShowsTheEditorInAPrivateXServerAtTheAskedScale) {
         GTEST_SKIP() << "Xvfb not found (scripts/install-deps installs xvfb)";
     TempFolder root;
     struct Case {
+        const char* plugin;
         const char* options;
-        const char* size;
+        const char* printed;
         uint32_t width;
         uint32_t height;
     };
+    // Either plug-in kind, the same options and the same answers. The click lands on the
+    // first oscillator's KEY switch, which is on.
     const Case cases[] = {
-        {"--scale 2 --performance off --theme 3", "size 1368x802", 1368, 802},
-        {"--scale 1 --performance on", "size 1024x535", 1024, 535},
+        {ORVIK_VST3_BUNDLE, "--scale 2 --performance off --theme 3", "size 1368x802", 1368, 802},
+        {ORVIK_VST3_BUNDLE, "--scale 1 --performance on", "size 1024x535", 1024, 535},
+        {ORVIK_VST2_PLUGIN, "--scale 2 --performance off --theme 3", "size 1368x802", 1368, 802},
+        {ORVIK_VST2_PLUGIN, "--scale 1 --performance on --click 595,185", "edit 42 0\nsize 1024x535", 1024, 535},
     };
     for (const Case& c : cases) {
         const std::string out = (root.path() / "editor.png").string();
         const CommandResult r = runCommand("env -u DISPLAY " + hostCommand(root.path().string(),
-                                           "editor " + shellQuote(ORVIK_VST3_BUNDLE) + " --out " + shellQuote(out) +
+                                           "editor " + shellQuote(c.plugin) + " --out " + shellQuote(out) +
                                                " --ms 200 " + c.options));
-        ASSERT_EQ(r.exitCode, 0) << r.output;
-        EXPECT_NE(r.output.find(c.size), std::string::npos) << r.output;
-        EXPECT_EQ(pngSize(out), std::make_pair(c.width, c.height)) << c.options;
+        ASSERT_EQ(r.exitCode, 0) << c.plugin << " " << c.options << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.printed), std::string::npos) << c.plugin << "\n" << r.output;
+        EXPECT_EQ(pngSize(out), std::make_pair(c.width, c.height)) << c.plugin << " " << c.options;
     }
 }
 
