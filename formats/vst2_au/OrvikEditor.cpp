@@ -110,7 +110,9 @@ void OrvikEditor::valueChanged(vstgui::CControl*) {}
 
 bool OrvikEditor::rebuildViews(vstgui::CFrame* target) {
     Chunk* chunk = getChunk();
-    if (!chunk || !target)
+    // A host that closed the window from inside our request to resize it gets no views
+    // built into the closed frame.
+    if (!chunk || !target || !isOpen())
         return false;
     // The Windows build told its platform frame here to resize only its own window in one
     // host that sizes the editor's parent itself. An X11 child window is sized by the frame

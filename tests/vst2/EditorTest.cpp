@@ -117,6 +117,19 @@ TEST_F(EditorTest, OpensAtEveryScaleAndClosingLeavesNoWindowTimerOrDescriptor)
         EXPECT_TRUE(host->editorCalls().empty()) << "nothing runs after the window closed";
     }
     EXPECT_EQ(attachMessages(*host), (std::vector<double>{1, 0, 1, 0, 1, 0}));
+
+    // A host that closes the window from inside the editor's request to resize it.
+    openIn(*host, parent);
+    idleFor(*host, 100);
+    host->onSizeWindow = [&](int, int) { host->dispatch(effEditClose); };
+    orvik(*host).postToUI(PluginBase::ToUI{PluginBase::ToUI::SetGuiScale, 0, 1.0f});
+    idleFor(*host, 200);
+    host->onSizeWindow = nullptr;
+    EXPECT_FALSE(editorOf(*host).isOpen());
+    EXPECT_EQ(editorOf(*host).getFrame(), nullptr);
+    EXPECT_TRUE(childWindows(display, parent).empty());
+    EXPECT_EQ(AEffGUIEditor::runLoopRegistrations(), 0u);
+    EXPECT_EQ(attachMessages(*host), (std::vector<double>{1, 0})) << "the core ends knowing the window is closed";
     XDestroyWindow(display, parent);
     XCloseDisplay(display);
 }
