@@ -10,6 +10,9 @@
 #include "platform/gui/CViewContainer.h"
 #include "platform/gui/X11PlatformFrame.h"
 
+#include <atomic>
+#include <thread>
+
 namespace orvik::test {
 namespace {
 
@@ -211,6 +214,48 @@ TEST_F(EditorTest, ADragIsAutomatedAScaleChangeResizesTheHostAndUndoOutlivesTheW
     EXPECT_EQ(shown->getParameterIndex(), index);
     EXPECT_FLOAT_EQ(shown->getValue(), before) << "the reopened window shows the undone value";
     host->dispatch(effEditClose);
+    XDestroyWindow(display, parent);
+    XCloseDisplay(display);
+}
+
+TEST_F(EditorTest, PlayingGoesOnWhileTheWindowOpensAndCloses)
+{
+    if (!guitest::runsUnderXvfb("EditorTest.PlayingGoesOnWhileTheWindowOpensAndCloses"))
+        return;
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    auto host = makePlugin();
+    restoreSettings(*host, {.scale = 1, .panel = 0});
+    const Window parent = makeHostWindow(display, 912, 535);
+    host->start(44100.0f, 256);
+
+    // The processing thread plays notes and program changes, as a host's audio thread
+    // does, while its UI thread opens, idles and closes the editor.
+    std::atomic<bool> playing{true};
+    std::atomic<int> blocks{0};
+    std::thread audio([&] {
+        std::vector<float> left(256);
+        std::vector<float> right(256);
+        for (int i = 0; playing; ++i) {
+            const int note = 48 + i % 24;
+            host->sendEvents(std::vector<VstMidiEvent>{midiEvent(0, 0x90, note, 100), midiEvent(128, 0x80, note, 0),
+                                                       midiEvent(200, 0xC0, i % 4, 0)});
+            host->process(left.data(), right.data(), 256);
+            ++blocks;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    for (int round = 0; round < 3; ++round) {
+        openIn(*host, parent);
+        idleFor(*host, 250, 33);
+        host->dispatch(effEditClose);
+        idleFor(*host, 50, 33);
+    }
+    playing = false;
+    audio.join();
+    EXPECT_GT(blocks.load(), 50);
+    EXPECT_TRUE(childWindows(display, parent).empty());
+    EXPECT_EQ(AEffGUIEditor::runLoopRegistrations(), 0u);
     XDestroyWindow(display, parent);
     XCloseDisplay(display);
 }
