@@ -85,29 +85,28 @@ TEST_F(EditorTest, OpensAtEveryScaleAndClosingLeavesNoWindowTimerOrDescriptor)
 {
     if (!guitest::runsUnderXvfb("EditorTest.OpensAtEveryScaleAndClosingLeavesNoWindowTimerOrDescriptor"))
         return;
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
+    HostWindow screen(2048, 1070);
+    ASSERT_NE(screen.display, nullptr);
     auto host = makePlugin();
-    const Window parent = makeHostWindow(display, 2048, 1070);
     std::size_t descriptors = 0;
     for (int scale : {1, 2, 3}) {
         restoreSettings(*host, {.scale = scale});
         const std::pair<int, int> size = editorRect(*host);
-        openIn(*host, parent);
-        EXPECT_EQ(host->dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(parent)), 0) << "already open";
-        const std::vector<Window> children = childWindows(display, parent);
+        openIn(*host, screen.window);
+        EXPECT_EQ(host->dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(screen.window)), 0) << "already open";
+        const std::vector<Window> children = childWindows(screen.display, screen.window);
         ASSERT_EQ(children.size(), 1u);
-        EXPECT_TRUE(covers(windowSize(display, children[0]), size)) << "scale " << scale;
+        EXPECT_TRUE(covers(windowSize(screen.display, children[0]), size)) << "scale " << scale;
         EXPECT_GT(AEffGUIEditor::runLoopRegistrations(), 0u) << "the idle calls serve the X connection";
 
         idleFor(*host, 300);
         std::size_t painted = 0;
-        for (unsigned long pixel : samplePixels(display, parent, 400, 400, 20))
+        for (unsigned long pixel : samplePixels(screen.display, screen.window, 400, 400, 20))
             painted += pixel != 0;
         EXPECT_GT(painted, 300u) << "the skin is drawn into the host's window at scale " << scale;
 
         host->dispatch(effEditClose);
-        EXPECT_TRUE(childWindows(display, parent).empty());
+        EXPECT_TRUE(childWindows(screen.display, screen.window).empty());
         EXPECT_EQ(AEffGUIEditor::runLoopRegistrations(), 0u) << "no timer or descriptor handler is left";
         EXPECT_FALSE(AEffGUIEditor::runLoopActive());
         // The first window loads the fonts, which stay open; any later one leaves nothing.
@@ -122,7 +121,7 @@ TEST_F(EditorTest, OpensAtEveryScaleAndClosingLeavesNoWindowTimerOrDescriptor)
     EXPECT_EQ(attachMessages(*host), (std::vector<double>{1, 0, 1, 0, 1, 0}));
 
     // A host that closes the window from inside the editor's request to resize it.
-    openIn(*host, parent);
+    openIn(*host, screen.window);
     idleFor(*host, 100);
     host->onSizeWindow = [&](int, int) { host->dispatch(effEditClose); };
     orvik(*host).postToUI(PluginBase::ToUI{PluginBase::ToUI::SetGuiScale, 0, 1.0f});
@@ -130,11 +129,9 @@ TEST_F(EditorTest, OpensAtEveryScaleAndClosingLeavesNoWindowTimerOrDescriptor)
     host->onSizeWindow = nullptr;
     EXPECT_FALSE(editorOf(*host).isOpen());
     EXPECT_EQ(editorOf(*host).getFrame(), nullptr);
-    EXPECT_TRUE(childWindows(display, parent).empty());
+    EXPECT_TRUE(childWindows(screen.display, screen.window).empty());
     EXPECT_EQ(AEffGUIEditor::runLoopRegistrations(), 0u);
     EXPECT_EQ(attachMessages(*host), (std::vector<double>{1, 0})) << "the core ends knowing the window is closed";
-    XDestroyWindow(display, parent);
-    XCloseDisplay(display);
 }
 
 TEST_F(EditorTest, ADragIsAutomatedAScaleChangeResizesTheHostAndUndoOutlivesTheWindow)
@@ -142,12 +139,11 @@ TEST_F(EditorTest, ADragIsAutomatedAScaleChangeResizesTheHostAndUndoOutlivesTheW
     if (!guitest::runsUnderXvfb(
             "EditorTest.ADragIsAutomatedAScaleChangeResizesTheHostAndUndoOutlivesTheWindow"))
         return;
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
+    HostWindow screen(912, 535);
+    ASSERT_NE(screen.display, nullptr);
     auto host = makePlugin();
     restoreSettings(*host, {.scale = 1, .panel = 0});
-    const Window parent = makeHostWindow(display, 912, 535);
-    openIn(*host, parent);
+    openIn(*host, screen.window);
     idleFor(*host, 200);
 
     // A knob dragged through the X server, with the host idling at 20 Hz.
@@ -163,13 +159,13 @@ TEST_F(EditorTest, ADragIsAutomatedAScaleChangeResizesTheHostAndUndoOutlivesTheW
     const int y = int(centre.y);
     const int towards = before < 0.5f ? -60 : 60; // up raises the value
     host->clearEditorCalls();
-    sendMouse(display, window, ButtonPress, x, y, 0);
+    sendMouse(screen.display, window, ButtonPress, x, y, 0);
     idleFor(*host, 100);
-    sendMouse(display, window, MotionNotify, x, y + towards / 2, Button1Mask);
+    sendMouse(screen.display, window, MotionNotify, x, y + towards / 2, Button1Mask);
     idleFor(*host, 100);
-    sendMouse(display, window, MotionNotify, x, y + towards, Button1Mask);
+    sendMouse(screen.display, window, MotionNotify, x, y + towards, Button1Mask);
     idleFor(*host, 100);
-    sendMouse(display, window, ButtonRelease, x, y + towards, Button1Mask);
+    sendMouse(screen.display, window, ButtonRelease, x, y + towards, Button1Mask);
     idleFor(*host, 100);
 
     const auto& calls = host->editorCalls();
@@ -193,11 +189,11 @@ TEST_F(EditorTest, ADragIsAutomatedAScaleChangeResizesTheHostAndUndoOutlivesTheW
     EXPECT_EQ(host->editorCalls()[0].index, 1368);
     EXPECT_EQ(host->editorCalls()[0].value, 802);
     EXPECT_EQ(editorRect(*host), std::make_pair(1368, 802));
-    EXPECT_TRUE(covers(windowSize(display, window), {1368, 802}));
+    EXPECT_TRUE(covers(windowSize(screen.display, window), {1368, 802}));
 
     // Closed and opened again, the history is still there and undo restores the value.
     host->dispatch(effEditClose);
-    openIn(*host, parent);
+    openIn(*host, screen.window);
     idleFor(*host, 100);
     EXPECT_EQ(editorRect(*host), std::make_pair(1368, 802)) << "the scale outlives the window";
     ASSERT_EQ(editsOf(*host).undoCount(), 1u);
@@ -214,19 +210,16 @@ TEST_F(EditorTest, ADragIsAutomatedAScaleChangeResizesTheHostAndUndoOutlivesTheW
     EXPECT_EQ(shown->getParameterIndex(), index);
     EXPECT_FLOAT_EQ(shown->getValue(), before) << "the reopened window shows the undone value";
     host->dispatch(effEditClose);
-    XDestroyWindow(display, parent);
-    XCloseDisplay(display);
 }
 
 TEST_F(EditorTest, PlayingGoesOnWhileTheWindowOpensAndCloses)
 {
     if (!guitest::runsUnderXvfb("EditorTest.PlayingGoesOnWhileTheWindowOpensAndCloses"))
         return;
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
+    HostWindow screen(912, 535);
+    ASSERT_NE(screen.display, nullptr);
     auto host = makePlugin();
     restoreSettings(*host, {.scale = 1, .panel = 0});
-    const Window parent = makeHostWindow(display, 912, 535);
     host->start(44100.0f, 256);
 
     // The processing thread plays notes and program changes, as a host's audio thread
@@ -246,7 +239,7 @@ TEST_F(EditorTest, PlayingGoesOnWhileTheWindowOpensAndCloses)
         }
     });
     for (int round = 0; round < 3; ++round) {
-        openIn(*host, parent);
+        openIn(*host, screen.window);
         idleFor(*host, 250, 33);
         host->dispatch(effEditClose);
         idleFor(*host, 50, 33);
@@ -254,10 +247,8 @@ TEST_F(EditorTest, PlayingGoesOnWhileTheWindowOpensAndCloses)
     playing = false;
     audio.join();
     EXPECT_GT(blocks.load(), 50);
-    EXPECT_TRUE(childWindows(display, parent).empty());
+    EXPECT_TRUE(childWindows(screen.display, screen.window).empty());
     EXPECT_EQ(AEffGUIEditor::runLoopRegistrations(), 0u);
-    XDestroyWindow(display, parent);
-    XCloseDisplay(display);
 }
 
 } // namespace

@@ -88,6 +88,27 @@ inline Window makeHostWindow(Display* display, int width, int height)
     return window;
 }
 
+// A connection to the X server and the host's window for the editor, both gone with it.
+struct HostWindow {
+    HostWindow(int width, int height) : display(XOpenDisplay(nullptr))
+    {
+        if (display)
+            window = makeHostWindow(display, width, height);
+    }
+    ~HostWindow()
+    {
+        if (display) {
+            XDestroyWindow(display, window);
+            XCloseDisplay(display);
+        }
+    }
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+
+    Display* display;
+    Window window = 0;
+};
+
 inline std::vector<Window> childWindows(Display* display, Window window)
 {
     Window root = 0;

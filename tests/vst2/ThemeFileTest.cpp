@@ -176,18 +176,17 @@ TEST(ThemeFileBesideThePlugin, MissingOrDamagedShowsTheme0AndAGoodOneIsLoadedOnc
     // Held open, so the copy (and the theme file it loaded) stays between its instances.
     void* pin = dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(pin, nullptr) << dlerror();
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    const Window parent = makeHostWindow(display, 912, 535);
+    HostWindow screen(912, 535);
+    ASSERT_NE(screen.display, nullptr);
 
     // A new instance restores a project saved with the theme and opens its editor: what the
     // window shows, and the theme the host state keeps afterwards.
     auto show = [&](int theme) {
         HostPlugin host(plugin.string());
         restoreSettings(host, {.theme = theme, .scale = 1, .panel = 0});
-        EXPECT_EQ(host.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(parent)), 1);
+        EXPECT_EQ(host.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(screen.window)), 1);
         idleFor(host, 300);
-        std::vector<unsigned long> pixels = samplePixels(display, parent, 600, 450, 6);
+        std::vector<unsigned long> pixels = samplePixels(screen.display, screen.window, 600, 450, 6);
         host.dispatch(effEditClose);
         const int kept = chunkDocument(host.saveChunk()).value("theme_id", -1);
         return std::make_pair(std::move(pixels), kept);
@@ -225,8 +224,6 @@ TEST(ThemeFileBesideThePlugin, MissingOrDamagedShowsTheme0AndAGoodOneIsLoadedOnc
         else
             EXPECT_LT(same, 0.5) << step.what;
     }
-    XDestroyWindow(display, parent);
-    XCloseDisplay(display);
     dlclose(pin);
 }
 
