@@ -277,6 +277,11 @@ void X11PlatformFrame::paint(const CRect& exposed) {
     XFlush(display_);
 }
 
+bool X11PlatformFrame::isViewable() const {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display_, window_, &attributes) && attributes.map_state == IsViewable;
+}
+
 int X11PlatformFrame::addEventFilter(EventFilter filter) {
     const int id = nextFilterId_++;
     filters_.emplace(id, std::move(filter));

@@ -36,6 +36,9 @@ public:
 
     unsigned long window() const { return window_; }
     Display* display() const { return display_; }
+    // Whether the window is on the screen: mapped, and the host's windows around it too.
+    // Asks the server (a round trip); nothing tells the window when the host hides it.
+    bool isViewable() const;
 
     // Windows of the toolkit's own on this connection (menus that pop up beyond the
     // editor) and selections (the clipboard) get their events through filters: each

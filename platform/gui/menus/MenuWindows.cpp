@@ -56,6 +56,7 @@ MenuWindows::MenuWindows(X11PlatformFrame* target, MenuPopup* popup) : target_(t
     screen_ = CRect(-x, -y, DisplayWidth(d, DefaultScreen(d)) - x, DisplayHeight(d, DefaultScreen(d)) - y);
 
     auto& all = hubs();
+    std::erase_if(all, [](const auto& entry) { return entry.second.expired(); });
     auto it = all.find(target);
     std::shared_ptr<Hub> hub = it != all.end() ? it->second.lock() : nullptr;
     if (!hub) {
