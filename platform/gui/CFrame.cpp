@@ -471,7 +471,10 @@ void CFrame::idle() {
 }
 
 void CFrame::invalidateDirtyViews(CViewContainer* container) {
-    for (auto& child : container->snapshot()) {
+    // Runs on every idle tick over the whole tree, and marking areas for a paint changes
+    // no container: the children are walked in place, without taking references.
+    for (uint32_t i = 0; i < container->getNbViews(); ++i) {
+        CView* child = container->getView(i);
         if (!child->isVisible())
             continue;
         if (child->isDirty())
