@@ -3,6 +3,7 @@
 #include "platform/gui/DecodedPictures.h"
 #include "platform/gui/PlainPng.h"
 #include "platform/gui/Resources.h"
+#include "platform/gui/SurfaceUtils.h"
 #include "resources/SkinRegistry.h"
 
 #include <cairo.h>
@@ -11,6 +12,8 @@
 
 #include <cstring>
 #include <functional>
+#include <thread>
+#include <vector>
 
 using namespace vstgui;
 using namespace guitest;
@@ -130,6 +133,32 @@ TEST(DecodedPictures, DecodedOnFirstUseOnceAndKeptWithinTheBudget) {
     EXPECT_EQ(DecodedPictures::decodeCount(), before + 2);
     DecodedPictures::setBudget(DecodedPictures::kDefaultBudgetBytes);
     setResourceFinder(nullptr);
+}
+
+// Editors of several instances may run on threads of their own: the store serves them
+// at once, each getting whole pictures, while pictures come and go with the budget.
+TEST(DecodedPictures, SeveralThreadsShareThePictures) {
+    static std::vector<std::vector<unsigned char>> pngs = {
+        makePNG(24, 24, {kRedCColor}), makePNG(24, 24, {kGreenCColor}), makePNG(24, 24, {kBlueCColor})};
+    const CColor colors[] = {kRedCColor, kGreenCColor, kBlueCColor};
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(4, 0);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 200; ++round) {
+                const std::size_t i = std::size_t((t + round) % 3);
+                cairo_surface_t* s = DecodedPictures::acquire(pngs[i].data(), pngs[i].size());
+                if (!s || surfacePixel(s, 5, 5) != colors[i])
+                    ++wrong[std::size_t(t)];
+                cairo_surface_destroy(s);
+                if (t == 0 && round % 50 == 0)
+                    DecodedPictures::setBudget(round % 100 == 0 ? 0 : DecodedPictures::kDefaultBudgetBytes);
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
+    DecodedPictures::setBudget(DecodedPictures::kDefaultBudgetBytes);
 }
 
 } // namespace
