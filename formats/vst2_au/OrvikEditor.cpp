@@ -127,7 +127,7 @@ bool OrvikEditor::rebuildViews(vstgui::CFrame* target) {
     }
     postToCore(FromUIMessage{FromUIMessage::EditorAttached, 0, 1.0});
     buildViews(target, chunk->isPerfPanelShown() != 0, chunk->themeId(), chunk->getGuiScale());
-    setKnobMode(vstgui::kLinearMode);
+    setDefaultKnobMode();
     frame = target;
     return true;
 }

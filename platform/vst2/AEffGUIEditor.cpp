@@ -139,7 +139,14 @@ bool AEffGUIEditor::onKeyUp(VstKeyCode& key)
 bool AEffGUIEditor::setKnobMode(VstInt32 mode)
 {
     knobMode = mode;
+    hostChoseKnobMode_ = true;
     return true;
+}
+
+void AEffGUIEditor::setDefaultKnobMode()
+{
+    if (!hostChoseKnobMode_)
+        knobMode = vstgui::kLinearMode;
 }
 
 void AEffGUIEditor::beginEdit(int32_t index)

@@ -62,6 +62,8 @@ public:
 protected:
     // One round of the shared run loop, without waiting: X events, due timers.
     void serveRunLoop();
+    // The knob mode of a new build: linear, unless the host chose one (effSetEditKnobMode).
+    void setDefaultKnobMode();
     void setRect(int width, int height);
 
     AudioEffectX* effectX;
@@ -74,6 +76,7 @@ protected:
 
 private:
     bool usesLoop_ = false;
+    bool hostChoseKnobMode_ = false;
 };
 
 } // namespace vst2

@@ -98,6 +98,11 @@ TEST_F(EditorTest, OpensAtEveryScaleAndClosingLeavesNoWindowTimerOrDescriptor)
         ASSERT_EQ(children.size(), 1u);
         EXPECT_TRUE(covers(windowSize(screen.display, children[0]), size)) << "scale " << scale;
         EXPECT_GT(AEffGUIEditor::runLoopRegistrations(), 0u) << "the idle calls serve the X connection";
+        // Knobs follow the mouse up and down, unless the host chose otherwise (here after
+        // the first window).
+        EXPECT_EQ(editorOf(*host).getKnobMode(), scale == 1 ? vstgui::kLinearMode : vstgui::kCircularMode);
+        if (scale == 1)
+            host->dispatch(effSetEditKnobMode, 0, vstgui::kCircularMode);
 
         idleFor(*host, 300);
         std::size_t painted = 0;
