@@ -4,6 +4,8 @@
 #include "workspace/WorkspaceRecords.h"
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 namespace orvik {
 
@@ -106,19 +108,21 @@ public:
     virtual bool loadBrowsedEntry(const TableItem& entry, int32_t listIndex, uint64_t browseContext) = 0;
 };
 
-// The browsed entry that was current before a preset was loaded from the browser.
+// The browsed entry that was current before a preset was loaded from the browser. The
+// entries share their target, which may outlive the browser's views (a rebuild makes
+// new ones while the histories stay).
 class LoadPresetUntoItem : public UndoItemBase {
 public:
     LoadPresetUntoItem(uint64_t browseContext, int32_t listIndex, const TableItem& entry,
-                       PresetLoadUndoTarget* owner)
-        : browseContext(browseContext), listIndex(listIndex), entry(entry), owner(owner) {}
+                       std::shared_ptr<PresetLoadUndoTarget> owner)
+        : browseContext(browseContext), listIndex(listIndex), entry(entry), owner(std::move(owner)) {}
     void undo() override;
     void redo() override;
 
     const uint64_t browseContext;
     const int32_t listIndex;
     const TableItem entry;
-    PresetLoadUndoTarget* const owner;
+    const std::shared_ptr<PresetLoadUndoTarget> owner;
 
 private:
     void restore(bool toRedo);

@@ -6,6 +6,7 @@
 #include "editor/UndoItems.h"
 #include "platform/gui/CControl.h"
 
+#include <memory>
 #include <string>
 
 namespace orvik::test {
@@ -200,13 +201,14 @@ public:
 };
 
 TEST_F(UndoTest, LoadPresetEntryGoesBackToTheEarlierEntryOrDisappears) {
-    FakeBrowser browser(impl);
+    auto shared = std::make_shared<FakeBrowser>(impl);
+    FakeBrowser& browser = *shared;
     TableItem earlier;
     earlier.name = "earlier";
     earlier.id = 12;
     EventRecorder highlights(core->getEventBus(), {HighlightLoadedPresetEvent::kId});
 
-    impl->pushUndo(new LoadPresetUntoItem(0x123, 3, earlier, &browser));
+    impl->pushUndo(new LoadPresetUntoItem(0x123, 3, earlier, shared));
     impl->undo();
     EXPECT_EQ(browser.shown.name, "earlier");
     EXPECT_EQ(browser.shownIndex, 3);
