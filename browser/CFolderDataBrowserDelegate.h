@@ -52,6 +52,9 @@ public:
                                 int32_t parentId, bool factory);
     virtual void setSelectedKey(const std::string& key) { selectedKey = key; }
     virtual void addExpandedKey(const std::string& key) { expandedKeys.insert(key); }
+    // Selects the folder of a key at the next rebuild, with its library and every folder
+    // above it open (a bank file itself stays closed).
+    void revealKey(const std::string& key);
     // Marks the rows whose folders wait for generated presets.
     virtual void refreshPending(bool flag);
     // Rebuilds the rows from the database, restoring open folders and the selection by

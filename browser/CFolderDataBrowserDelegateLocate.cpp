@@ -52,6 +52,29 @@ std::string trimLeadingSeparator(std::string path) {
 
 } // namespace
 
+void CFolderDataBrowserDelegate::revealKey(const std::string& key) {
+    const std::size_t prefixLength = std::string(userPathPrefix).size();
+    if (key.size() < prefixLength)
+        return;
+    const std::string prefix = key.substr(0, prefixLength);
+    const std::string relPath = key.substr(prefixLength);
+    // A bank entry's folder is the bank file, which does not open.
+    if (!endsWith(relPath, bankFileExtension))
+        expandedKeys.insert(key);
+    selectedKey = key;
+    if (relPath.empty())
+        return;
+    expandedKeys.insert(prefix);
+    for (std::string ancestor = relPath;;) {
+        const std::size_t cut = ancestor.find_last_of("/\\");
+        if (cut == std::string::npos)
+            break;
+        ancestor.resize(cut);
+        if (!ancestor.empty())
+            expandedKeys.insert(prefix + ancestor);
+    }
+}
+
 void CFolderDataBrowserDelegate::locateLoadedPreset(bool flag, bool fromHostState) {
     (void)fromHostState;
     PresetManagerModel* model = panel ? panel->getModel() : nullptr;
@@ -74,22 +97,10 @@ void CFolderDataBrowserDelegate::locateLoadedPreset(bool flag, bool fromHostStat
     const std::string prefix = factory ? factoryPathPrefix : userPathPrefix;
     const std::string key = prefix + relPath;
 
-    // A bank entry's folder is the bank file, which does not open.
     if (!endsWith(relPath, bankFileExtension))
         expandedKeys.insert(key);
     if (key != selectedKey) {
-        selectedKey = key;
-        if (!relPath.empty()) {
-            expandedKeys.insert(prefix);
-            for (std::string ancestor = relPath;;) {
-                const std::size_t cut = ancestor.find_last_of("/\\");
-                if (cut == std::string::npos)
-                    break;
-                ancestor.resize(cut);
-                if (!ancestor.empty())
-                    expandedKeys.insert(prefix + ancestor);
-            }
-        }
+        revealKey(key);
         rebuildTree(browser, false, true, true);
         if (browser)
             browser->recalculateLayout(true);

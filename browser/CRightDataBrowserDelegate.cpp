@@ -11,7 +11,10 @@
 #include "platform/gui/controls/COnOffButton.h"
 #include "platform/gui/lists/CDataBrowser.h"
 #include "presets/Preset.h"
+#include "resources/SkinAtlas.h"
 #include "workspace/PresetManagerModel.h"
+
+#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,9 +24,6 @@ namespace orvik {
 namespace {
 
 constexpr int32_t kButtonSheetId = 905;
-// Where the favourite star sits in the button sheet at 100 %.
-constexpr double kStarLeft = 1543;
-constexpr double kStarTop = 2;
 constexpr vstgui::CColor kLineColor{45, 53, 68, 255};
 constexpr vstgui::CColor kOlderTextSelected{0, 114, 150, 255};
 constexpr vstgui::CColor kOlderText{55, 191, 255, 255};
@@ -33,6 +33,32 @@ constexpr vstgui::CColor kSelectedFill{206, 221, 233, 255};
 constexpr vstgui::CColor kLocatedFill{22, 76, 102, 255};
 constexpr vstgui::CColor kLoadedMarker{64, 200, 255, 255};
 constexpr vstgui::CColor kModifiedMarker{255, 159, 0, 255};
+
+// The favourite star of the button sheet, scaled into a square in the row's left margin:
+// the sheet keeps it at the favourite button's size.
+void drawFavouriteStar(vstgui::CDrawContext* context, vstgui::CBitmap* sheet, const vstgui::CRect& cell,
+                       vstgui::CCoord textLeft, float zoom) {
+    cairo_surface_t* surface = sheet ? sheet->getSurface() : nullptr;
+    if (!surface)
+        return;
+    const auto& star = resources::atlas::kFavouriteStar;
+    const double side = std::max(1.0, textLeft - cell.left - 1.0);
+    const double sourceWidth = star.width * zoom;
+    const double sourceHeight = star.height * zoom;
+    const double scale = side / std::max(sourceWidth, sourceHeight);
+    const double left = cell.left + 0.5;
+    const double top = cell.top + (cell.getHeight() - sourceHeight * scale) / 2.0;
+    cairo_t* cr = context->getCairo();
+    cairo_save(cr);
+    cairo_rectangle(cr, left, top, sourceWidth * scale, sourceHeight * scale);
+    cairo_clip(cr);
+    cairo_translate(cr, left, top);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, surface, -star.x * zoom, -star.y * zoom);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
 
 } // namespace
 
@@ -143,12 +169,8 @@ void CRightDataBrowserDelegate::dbDrawCell(vstgui::CDrawContext* context, const 
         context->setFrameColor(markerColor);
         context->drawRect(marker, vstgui::kDrawFilledAndStroked);
     }
-    if (item.favourite && favouriteIcon) {
-        const double sourceTop = zoom * kStarTop - (zoom == 1.0f ? 1.0 : 0.0);
-        const vstgui::CCoord left = size.left + (zoom == 1.5f ? 1 : 2);
-        context->drawBitmap(favouriteIcon.get(), vstgui::CRect(left, size.top, textLeft - 1, size.bottom),
-                            vstgui::CPoint(zoom * kStarLeft + zoom, sourceTop), 1.0f);
-    }
+    if (item.favourite && favouriteIcon)
+        drawFavouriteStar(context, favouriteIcon.get(), size, textLeft, zoom);
 }
 
 void CRightDataBrowserDelegate::postSelectionChange(int32_t count) {

@@ -240,8 +240,9 @@ bool CRightDataBrowserDelegate::rebuildFromFolder(int32_t* foundIndex, bool publ
 
     const int32_t loadedAt = positionOf(built, loadedId);
     if (loadedAt >= 0) {
+        // The loaded row alone is selected; the sound's own row keeps its marker.
         for (TableItem& item : built)
-            item.selected = item.loaded = false;
+            item.selected = false;
         built[static_cast<std::size_t>(loadedAt)].selected = true;
     }
     const int32_t bankAt = positionOf(built, bankId);

@@ -130,7 +130,20 @@ void PresetManager::build() {
         level->setValue(getParameter(kLevelParameter));
     setVisible(false);
 
+    // A window opened again shows the folder and the tab the model kept.
+    if (model && model->selectedFolder.id != -1) {
+        const std::string key = CFolderDataBrowserDelegate::keyOf(model->selectedFolder);
+        folderDelegate->revealKey(key);
+        favoriteFoldersDelegate->revealKey(key);
+    }
+    if (model && model->currentTab > kFolderTab && model->currentTab <= kFavouriteFoldersTab) {
+        if (vstgui::CHorizontalSwitch* tabs = getHorizontalSwitch(kTabSwitch))
+            tabs->setValue(static_cast<float>(model->currentTab) / (kTabs - 1));
+        delegateHolder->select(model->currentTab);
+    }
     folderDelegate->rebuildTree(leftBrowser, true, true, true);
+    if (currentLeftTab() == kFavouriteFoldersTab)
+        favoriteFoldersDelegate->rebuildTree(leftBrowser, true, true, true);
     if ((subscribedBus = getEventBus()))
         for (int id : {SetPresetManagerVisibilityEvent::kId, PresetListSelectionChangeEvent::kId,
                        ModalDialogClosedEvent::kId, SwitchPresetEvent::kId, EndEditPresetInfoEvent::kId,

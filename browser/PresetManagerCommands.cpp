@@ -139,7 +139,8 @@ void PresetManager::selectLeftTab(int32_t tab, bool refresh, bool announce) {
         break;
     }
     case kFavouriteFoldersTab:
-        favoriteFoldersDelegate->rebuildTree(leftBrowser, false, true, true);
+        // Shown the first time, both libraries open.
+        favoriteFoldersDelegate->rebuildTree(leftBrowser, favoriteFoldersDelegate->getRows().empty(), true, true);
         break;
     default:
         folderDelegate->rebuildTree(leftBrowser, false, announce, true);

@@ -184,7 +184,8 @@ void PresetManager::onParameterChanged() {
 }
 
 void PresetManager::onSwitchPreset(const SwitchPresetEvent& event) {
-    if (!model || !presetListDelegate)
+    // Without an editor the model carries the switch out itself.
+    if (!model || !presetListDelegate || !event.editorAttached)
         return;
     if (event.fromController || !model->showHistory)
         model->fromHistory = false;

@@ -28,7 +28,7 @@ std::string FolderItem::saveFolderPath(Config& settings) const {
     if (!isFactory) {
         // A bank file is no folder: its presets go beside it.
         folder += "/";
-        folder += isBank ? kit::directoryNameOf(path) : path;
+        folder += isBank ? trimPathSeparators(kit::directoryNameOf(path)) : path;
     }
     return normalizePath(folder);
 }

@@ -1,0 +1,67 @@
+#include "vst3/Run.h"
+
+#include "support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace orvik::test {
+namespace {
+
+// Width and height from a PNG file's header; 0 x 0 when it is not one.
+std::pair<uint32_t, uint32_t> pngSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) || header[1] != 'P' || header[2] != 'N')
+        return {0, 0};
+    auto be = [&](int at) {
+        return (uint32_t(header[at]) << 24) | (uint32_t(header[at + 1]) << 16) | (uint32_t(header[at + 2]) << 8) |
+               uint32_t(header[at + 3]);
+    };
+    return {be(16), be(20)};
+}
+
+// A click at window pixels.
+std::string clickAt(double x, double y) {
+    return " --click " + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
+}
+
+// The built plug-in in orvik-host's own window: the common bar's browse button opens the
+// browser, a factory folder and its second preset are clicked. One picture per theme at
+// 100 % and 200 % goes to the build folder for people to look at.
+TEST(BrowserScreenshots, TheBrowserOpensInEveryThemeAtBothEndsOfTheScale) {
+    if (runCommand("command -v Xvfb >/dev/null 2>&1").exitCode != 0)
+        GTEST_SKIP() << "Xvfb not found (scripts/install-deps installs xvfb)";
+    TempFolder root;
+    const std::filesystem::path out(ORVIK_SCREENSHOT_DIR);
+    std::filesystem::create_directories(out);
+    for (int scale : {1, 3}) {
+        const double zoom = scale == 1 ? 1.0 : 2.0;
+        // Rows of the lists are the row height plus a line apart: 19 and 33 pixels.
+        const double pitch = scale == 1 ? 19.0 : 33.0;
+        for (int theme = 0; theme < 5; ++theme) {
+            SCOPED_TRACE("theme " + std::to_string(theme) + ", scale " + std::to_string(scale));
+            const std::string file =
+                (out / ("browser-theme" + std::to_string(theme) + "-" + std::to_string(scale == 1 ? 100 : 200) + ".png"))
+                    .string();
+            std::filesystem::remove(file);
+            // The browse button; the second folder of the tree; the second preset of the list.
+            const std::string clicks = clickAt(188 * zoom, 27 * zoom) + clickAt(74 * zoom, 75 * zoom + 1.5 * pitch) +
+                                       clickAt(330 * zoom, 73 * zoom + 1.5 * pitch);
+            const CommandResult r = runCommand(
+                "env -u DISPLAY " +
+                hostCommand(root.path().string(), "editor " + shellQuote(ORVIK_VST3_BUNDLE) + " --out " + shellQuote(file) +
+                                                      " --ms 200 --performance off --theme " + std::to_string(theme) +
+                                                      " --scale " + std::to_string(scale) + clicks));
+            ASSERT_EQ(r.exitCode, 0) << r.output;
+            EXPECT_EQ(pngSize(file), std::make_pair(static_cast<uint32_t>(912 * zoom), static_cast<uint32_t>(535 * zoom)));
+        }
+    }
+}
+
+} // namespace
+} // namespace orvik::test
