@@ -88,6 +88,10 @@ vstgui::CCoord panelFontSize(int32_t scale) {
 PresetManager::PresetManager(EffectBase* effect, int32_t slot, int32_t baseParameterIndex, const vstgui::CRect& rect,
                              vstgui::CFrame* frame, vstgui::CBitmap* background)
     : Section(effect, slot, baseParameterIndex, rect, frame, background), guiThread(std::this_thread::get_id()) {
+    // Laid over the synthesizer panels, the browser takes every click on it and hides
+    // them completely (its picture is opaque), so they are not drawn under it.
+    setTransparency(false);
+    setOpaque(true);
     folderClipboard.id = -1;
     build();
 }

@@ -246,6 +246,9 @@ void drawBrowserPicture(Painter& p, const PictureSpec& spec, const Palette& pal,
 {
     switch (spec.kind) {
     case Kind::BrowserBackground: {
+        // Opaque to its corners: the browser hides the panels under it, which are then
+        // not drawn at all.
+        p.fill(c, pal.background);
         p.fillRound(c, 5, pal.panel);
         p.strokeRound(c, 5, pal.panelEdge, 1);
         p.fillRound({1, 1, c.w - 2, 26}, 4, pal.panelShade);
