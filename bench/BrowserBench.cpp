@@ -137,10 +137,17 @@ public:
     vstgui::CFrame* frame = nullptr;
 };
 
+// The argument 0 draws the synthesizer panels under the browser as well (as the first
+// version did), 1 skips them where the opaque browser covers them.
+void coverPanels(OpenEditor& open, const benchmark::State& state) {
+    open.browser()->setOpaque(state.range(0) != 0);
+}
+
 // The common bar's browse button: the tree and the folder's list are read from the
 // database, laid out and drawn.
 void BM_BrowserOpenOnABigFolder(benchmark::State& state) {
     OpenEditor open(1);
+    coverPanels(open, state);
     for (auto _ : state) {
         state.PauseTiming();
         open.show(false);
@@ -151,17 +158,14 @@ void BM_BrowserOpenOnABigFolder(benchmark::State& state) {
     }
     state.counters["presets"] = static_cast<double>(open.browser()->presetRows.size());
 }
-BENCHMARK(BM_BrowserOpenOnABigFolder)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_BrowserOpenOnABigFolder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // One column further right at 200 %, then the invalid area drawn: only the rows shown.
 void BM_BrowserListRedrawAfterScroll(benchmark::State& state) {
     OpenEditor open(3);
+    coverPanels(open, state);
     open.show(true);
     open.render();
-    if (std::getenv("HIDE_PANELS"))
-        for (int32_t slot = 1; slot < kBrowserSlot; ++slot)
-            if (Section* s = open.editor->getSection(slot))
-                s->setVisible(false);
     vstgui::CDataBrowser* list = open.browser()->getPresetList();
     CRightDataBrowserDelegate* delegate = open.browser()->getPresetListDelegate();
     int32_t column = 0;
@@ -173,7 +177,7 @@ void BM_BrowserListRedrawAfterScroll(benchmark::State& state) {
     }
     state.counters["columns"] = static_cast<double>(list->getNumColumns());
 }
-BENCHMARK(BM_BrowserListRedrawAfterScroll)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_BrowserListRedrawAfterScroll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 } // namespace orvik

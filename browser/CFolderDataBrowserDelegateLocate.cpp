@@ -84,6 +84,8 @@ void CFolderDataBrowserDelegate::locateLoadedPreset(bool flag, bool fromHostStat
     if (!model || !storage || !current)
         return;
     panel->selectLeftTab(model->currentTab, true, flag);
+    // A restored position may name a list that has shrunk since.
+    panel->settleLoadedIndex();
     vstgui::CDataBrowser* browser = panel->getLeftBrowser();
 
     const std::string& reference = current->getReference();

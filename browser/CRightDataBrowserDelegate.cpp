@@ -266,32 +266,31 @@ int32_t CRightDataBrowserDelegate::dbOnKeyDown(const vstgui::VstKeyCode& key, vs
     }
 }
 
-void CRightDataBrowserDelegate::onLeftRowSelected(const LeftRowSelectedEvent& event) {
+bool CRightDataBrowserDelegate::rebuildForSource(int32_t source, const MetadataSelection& selection, bool scroll) {
     PresetManagerModel* model = panel->getModel();
-    if (!model)
-        return;
+    // While the history list is browsed its list stays the browsed one.
     const bool publishList = !model->fromHistory;
-    bool found = false;
-    bool generationAllowed = false;
-    switch (event.source()) {
+    switch (source) {
     case PresetManager::kFolderTab:
-        found = rebuildFromFolder(nullptr, publishList, false, false, event.scroll());
-        generationAllowed = event.folderId() != -1;
-        break;
+        return rebuildFromFolder(nullptr, publishList, false, false, scroll);
     case PresetManager::kFavouriteFoldersTab:
-        found = rebuildFromFolder(nullptr, publishList, true, true, true);
-        break;
-    default: {
+        return rebuildFromFolder(nullptr, publishList, true, true, true);
+    default:
         model->selectedFolder.id = -1;
-        MetadataSelection selection;
-        if (event.valuePart())
-            selection.value = *event.valuePart();
-        if (event.folderPart())
-            selection.folder = *event.folderPart();
-        found = rebuildFromMetadata(selection, nullptr, publishList);
-        break;
+        return rebuildFromMetadata(selection, nullptr, publishList);
     }
-    }
+}
+
+void CRightDataBrowserDelegate::onLeftRowSelected(const LeftRowSelectedEvent& event) {
+    if (!panel->getModel())
+        return;
+    MetadataSelection selection;
+    if (event.valuePart())
+        selection.value = *event.valuePart();
+    if (event.folderPart())
+        selection.folder = *event.folderPart();
+    const bool found = rebuildForSource(event.source(), selection, event.scroll());
+    const bool generationAllowed = event.source() == PresetManager::kFolderTab && event.folderId() != -1;
     if (vstgui::COnOffButton* generation = panel->getOnOffButton(PresetManager::kGenerationButton)) {
         generation->setMouseEnabled(generationAllowed);
         generation->invalid();
@@ -317,24 +316,9 @@ void CRightDataBrowserDelegate::onFilter() {
     PresetManagerModel* model = panel->getModel();
     if (!model)
         return;
-    const bool publishList = !model->fromHistory;
-    bool found = false;
-    switch (panel->currentLeftTab()) {
-    case PresetManager::kFolderTab:
-        found = rebuildFromFolder(nullptr, publishList, false, false, true);
-        break;
-    case PresetManager::kFavouriteFoldersTab:
-        found = rebuildFromFolder(nullptr, publishList, true, true, true);
-        break;
-    default: {
-        model->selectedFolder.id = -1;
-        const int32_t tab = panel->currentLeftTab();
-        found = rebuildFromMetadata(model->metadataSelections[static_cast<std::size_t>(tab == 1 ? 0 : 1)], nullptr,
-                                    publishList);
-        break;
-    }
-    }
-    if (found) {
+    const int32_t tab = panel->currentLeftTab();
+    const MetadataSelection& selection = model->metadataSelections[tab == PresetManager::kTagsTab ? 1 : 0];
+    if (rebuildForSource(tab, selection, true)) {
         model->browseList = rows();
         publish(model->browseList);
         // The loaded preset keeps its place in the filtered list.

@@ -86,6 +86,9 @@ private:
     void publish(const std::vector<TableItem>& list);
     // Whether the bank's current sound differs from its stored preset (marked modified).
     void compareWithStored(int32_t presetId);
+    // The rows of a left-pane source (folder tab, favourites tab, authors or tags);
+    // true when the loaded preset is among them.
+    bool rebuildForSource(int32_t source, const MetadataSelection& selection, bool scroll);
     void onLeftRowSelected(const LeftRowSelectedEvent& event);
     void onLoaded(int32_t position);
     void onFilter();

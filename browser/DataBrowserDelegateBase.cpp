@@ -13,9 +13,16 @@ namespace orvik {
 
 namespace {
 
-// The list font's size by GUI scale: 12, 18 and 24 points at 100, 150 and 200 %.
-vstgui::CCoord fontSizeForScale(int32_t scale) {
-    switch (scale) {
+// Icons of the highest scale sit a little off when the surface draws at twice the
+// resolution; they are nudged back then.
+bool nudgedAtDoubleResolution(vstgui::CDrawContext* context, int32_t guiScale) {
+    return context->getScaleFactor() > 1.99 && guiScale == 3;
+}
+
+} // namespace
+
+vstgui::CCoord DataBrowserDelegateBase::fontSizeForScale(int32_t guiScale) {
+    switch (guiScale) {
     case 2:
         return 18;
     case 3:
@@ -24,14 +31,6 @@ vstgui::CCoord fontSizeForScale(int32_t scale) {
         return 12;
     }
 }
-
-// Icons of the highest scale sit a little off when the surface draws at twice the
-// resolution; they are nudged back then.
-bool nudgedAtDoubleResolution(vstgui::CDrawContext* context, int32_t guiScale) {
-    return context->getScaleFactor() > 1.99 && guiScale == 3;
-}
-
-} // namespace
 
 DataBrowserDelegateBase::DataBrowserDelegateBase(Section* owner) : owner(owner) {
     if (owner) {

@@ -32,6 +32,9 @@ public:
     static constexpr int32_t kStateIconsId = 903;
     static constexpr int32_t kLeafIconsId = 904;
 
+    // The browser's font size by GUI scale: Arial 12, 18 and 24 at 100, 150 and 200 %.
+    static vstgui::CCoord fontSizeForScale(int32_t guiScale);
+
     // owner may be null: the font then stays Arial 12 and no icons are drawn.
     explicit DataBrowserDelegateBase(Section* owner);
     DataBrowserDelegateBase(const DataBrowserDelegateBase&) = delete;

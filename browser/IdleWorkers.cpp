@@ -76,14 +76,9 @@ void FinishIndexingIdleWorker::run() {
         break;
     }
     case PresetManager::kAuthorsTab:
-    case PresetManager::kTagsTab: {
-        if (DataBrowserDelegateBase* list = owner->getDelegateHolder()->delegateAt(tab))
-            list->rebuild(left);
-        const MetadataSelection& selection = model->metadataSelections[static_cast<std::size_t>(tab - 1)];
-        LeftRowSelectedEvent event(-1, tab, &selection.folder, &selection.value, true);
-        owner->postEvent(&event);
+    case PresetManager::kTagsTab:
+        owner->reloadMetadataTab(tab);
         break;
-    }
     default: {
         owner->getFavouriteFoldersDelegate()->rebuildTree(left, false, true, true);
         if (&model->browseList != &owner->presetRows)

@@ -71,18 +71,6 @@ constexpr char kExportMenuText[] = "Orvik_workspace_folder_archive_(*.owzip) Que
 constexpr char kDefaultPresetMenuText[] = "Mark_as_default_preset ";
 constexpr char kFolderMenuText[] = "Open_Folder_in_File_Explorer ";
 
-// The panel font's size by GUI scale: Arial 12, 18 and 24 at 100, 150 and 200 %.
-vstgui::CCoord panelFontSize(int32_t scale) {
-    switch (scale) {
-    case 2:
-        return 18;
-    case 3:
-        return 24;
-    default:
-        return 12;
-    }
-}
-
 } // namespace
 
 PresetManager::PresetManager(EffectBase* effect, int32_t slot, int32_t baseParameterIndex, const vstgui::CRect& rect,
@@ -116,7 +104,8 @@ CKickButtonExt* PresetManager::addSheetButton(const browserlayout::SheetButton& 
 void PresetManager::build() {
     model = getPresetManagerModel();
     Chunk* chunk = getChunk();
-    font = vstgui::makeOwned<vstgui::CFontDesc>("Arial", panelFontSize(chunk ? chunk->getGuiScale() : 1));
+    font = vstgui::makeOwned<vstgui::CFontDesc>(
+        "Arial", DataBrowserDelegateBase::fontSizeForScale(chunk ? chunk->getGuiScale() : 1));
     if (model) {
         model->globalFilterText.clear();
         model->filterText.clear();

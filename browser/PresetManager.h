@@ -151,6 +151,9 @@ public:
     // history button to match.
     virtual void showHistoryPane(bool show, bool setToggle);
 
+    // The authors or tags tab: its list reloads into the left list and the model's
+    // selection of that tab is announced, so the preset list shows its presets.
+    void reloadMetadataTab(int32_t tab);
     // The left tab the tab switch shows.
     int32_t currentLeftTab() const;
     PresetManagerModel* getModel() const { return model; }

@@ -130,14 +130,9 @@ void PresetManager::selectLeftTab(int32_t tab, bool refresh, bool announce) {
     bool generationAllowed = false;
     switch (tab) {
     case kAuthorsTab:
-    case kTagsTab: {
-        if (DataBrowserDelegateBase* list = delegateHolder->delegateAt(tab))
-            list->rebuild(leftBrowser);
-        const MetadataSelection& selection = model->metadataSelections[static_cast<std::size_t>(tab - 1)];
-        LeftRowSelectedEvent show(-1, tab, &selection.folder, &selection.value, true);
-        postEvent(&show);
+    case kTagsTab:
+        reloadMetadataTab(tab);
         break;
-    }
     case kFavouriteFoldersTab:
         // Shown the first time, both libraries open.
         favoriteFoldersDelegate->rebuildTree(leftBrowser, favoriteFoldersDelegate->getRows().empty(), true, true);
@@ -154,6 +149,16 @@ void PresetManager::selectLeftTab(int32_t tab, bool refresh, bool announce) {
     if (vstgui::CFrame* target = getFrame(); target && isAttached())
         target->setFocusView(leftBrowser);
     model->currentTab = tab;
+}
+
+void PresetManager::reloadMetadataTab(int32_t tab) {
+    if (!model || (tab != kAuthorsTab && tab != kTagsTab))
+        return;
+    if (DataBrowserDelegateBase* list = delegateHolder->delegateAt(tab))
+        list->rebuild(leftBrowser);
+    const MetadataSelection& selection = model->metadataSelections[static_cast<std::size_t>(tab - 1)];
+    LeftRowSelectedEvent show(-1, tab, &selection.folder, &selection.value, true);
+    postEvent(&show);
 }
 
 void PresetManager::focusPresetList() {

@@ -91,14 +91,9 @@ void PresetManager::onFrameActivate(bool active) {
         break;
     }
     case kAuthorsTab:
-    case kTagsTab: {
-        if (DataBrowserDelegateBase* list = delegateHolder->delegateAt(tab))
-            list->rebuild(leftBrowser);
-        const MetadataSelection& selection = model->metadataSelections[static_cast<std::size_t>(tab - 1)];
-        LeftRowSelectedEvent show(-1, tab, &selection.folder, &selection.value, true);
-        postEvent(&show);
+    case kTagsTab:
+        reloadMetadataTab(tab);
         break;
-    }
     default:
         break;
     }

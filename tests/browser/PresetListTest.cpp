@@ -79,6 +79,24 @@ TEST_F(PresetListTest, UndoOfALoadAfterARebuildFindsTheNewBrowser) {
     EXPECT_NEAR(engineMark(), mark(2), 1e-6f);
 }
 
+// The loaded row carries a marker at its right end, blue while the sound is as stored,
+// orange once it is changed.
+TEST_F(PresetListTest, TheLoadedRowShowsItsMarker) {
+    clickPreset(1);
+    vstgui::CDataBrowser* presets = browser()->getPresetList();
+    auto markerPixel = [&] {
+        const vstgui::CRect cell = presets->getCellBounds({1, 0});
+        vstgui::CPoint at = presets->contentToParent(vstgui::CPoint(cell.right - 2, cell.top + cell.getHeight() / 2));
+        presets->getParentView()->localToFrame(at);
+        render();
+        return target()->getPixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    };
+    EXPECT_TRUE(near(markerPixel(), vstgui::CColor(64, 200, 255, 255))) << str(markerPixel());
+    OnPresetParameterChangedEvent edited(markParameter, 0.9f);
+    bus()->post(&edited);
+    EXPECT_TRUE(near(markerPixel(), vstgui::CColor(255, 159, 0, 255))) << str(markerPixel());
+}
+
 TEST_F(PresetListTest, KeysStepThroughTheGrid) {
     struct Case {
         const char* what;
@@ -116,6 +134,20 @@ TEST_F(PresetListTest, KeysStepThroughTheGrid) {
         EXPECT_EQ(model()->loadedIndex, c.to);
         EXPECT_NEAR(engineMark(), mark(c.to), 1e-6f);
     }
+}
+
+// A host state keeps the loaded position as it was saved: a position past the list as it
+// is now is found again by the loaded preset, so the keys go on from there.
+TEST_F(PresetListTest, ARestoredPositionPastTheListIsFoundAgain) {
+    clickPreset(4);
+    model()->loadedIndex = 40;
+    ReloadChunkEvent restored;
+    bus()->post(&restored);
+    EXPECT_EQ(model()->loadedIndex, 4);
+    browser()->focusPresetList();
+    pressKey(vstgui::VKEY_DOWN);
+    EXPECT_EQ(model()->loadedIndex, 5);
+    EXPECT_NEAR(engineMark(), mark(5), 1e-6f);
 }
 
 TEST_F(PresetListTest, AnEmptyListIgnoresKeysAndSwitches) {
