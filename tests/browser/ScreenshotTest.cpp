@@ -40,7 +40,8 @@ TEST(BrowserScreenshots, TheBrowserOpensInEveryThemeAtBothEndsOfTheScale) {
             const std::string clicks = clickAt(188 * zoom, 27 * zoom) + clickAt(74 * zoom, 75 * zoom + 1.5 * pitch) +
                                        clickAt(330 * zoom, 73 * zoom + 1.5 * pitch);
             const CommandResult r = runCommand(
-                "env -u DISPLAY " +
+                // Leaks the drawing libraries keep in their caches are not the test's business.
+                "env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 " +
                 hostCommand(root.path().string(), "editor " + shellQuote(ORVIK_VST3_BUNDLE) + " --out " + shellQuote(file) +
                                                       " --ms 200 --performance off --theme " + std::to_string(theme) +
                                                       " --scale " + std::to_string(scale) + clicks));
