@@ -4,7 +4,6 @@
 
 #include "browser/CRightDataBrowserDelegate.h"
 
-#include "browser/PresetLoadUndoRoute.h"
 #include "browser/PresetManager.h"
 #include "core/WorkspaceErrorDialog.h"
 #include "core/events/PresetEvents.h"
@@ -181,9 +180,8 @@ bool CRightDataBrowserDelegate::loadItem(const TableItem& chosen, int32_t positi
         publish(rows());
     if (recordUndo) {
         panel->clearUndoHistory();
-        panel->pushUndo(new LoadPresetUntoItem(PresetLoadUndoRoute::packCell(lastLoadedCell.row, lastLoadedCell.column),
-                                               model->loadedIndex, model->loadedPreset,
-                                               std::make_shared<PresetLoadUndoRoute>(panel->getTarget())));
+        panel->pushUndo(new LoadPresetUntoItem(PresetManager::packCell(lastLoadedCell.row, lastLoadedCell.column),
+                                               model->loadedIndex, model->loadedPreset, panel));
     }
     model->loadedTab = model->currentTab;
     model->loadedPreset = row;

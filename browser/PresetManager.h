@@ -5,6 +5,7 @@
 #include "core/events/IEventProcessor.h"
 #include "editor/OnlinePresetStoreLink.h"
 #include "editor/Section.h"
+#include "editor/UndoItems.h"
 #include "platform/gui/CBaseObject.h"
 #include "platform/gui/CBitmap.h"
 #include "platform/gui/CFontDesc.h"
@@ -62,7 +63,7 @@ class SwitchPresetEvent;
 // the idle queue and the locate countdown for that reason. Host preset switches reach
 // the panel through the core-to-editor queue and the editor's idle tick, never on the
 // processing thread.
-class PresetManager : public Section, public IEventProcessor {
+class PresetManager : public Section, public IEventProcessor, public PresetLoadUndoTarget {
 public:
     // Control tags.
     enum Tag : int32_t {
@@ -119,6 +120,14 @@ public:
     // Bus events: showing and hiding, window activation, the list's selection, loads,
     // edits and host preset switches.
     int process(IEvent* event) override;
+
+    // Preset-load undo entries: where the list stands (the loaded cell packed into the
+    // context), and a load of a browsed entry without a new entry.
+    EffectBase* undoOwner() override { return this; }
+    void currentBrowseState(uint64_t& browseContext, int32_t& listIndex, TableItem& entry) override;
+    bool loadBrowsedEntry(const TableItem& entry, int32_t listIndex, uint64_t browseContext) override;
+    static uint64_t packCell(int32_t row, int32_t column);
+    static void unpackCell(uint64_t context, int32_t& row, int32_t& column);
 
     // --- operations the lists, the idle workers and the commands reach the panel by ---
     // Posts on the instance's bus; returns once every subscriber ran.

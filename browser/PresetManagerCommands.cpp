@@ -3,6 +3,7 @@
 
 #include "browser/CDataBrowserDelegateHolder.h"
 #include "browser/CFolderDataBrowserDelegate.h"
+#include "browser/CRightDataBrowserDelegate.h"
 #include "browser/IdleWorkers.h"
 #include "browser/PresetManager.h"
 #include "core/events/IEventBus.h"
@@ -84,6 +85,32 @@ std::string tagsLine(const std::vector<std::string>& tags) {
 }
 
 } // namespace
+
+uint64_t PresetManager::packCell(int32_t row, int32_t column) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(row)) << 32) | static_cast<uint32_t>(column);
+}
+
+void PresetManager::unpackCell(uint64_t context, int32_t& row, int32_t& column) {
+    row = static_cast<int32_t>(static_cast<uint32_t>(context >> 32));
+    column = static_cast<int32_t>(static_cast<uint32_t>(context & 0xFFFFFFFFu));
+}
+
+void PresetManager::currentBrowseState(uint64_t& browseContext, int32_t& listIndex, TableItem& entry) {
+    if (!model || !presetListDelegate)
+        return;
+    const CRightDataBrowserDelegate::Cell cell = presetListDelegate->loadedCell();
+    browseContext = packCell(cell.row, cell.column);
+    listIndex = model->loadedIndex;
+    entry = model->loadedPreset;
+}
+
+bool PresetManager::loadBrowsedEntry(const TableItem& entry, int32_t listIndex, uint64_t browseContext) {
+    if (!presetListDelegate)
+        return false;
+    CRightDataBrowserDelegate::Cell cell;
+    unpackCell(browseContext, cell.row, cell.column);
+    return presetListDelegate->loadItem(entry, listIndex, cell, false, false);
+}
 
 void PresetManager::postEvent(IEvent* event) {
     if (IEventBus* bus = getEventBus())
