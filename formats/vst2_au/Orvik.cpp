@@ -176,8 +176,7 @@ float Orvik::getParameter(VstInt32 index)
 
 void Orvik::postProgramSwitch(VstInt32 program)
 {
-    SwitchPresetEvent event(SwitchPresetEvent::SelectIndex, program, false, true, editorOpen());
-    getEventBus()->post(&event);
+    requestPresetSwitch(SwitchPresetEvent::SelectIndex, program, false, true);
 }
 
 void Orvik::setProgram(VstInt32 program)

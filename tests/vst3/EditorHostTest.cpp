@@ -11,19 +11,6 @@
 namespace orvik::test {
 namespace {
 
-// Width and height from a PNG file's header; 0 x 0 when it is not one.
-std::pair<uint32_t, uint32_t> pngSize(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char header[24] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header) || header[1] != 'P' || header[2] != 'N')
-        return {0, 0};
-    auto be = [&](int at) {
-        return (uint32_t(header[at]) << 24) | (uint32_t(header[at + 1]) << 16) | (uint32_t(header[at + 2]) << 8) |
-               uint32_t(header[at + 3]);
-    };
-    return {be(16), be(20)};
-}
-
 bool haveXvfb() { return runCommand("command -v Xvfb >/dev/null 2>&1").exitCode == 0; }
 
 TEST(EditorHost, ShowsTheEditorInAPrivateXServerAtTheAskedScale) {
