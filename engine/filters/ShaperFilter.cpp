@@ -24,7 +24,7 @@ float noteFrequency(float position)
 
 // One-pole coefficient for a frequency; the table ends at the sample rate, so
 // at low rates the 20 kHz high-cut reads its last point.
-float onePoleCoefficient(float hz, float sampleRate)
+float shaperOnePole(float hz, float sampleRate)
 {
     return readWrapped(onePoleCoefTable, 1024, std::clamp(hz / sampleRate, 0.0f, 1.0f));
 }
@@ -78,8 +78,8 @@ void ShaperFilter::process(const FilterModelArgs& a)
         } else {
             highCut = noteFrequency(c * 238.0f);
         }
-        aLow[i] = onePoleCoefficient(lowCut, rate);
-        aHigh[i] = onePoleCoefficient(highCut, rate);
+        aLow[i] = shaperOnePole(lowCut, rate);
+        aHigh[i] = shaperOnePole(highCut, rate);
     }
 
     const bool fold = a.mode == Foldback;
