@@ -9,8 +9,12 @@
 #include <gtest/gtest.h>
 
 // Xlib's macros (None, Bool, Status) would clash with the test framework's names.
+// All of Xlib's headers the X11 tests use, before the macros go: a later file of the
+// same batch that includes them again gets nothing from them.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #undef None
 #undef Bool
 #undef Status
