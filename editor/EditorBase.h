@@ -5,6 +5,7 @@
 #include "core/queues/DisplayBlock.h"
 #include "core/queues/MessageQueue.h"
 #include "core/queues/UIMessages.h"
+#include "editor/ParameterClipboard.h"
 #include "platform/gui/CRect.h"
 
 #include <array>
@@ -116,6 +117,9 @@ public:
     int32_t* matrixPageField() { return &selectedMatrixPage; }
     int32_t* effectPageField() { return &selectedEffectPage; }
     bool* matrixModeField() { return &matrixMode; }
+    // The copy and paste buffers of the oscillator and lower-page selectors.
+    ParameterClipboard* oscClipboardField() { return &oscClipboard; }
+    ParameterClipboard* lowerPageClipboardField() { return &lowerPageClipboard; }
 
     // The zoom of a GUI scale (1, 2, 3): 1, 1.5, 2. Everything drawn at a scale is sized
     // by this factor, never by the scale number itself.
@@ -145,6 +149,9 @@ protected:
     int32_t selectedLowerPageB = 0;
     int32_t selectedMatrixPage = 0;
     int32_t selectedEffectPage = 0;
+    // What the selectors copied; pasted after any number of rebuilds.
+    ParameterClipboard oscClipboard;
+    ParameterClipboard lowerPageClipboard;
     std::unique_ptr<vstgui::IMouseObserver> knobDragObserver;
     bool historyFlag = false;
     // Set by scale, theme and panel messages within one idle tick.
@@ -156,8 +163,9 @@ private:
     void handleMessage(const ToUIMessage& message);
     void refreshAllParameters();
     void rebuildNow(vstgui::CFrame* frame);
-    // Lights the steps the engine plays on the sequencer and arpeggiator pages.
-    void showPlayPositions(const DisplayBlock& block);
+    // Hands the display block to the panels that show it: the steps the engine plays to
+    // the sequencer and arpeggiator pages, the routing to the performance panel.
+    void showDisplayBlock(const DisplayBlock& block);
     void storeHistory();
     // Guards the common bar's show-parameter against coming back here.
     bool showingParameter = false;

@@ -229,7 +229,7 @@ void EditorBase::onIdle() {
     while (displayBlock && coreToEditor && coreToEditor->tryTake(message))
         handleMessage(message);
     if (displayBlock)
-        showPlayPositions(*displayBlock);
+        showDisplayBlock(*displayBlock);
     if (!frame)
         return;
     if (rebuildRequested)
@@ -238,7 +238,9 @@ void EditorBase::onIdle() {
     frame->idle();
 }
 
-void EditorBase::showPlayPositions(const DisplayBlock& block) {
+void EditorBase::showDisplayBlock(const DisplayBlock& block) {
+    if (Section* panel = sections[kPerformancePanelSlot])
+        panel->setRoutingValues(block.sourceRouted);
     const std::pair<int32_t, int32_t> positions[] = {{kStepSequencer1Slot, block.stepper1Step},
                                                      {kStepSequencer2Slot, block.stepper2Step},
                                                      {kArpeggiatorSlot, block.arpStep}};

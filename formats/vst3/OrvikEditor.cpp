@@ -11,6 +11,7 @@
 #include "platform/gui/CVSTGUITimer.h"
 #include "platform/gui/IMouseObserver.h"
 #include "platform/gui/menus/MenuLook.h"
+#include "platform/vst3/EditController.h"
 #include "presets/Chunk.h"
 #include "workspace/PresetManagerModel.h"
 
@@ -216,6 +217,18 @@ void OrvikEditor::beginEdit(int32_t index) {
 void OrvikEditor::endEdit(int32_t index) {
     if (processor_ && index >= 0)
         processor_->endEdit(static_cast<vst3::ParamID>(index));
+}
+
+int32_t OrvikEditor::getKnobMode() const {
+    // Read at every press, so a change of mode applies from the next gesture on.
+    switch (vst3::EditController::getHostKnobMode()) {
+    case vst3::kRelativCircularMode:
+        return vstgui::kRelativCircularMode;
+    case vst3::kLinearMode:
+        return vstgui::kLinearMode;
+    default:
+        return vstgui::kCircularMode;
+    }
 }
 
 Section* OrvikEditor::newSection(EffectBase* sectionEffect, int32_t slot, int32_t baseTag, const vstgui::CRect& rect,

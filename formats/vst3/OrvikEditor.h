@@ -73,6 +73,8 @@ public:
     // VSTGUIEditorInterface: the frame's outermost gestures go to the host.
     void beginEdit(int32_t index) override;
     void endEdit(int32_t index) override;
+    // The knobs turn the way the host asked (setKnobMode); linear unless it asked otherwise.
+    int32_t getKnobMode() const override;
 
     // EditorBase
     bool rebuildViews(vstgui::CFrame* frame) override;

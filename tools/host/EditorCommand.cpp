@@ -5,6 +5,7 @@
 #include "platform/vst3/HostModule.h"
 #include "platform/vst3/HostPlugFrame.h"
 #include "platform/vst3/Streams.h"
+#include "tools/host/PointerGestures.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -24,11 +25,13 @@ namespace orvik::host {
 
 const char* const kEditorUsage =
     "  editor PLUGIN --out FILE.png [--theme N] [--scale 1|2|3] [--performance on|off]\n"
-    "                [--click X,Y]... [--ms N]\n"
+    "                [--click X,Y]... [--right-click X,Y]... [--drag X0,Y0,X1,Y1]... [--ms N]\n"
     "                   VST 3: opens the editor in an X11 window of its own (a private\n"
     "                   Xvfb when DISPLAY is not set), runs it N ms (default 500),\n"
-    "                   clicks at window pixels X,Y, prints the host edits it hears\n"
-    "                   (\"edit ID VALUE\") and writes a screenshot of the window\n";
+    "                   clicks, right-clicks and drags (the left button, through real\n"
+    "                   pointer motion) at window pixels in the order given, prints the\n"
+    "                   host edits it hears (\"edit ID VALUE\") and writes a screenshot\n"
+    "                   of the window\n";
 
 namespace {
 
@@ -38,7 +41,7 @@ struct EditorArguments {
     int theme = -1;
     int scale = 0;
     int performance = -1;
-    std::vector<std::pair<int, int>> clicks;
+    std::vector<PointerGesture> gestures;
     int ms = 500;
 };
 
@@ -74,11 +77,11 @@ EditorArguments parse(int argc, char** argv) {
                 usage("--performance wants on or off, got '" + v + "'");
             args.performance = v == "on" ? 1 : 0;
         } else if (w == "--click") {
-            const std::string v = value();
-            const auto comma = v.find(',');
-            if (comma == std::string::npos)
-                usage("--click wants X,Y, got '" + v + "'");
-            args.clicks.emplace_back(number(v.substr(0, comma), w, 0, 10000), number(v.substr(comma + 1), w, 0, 10000));
+            args.gestures.push_back(parsePointerGesture(PointerGesture::kClick, w, value()));
+        } else if (w == "--right-click") {
+            args.gestures.push_back(parsePointerGesture(PointerGesture::kRightClick, w, value()));
+        } else if (w == "--drag") {
+            args.gestures.push_back(parsePointerGesture(PointerGesture::kDrag, w, value()));
         } else if (w == "--ms") {
             args.ms = number(value(), w, 0, 600000);
         } else if (!w.empty() && w[0] == '-') {
@@ -166,47 +169,20 @@ void applyEditorSettings(vst3::IEditController* controller, const EditorArgument
         throw vst3::HostError(vst3::kErrorPlugin, "the controller refused the editor settings");
 }
 
-void sendClick(Display* display, Window parent, int x, int y, vst3::HostPlugFrame& loop) {
-    // The click goes to the innermost window under the point, as the server would send it.
-    Window target = parent;
-    int tx = x;
-    int ty = y;
-    for (;;) {
-        Window child = 0;
-        int cx = 0;
-        int cy = 0;
-        if (!XTranslateCoordinates(display, parent, target, x, y, &tx, &ty, &child) || child == 0)
-            break;
-        target = child;
-        XTranslateCoordinates(display, parent, target, x, y, &cx, &cy, &child);
-        tx = cx;
-        ty = cy;
-        if (child == 0)
-            break;
-    }
-    for (int type : {ButtonPress, ButtonRelease}) {
-        XEvent event{};
-        XButtonEvent& b = event.xbutton;
-        b.type = type;
-        b.display = display;
-        b.window = target;
-        b.root = DefaultRootWindow(display);
-        b.subwindow = 0;
-        b.time = CurrentTime;
-        b.x = tx;
-        b.y = ty;
-        b.same_screen = True;
-        b.button = Button1;
-        b.state = type == ButtonRelease ? Button1Mask : 0;
-        XSendEvent(display, target, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
-        XFlush(display);
-        loop.runFor(60);
-    }
-}
-
 void writeScreenshot(Display* display, Window window, int width, int height, const std::string& path) {
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                              AllPlanes, ZPixmap);
+    // The screen under the window, when the window lies wholly on it, shows what a user
+    // sees there: an open list in windows of its own included.
+    const Window root = DefaultRootWindow(display);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+    const int screen = DefaultScreen(display);
+    const bool onScreen = x >= 0 && y >= 0 && x + width <= DisplayWidth(display, screen) &&
+                          y + height <= DisplayHeight(display, screen);
+    XImage* image = onScreen ? XGetImage(display, root, x, y, static_cast<unsigned>(width),
+                                         static_cast<unsigned>(height), AllPlanes, ZPixmap)
+                             : XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
+                                         static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image)
         throw vst3::HostError(vst3::kErrorOutput, "the window could not be read back");
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
@@ -278,8 +254,8 @@ int commandEditor(int argc, char** argv) {
         if (view->attached(reinterpret_cast<void*>(window), "X11EmbedWindowID") != vst3::kResultOk)
             throw vst3::HostError(vst3::kErrorPlugin, "the editor did not attach to the window");
         frame->runFor(std::max(args.ms / 2, 100));
-        for (const auto& [x, y] : args.clicks)
-            sendClick(display, window, x, y, *frame.get());
+        for (const PointerGesture& gesture : args.gestures)
+            performPointerGesture(display, window, gesture, [&](int ms) { frame->runFor(ms); });
         frame->runFor(std::max(args.ms - args.ms / 2, 100));
         XSync(display, False);
         writeScreenshot(display, window, size.getWidth(), size.getHeight(), args.out);
