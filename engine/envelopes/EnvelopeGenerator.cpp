@@ -201,12 +201,12 @@ void EnvelopeGenerator::runStages(const EnvelopeBlockValues& b, float sampleRate
                         // The fast part has ended for good: only the main curve from here.
                         lv = from + sp * (0.8f * readEnvelopeCurveInStage(kDecayExp1MainCurve, ph) + 0.2f) - 0.0f;
                         out[i++] = lv;
+                        // fast stays past 1 from here, counted on or not: only the test above reads it.
                         for (; i < end; ++i) {
                             ph += step;
                             if (!(ph < 1.0f)) {
                                 break;
                             }
-                            fast += fastStep;
                             lv = from + sp * (0.8f * readEnvelopeCurveInStage(kDecayExp1MainCurve, ph) + 0.2f) - 0.0f;
                             out[i] = lv;
                         }

@@ -194,15 +194,29 @@ void VoiceFilter::finishPassingSecondSlot()
 {
     const float* __restrict bal = modulate(ModuleFilter::kBalance, module_->balance_.buffer);
     const bool serial = module_->routing_ == 0;
+    const int n = n_;
+    // A resting, unmodulated balance holds one value: the same sums without its row.
+    const bool steady = bal == module_->balance_.buffer && module_->balance_.holdsOneValue();
     for (int c = 0; c < 2; ++c) {
         float* __restrict out = c == 0 ? out1L : out1R;
         const float* __restrict in = in_[1][c];
-        if (serial) {
-            for (int i = 0; i < n_; ++i) {
+        if (steady) {
+            const float b = bal[0], keep = 1.0f - bal[0];
+            if (serial) {
+                for (int i = 0; i < n; ++i) {
+                    out[i] = keep * out[i] + b * (in[i] + out[i]);
+                }
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    out[i] = keep * out[i] + b * in[i];
+                }
+            }
+        } else if (serial) {
+            for (int i = 0; i < n; ++i) {
                 out[i] = (1.0f - bal[i]) * out[i] + bal[i] * (in[i] + out[i]);
             }
         } else {
-            for (int i = 0; i < n_; ++i) {
+            for (int i = 0; i < n; ++i) {
                 out[i] = (1.0f - bal[i]) * out[i] + bal[i] * in[i];
             }
         }
