@@ -216,6 +216,25 @@ TEST(FilterSection, BlockLengthChangeClearsOutputs)
 namespace orvik {
 namespace {
 
+// Whether two sections' first outputs hold the same bits for the given voices.
+template <class Voices>
+::testing::AssertionResult sameOutputs(ModuleFilter& a, ModuleFilter& b, const Voices& voices)
+{
+    for (int v : voices) {
+        for (int c = 0; c < 2; ++c) {
+            const float* x = a.outputs2(0)[2 * v + c];
+            const float* y = b.outputs2(0)[2 * v + c];
+            for (int i = 0; i < VoiceModulesRig::kBlock; ++i) {
+                if (std::bit_cast<uint32_t>(x[i]) != std::bit_cast<uint32_t>(y[i])) {
+                    return ::testing::AssertionFailure()
+                           << "voice " << v << " channel " << c << " sample " << i << ": " << x[i] << " != " << y[i];
+                }
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // Null test: voices filtered together (the ladders four at a time) give what
 // each voice gives filtered alone, bit for bit, in every routing.
 TEST(FilterSection, VoicesFilteredTogetherMatchEachVoiceAlone)
@@ -278,26 +297,11 @@ TEST(FilterSection, VoicesFilteredTogetherMatchEachVoiceAlone)
                 alone.filter.processVoices(VoiceModulesRig::kBlock, alone.in1, alone.in2);
                 alone.active[v] = 0;
             }
-            for (int v : voices) {
-                for (int c = 0; c < 2; ++c) {
-                    const float* a = together.filter.outputs2(0)[2 * v + c];
-                    const float* b = alone.filter.outputs2(0)[2 * v + c];
-                    for (int i = 0; i < VoiceModulesRig::kBlock; ++i) {
-                        ASSERT_EQ(std::bit_cast<uint32_t>(a[i]), std::bit_cast<uint32_t>(b[i]))
-                            << "setting " << (&s - settings) << " block " << k << " voice " << v << " channel " << c
-                            << " sample " << i;
-                    }
-                }
-            }
+            ASSERT_TRUE(sameOutputs(together.filter, alone.filter, voices))
+                << "setting " << (&s - settings) << " block " << k;
         }
     }
 }
-
-} // namespace
-} // namespace orvik
-
-namespace orvik {
-namespace {
 
 // Null test: the section as it runs its sounding voices (ladders four at a time,
 // voices whose two channels are one run as one, a passing second slot folded into
@@ -368,17 +372,8 @@ TEST(FilterSection, SectionMatchesEachVoiceRunPlainlyBitForBit)
                 plain.filter.filterVoice(v)->process(VoiceModulesRig::kBlock, 44100, plain.in1[2 * v],
                                                      plain.in1[2 * v + 1], plain.in2[2 * v], plain.in2[2 * v + 1]);
             }
-            for (int v : voices) {
-                for (int c = 0; c < 2; ++c) {
-                    const float* a = section.filter.outputs2(0)[2 * v + c];
-                    const float* b = plain.filter.outputs2(0)[2 * v + c];
-                    for (int i = 0; i < VoiceModulesRig::kBlock; ++i) {
-                        ASSERT_EQ(std::bit_cast<uint32_t>(a[i]), std::bit_cast<uint32_t>(b[i]))
-                            << "setting " << (&s - settings) << " block " << k << " voice " << v << " channel " << c
-                            << " sample " << i;
-                    }
-                }
-            }
+            ASSERT_TRUE(sameOutputs(section.filter, plain.filter, voices))
+                << "setting " << (&s - settings) << " block " << k;
         }
     }
 }
