@@ -5,6 +5,7 @@
 #include "core/StringUtils.h"
 #include "platform/kit/CkCrypt2.h"
 #include "platform/kit/FileSystem.h"
+#include "workspace/FileStamps.h"
 #include "workspace/NewFileIndexer.h"
 #include "workspace/PresetFileReader.h"
 #include "workspace/ReindexerFileListItemOp.h"
@@ -14,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -78,6 +80,12 @@ FolderRow folderColumns(const SqliteStatement& s) {
     return row;
 }
 
+int64_t wallClockNs() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 // A library folder that could not be walked whole: the scan changes nothing.
 StorageResult unreadableFolder(const std::string& folder) {
     StorageResult result;
@@ -123,6 +131,8 @@ int32_t MetadataStorage::openReadable(SqliteConnection& db) const {
 }
 
 void MetadataStorage::setBusyTimeout(int milliseconds) { busyTimeoutMs = std::max(milliseconds, 0); }
+
+void MetadataStorage::setFileSettleTime(int milliseconds) { fileSettleMs = std::max(milliseconds, 0); }
 
 void MetadataStorage::requestRescan() {
     std::string database;
@@ -401,9 +411,20 @@ StorageResult MetadataStorage::initDatabase(SqliteConnection& db) {
         return created;
     if (const StorageResult added = WorkspaceSchema::addMissingColumns(db); added.isError())
         return added;
+    int64_t folded = 0;
+    if (const StorageResult unique = WorkspaceSchema::ensureUniquePresetLocations(db, folded); unique.isError())
+        return unique;
 
     if (!needReindex)
-        needReindex = WorkspaceSchema::indexNeedsRebuild(db) || kit::fileExists(rescanMarkPath(databasePath));
+        needReindex = folded > 0 || WorkspaceSchema::indexNeedsRebuild(db) ||
+                      kit::fileExists(rescanMarkPath(databasePath));
+    // An instance killed between indexing files and recounting (a crashing host) left
+    // the counts behind the rows; they are brought level here (nothing is written when
+    // they agree). A scan to come recounts anyway.
+    if (!needReindex) {
+        ReindexerFileListItemOp counter(db, bank, userFolder, 0, nullptr, *reader);
+        counter.updateCounts(true);
+    }
     WorkspaceSchema::migrateOlderTables(db);
     indexOutdated = WorkspaceSchema::indexIsOutdated(db);
     WorkspaceSchema::registerPlatform(db);
@@ -466,9 +487,15 @@ StorageResult MetadataStorage::reindexOn(SqliteConnection& db, bool /*force*/, c
     IdSets seenIds;
     cancelRequested = false;
     ReindexerFileListItemOp userOp(db, bank, userFolder, 0, &seenIds, *reader);
+    // A full scan reads only the files that changed since the last one.
+    const int64_t settledBefore = wallClockNs() - static_cast<int64_t>(fileSettleMs.load()) * 1000000;
+    FileStamps userStamps(db, 0, settledBefore);
+    FileStamps factoryStamps(db, 1, settledBefore);
 
-    if (subPath.empty())
+    if (subPath.empty()) {
         allIds = WorkspaceSchema::libraryRowIds(db);
+        userOp.useStamps(&userStamps);
+    }
     if (!walkDirectory(userFolder, userOp, true, subPath)) {
         failed = true;
         return unreadableFolder(userFolder);
@@ -481,6 +508,7 @@ StorageResult MetadataStorage::reindexOn(SqliteConnection& db, bool /*force*/, c
     }
 
     ReindexerFileListItemOp factoryOp(db, bank, factoryFolder, 1, &seenIds, *reader);
+    factoryOp.useStamps(&factoryStamps);
     if (!walkDirectory(factoryFolder, factoryOp, true, "")) {
         failed = true;
         return unreadableFolder(factoryFolder);
@@ -488,6 +516,8 @@ StorageResult MetadataStorage::reindexOn(SqliteConnection& db, bool /*force*/, c
 
     if (!cancelRequested) {
         WorkspaceSchema::deleteUnseenRows(db, allIds, seenIds);
+        userStamps.save();
+        factoryStamps.save();
         // The older tables' favourites and history can be matched only now that the
         // presets are indexed; before the recount, so the favourites count.
         WorkspaceSchema::migrateOlderTables(db);

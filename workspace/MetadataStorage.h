@@ -185,6 +185,11 @@ public:
 
     // How long this object's connections wait for other instances' locks.
     void setBusyTimeout(int milliseconds);
+    // How long a preset file must have been left alone before a full scan trusts its
+    // size and times to tell whether it changed; files changed more recently are read
+    // at every scan.
+    static constexpr int kDefaultFileSettleMs = 3000;
+    void setFileSettleTime(int milliseconds);
     // Opens a connection on this workspace's database as every instance does (the
     // lock wait, the journal); the code of the open. For the indexers of this object.
     int32_t openConnection(SqliteConnection& db, SqliteConnection::Mode mode) const;
@@ -250,6 +255,8 @@ private:
     std::string sharedDatabasePath_;
     // Set by tests and the owner, read by every connection opened (atomic).
     std::atomic<int> busyTimeoutMs{kDefaultBusyTimeoutMs};
+    // Set by tests and the owner, read by full scans on any thread (atomic).
+    std::atomic<int> fileSettleMs{kDefaultFileSettleMs};
     // Raised by cancelReindex from any thread, read by the scanning thread (atomic).
     std::atomic<bool> cancelRequested{false};
     std::string databasePath;

@@ -133,6 +133,8 @@ int32_t SqliteConnection::exec(const char* sql) {
 
 int64_t SqliteConnection::lastInsertRowId() const { return db_ != nullptr ? sqlite3_last_insert_rowid(db_) : 0; }
 
+int SqliteConnection::changes() const { return db_ != nullptr ? sqlite3_changes(db_) : 0; }
+
 bool SqliteConnection::inAutocommit() const { return db_ == nullptr || sqlite3_get_autocommit(db_) != 0; }
 
 // --- transaction ------------------------------------------------------------------
