@@ -41,6 +41,9 @@ public:
     static constexpr int kMessageNotified = 1;
     // Service IDs and job ids go into request paths: only these characters, bounded.
     static constexpr std::size_t kMaxIdLength = 128;
+    // Largest answer to a job poll read: a result of the most presets a request asks
+    // for, in Base64, with ample room.
+    static constexpr std::size_t kMaxJobReplyBytes = 32u * 1024u * 1024u;
 
     AI();
     virtual ~AI();

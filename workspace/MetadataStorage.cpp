@@ -4,6 +4,7 @@
 #include "core/PathUtils.h"
 #include "core/StringUtils.h"
 #include "platform/kit/CkCrypt2.h"
+#include "platform/kit/CkTar.h"
 #include "platform/kit/FileSystem.h"
 #include "workspace/FileStamps.h"
 #include "workspace/NewFileIndexer.h"
@@ -558,6 +559,9 @@ bool MetadataStorage::walkDirectory(const std::string& rootFolder, FileItemOp& o
         for (const kit::DirectoryEntry& entry : *entries) {
             if (cancelRequested)
                 break;
+            // Generated presets wait in a staging folder until all of them are there.
+            if (subPath.empty() && entry.relativePath.rfind(kit::kStagingFolderPrefix, 0) == 0)
+                continue;
             if (!entry.isFolder || recursive)
                 op.process(prefix + entry.relativePath, entry.isFolder);
         }
