@@ -37,6 +37,8 @@ std::string phrase(std::string sentence) {
 
 } // namespace
 
+bool isPresetFileName(std::string_view fileName) { return maxPresetFileSize(fileName) != 0; }
+
 std::size_t maxPresetFileSize(std::string_view fileName) {
     const std::string_view extension = extensionOf(fileName);
     if (extension == presetFileExtension)

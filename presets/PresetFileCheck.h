@@ -13,8 +13,11 @@ namespace orvik {
 // preset (".opf2"), an older preset (".opf") or an older bank (".obf"), no larger than
 // the reader of its kind reads, and accepted by that reader.
 
+// Whether the name is that of a preset kind (the extension is compared exactly, case
+// included, as the scan does).
+bool isPresetFileName(std::string_view fileName);
 // The largest file of the name's kind the library reads; 0 when the name is of no
-// preset kind (the extension is compared exactly, case included, as the scan does).
+// preset kind.
 std::size_t maxPresetFileSize(std::string_view fileName);
 
 // Why the bytes are not a preset file the library would index under that name; ""

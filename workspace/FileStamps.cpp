@@ -7,7 +7,6 @@
 
 #include <charconv>
 #include <string_view>
-#include <sys/stat.h>
 
 namespace orvik {
 
@@ -65,36 +64,28 @@ private:
     std::string_view rest_;
 };
 
-int64_t nanoseconds(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
-
 } // namespace
 
 FileStamps::FileStamps(SqliteConnection& connection, int32_t isFactory, int64_t settledBeforeNs)
     : connection_(connection), isFactory_(isFactory), settledBeforeNs_(settledBeforeNs) {}
 
-std::optional<FileStamps::Identity> FileStamps::identityOf(const std::string& absolutePath) {
-    struct stat info {};
-    if (::stat(absolutePath.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    return Identity{static_cast<int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim),
-                    static_cast<int64_t>(info.st_ino)};
-}
-
-void FileStamps::load() {
-    if (loaded_)
+void FileStamps::load(bool withEntries) {
+    if (loaded_ && (entriesLoaded_ || !withEntries))
         return;
     loaded_ = true;
-    SqliteStatement s(connection_, workspaceSql("SELECT `path`, `size`, `mtime_ns`, `ctime_ns`, `inode`, `entries` "
-                                                "FROM `{p}file_stamp` WHERE `is_factory` = ?;"));
+    entriesLoaded_ = withEntries;
+    stored_.clear();
+    SqliteStatement s(connection_, workspaceSql(std::string("SELECT `path`, `size`, `mtime_ns`, `ctime_ns`, `inode`") +
+                                                (withEntries ? ", `entries`" : "") +
+                                                " FROM `{p}file_stamp` WHERE `is_factory` = ?;"));
     s.bind(1, isFactory_);
     while (s.step() == SQLITE_ROW)
-        stored_.emplace(s.columnText(0),
-                        Stamp{{s.columnInt(1), s.columnInt(2), s.columnInt(3), s.columnInt(4)}, s.columnText(5)});
+        stored_.emplace(s.columnText(0), Stamp{{s.columnInt(1), s.columnInt(2), s.columnInt(3), s.columnInt(4)},
+                                               withEntries ? s.columnText(5) : std::string()});
 }
 
-std::optional<FileStamps::Entries> FileStamps::unchanged(const std::string& path,
-                                                                             const Identity& identity) {
-    load();
+std::optional<FileStamps::Entries> FileStamps::unchanged(const std::string& path, const Identity& identity) {
+    load(true);
     met_.insert(path);
     const auto known = stored_.find(path);
     if (known == stored_.end() || !(known->second.identity == identity))
@@ -102,15 +93,25 @@ std::optional<FileStamps::Entries> FileStamps::unchanged(const std::string& path
     return decode(known->second.entries);
 }
 
-void FileStamps::record(const std::string& path, const Identity& identity,
-                        const Entries& entries) {
+bool FileStamps::matches(const std::string& path, const Identity& identity) {
+    load(false);
+    const auto known = stored_.find(path);
+    return known != stored_.end() && known->second.identity == identity;
+}
+
+std::size_t FileStamps::size() {
+    load(false);
+    return stored_.size();
+}
+
+void FileStamps::record(const std::string& path, const Identity& identity, const Entries& entries) {
     met_.insert(path);
     const bool settled = identity.modifiedNs < settledBeforeNs_ && identity.changedNs < settledBeforeNs_;
     fresh_[path] = settled ? std::optional<Stamp>(Stamp{identity, encode(entries)}) : std::nullopt;
 }
 
 void FileStamps::save() {
-    load();
+    load(false);
     SqliteStatement remove(connection_,
                            workspaceSql("DELETE FROM `{p}file_stamp` WHERE `is_factory` = ? AND `path` = ?;"));
     const auto forget = [&](const std::string& path) {
@@ -167,8 +168,7 @@ std::optional<FileStamps::Entries> FileStamps::decode(const std::string& text) {
     if (!in.take(kVersion))
         return std::nullopt;
     if (in.take('N'))
-        return in.atEnd() ? std::optional<Entries>(Entries())
-                          : std::nullopt;
+        return in.atEnd() ? std::optional<Entries>(Entries()) : std::nullopt;
     if (!in.take('P'))
         return std::nullopt;
     const auto count = in.number(';');

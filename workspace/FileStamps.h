@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/kit/FileSystem.h"
+
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -36,28 +38,24 @@ public:
     // What a file gave the index; nullopt when it gave nothing (not a preset).
     using Entries = std::optional<std::vector<IndexedEntry>>;
 
-    struct Identity {
-        int64_t size = 0;
-        int64_t modifiedNs = 0;
-        int64_t changedNs = 0;
-        int64_t inode = 0;
-        bool operator==(const Identity&) const = default;
-    };
+    // The file's identity (kit::FileStat): size, modification and change times, inode.
+    using Identity = kit::FileStat;
 
     // settledBeforeNs: files changed at or after this time (Unix nanoseconds) are not
     // stamped.
     FileStamps(SqliteConnection& connection, int32_t isFactory, int64_t settledBeforeNs);
 
     // The file's identity now (links followed); nullopt when it cannot be read.
-    static std::optional<Identity> identityOf(const std::string& absolutePath);
+    static std::optional<Identity> identityOf(const std::string& absolutePath) { return kit::fileStat(absolutePath); }
 
     // What the file (relative path) gave when its identity is the same, else nullopt
     // (not known, changed, or the record cannot be read). Notes the file as met.
-    std::optional<Entries> unchanged(const std::string& path,
-                                                                      const Identity& identity);
+    std::optional<Entries> unchanged(const std::string& path, const Identity& identity);
+    // Whether the file's stamp records this identity, and how many files have a stamp.
+    bool matches(const std::string& path, const Identity& identity);
+    std::size_t size();
     // What the file gave now, kept for save.
-    void record(const std::string& path, const Identity& identity,
-                const Entries& entries);
+    void record(const std::string& path, const Identity& identity, const Entries& entries);
     // Writes the stamps of files read this scan and deletes those of files not met.
     // Only for a scan that walked the whole library.
     void save();
@@ -71,12 +69,15 @@ private:
         Identity identity;
         std::string entries;
     };
-    void load();
+    // The stamps of the library; with entries, what each file gave as well (only a scan
+    // that indexes files needs that).
+    void load(bool withEntries);
 
     SqliteConnection& connection_;
     int32_t isFactory_;
     int64_t settledBeforeNs_;
     bool loaded_ = false;
+    bool entriesLoaded_ = false;
     std::unordered_map<std::string, Stamp> stored_;
     std::set<std::string> met_;
     // Files read this scan: their new stamp, or none when the file has not settled.

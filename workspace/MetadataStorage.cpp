@@ -6,6 +6,7 @@
 #include "platform/kit/CkCrypt2.h"
 #include "platform/kit/CkTar.h"
 #include "platform/kit/FileSystem.h"
+#include "presets/PresetFileCheck.h"
 #include "workspace/FileStamps.h"
 #include "workspace/NewFileIndexer.h"
 #include "workspace/PresetFileReader.h"
@@ -420,9 +421,9 @@ StorageResult MetadataStorage::initDatabase(SqliteConnection& db) {
         needReindex = folded > 0 || WorkspaceSchema::indexNeedsRebuild(db) ||
                       kit::fileExists(rescanMarkPath(databasePath));
     // An instance killed between indexing files and recounting (a crashing host) left
-    // the counts behind the rows; they are brought level here (nothing is written when
-    // they agree). A scan to come recounts anyway.
-    if (!needReindex) {
+    // the counts behind the rows; they are brought level here. A scan to come recounts
+    // anyway, and when nothing changed since the last recount there is nothing to do.
+    if (!needReindex && !WorkspaceSchema::unchangedSinceRecount(db)) {
         ReindexerFileListItemOp counter(db, bank, userFolder, 0, nullptr, *reader);
         counter.updateCounts(true);
     }
@@ -494,6 +495,11 @@ StorageResult MetadataStorage::reindexOn(SqliteConnection& db, bool /*force*/, c
     FileStamps factoryStamps(db, 1, settledBefore);
 
     if (subPath.empty()) {
+        // Nothing changed in the index since the last full scan, and no file or folder on
+        // disk either: the scan would find every row as it is.
+        if (WorkspaceSchema::unchangedSinceScan(db) && libraryUnchanged(db, userFolder, 0, userStamps) &&
+            libraryUnchanged(db, factoryFolder, 1, factoryStamps))
+            return finishUnchangedScan(db, failed);
         allIds = WorkspaceSchema::libraryRowIds(db);
         userOp.useStamps(&userStamps);
     }
@@ -529,8 +535,53 @@ StorageResult MetadataStorage::reindexOn(SqliteConnection& db, bool /*force*/, c
             return cleaned;
         }
         WorkspaceSchema::markIndexCurrent(db);
+        WorkspaceSchema::markScanned(db);
         indexOutdated = false;
     }
+    return {};
+}
+
+bool MetadataStorage::libraryUnchanged(SqliteConnection& db, const std::string& root, int32_t isFactory,
+                                       FileStamps& stamps) {
+    const auto entries = kit::listDirectory(root, true, true);
+    if (!entries && kit::folderExists(root))
+        return false;
+    std::set<std::string> folders{""};
+    std::size_t files = 0;
+    for (const kit::DirectoryEntry& entry : entries.value_or(std::vector<kit::DirectoryEntry>{})) {
+        if (isFactory == 0 && entry.relativePath.rfind(kit::kStagingFolderPrefix, 0) == 0)
+            continue;
+        if (entry.isFolder) {
+            folders.insert(entry.relativePath);
+            continue;
+        }
+        if (!isPresetFileName(entry.relativePath))
+            continue;
+        ++files;
+        if (!entry.stat || !stamps.matches(entry.relativePath, *entry.stat))
+            return false;
+    }
+    if (files != stamps.size())
+        return false;
+    SqliteStatement rows(db, workspaceSql("SELECT `path` FROM `{p}dir_tree` WHERE `is_factory` = ? AND `type` = 0;"));
+    rows.bind(1, isFactory);
+    std::size_t known = 0;
+    while (rows.step() == SQLITE_ROW) {
+        if (folders.count(rows.columnText(0)) == 0)
+            return false;
+        ++known;
+    }
+    return known == folders.size();
+}
+
+StorageResult MetadataStorage::finishUnchangedScan(SqliteConnection& db, bool& failed) {
+    // Rows of the history may name presets that were never indexed.
+    if (const StorageResult cleaned = WorkspaceSchema::deleteOrphanHistory(db); cleaned.isError()) {
+        failed = true;
+        return cleaned;
+    }
+    WorkspaceSchema::markIndexCurrent(db);
+    indexOutdated = false;
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include "core/StringUtils.h"
 #include "platform/kit/FileSystem.h"
 #include "presets/Preset.h"
+#include "presets/PresetFileCheck.h"
 #include "workspace/PresetFileReader.h"
 #include "workspace/TagGuesser.h"
 #include "workspace/WorkspaceSchema.h"
@@ -147,9 +148,9 @@ int32_t ReindexerFileListItemOp::process(const std::string& rawPath, bool isDire
     const std::string path = normalizePath(rawPath);
     if (isDirectory)
         return folderId(path, 0);
-    const std::string extension = kit::extensionOf(path);
-    if (extension != bankFileExtension && extension != legacyPresetFileExtension && extension != presetFileExtension)
+    if (!isPresetFileName(path))
         return -1;
+    const std::string extension = kit::extensionOf(path);
     // The path comes from a folder walk or a caller: it must stay inside the library.
     const auto absolute = insideLibrary(path);
     if (!absolute)
@@ -560,6 +561,7 @@ bool ReindexerFileListItemOp::updateCounts(bool withMetadata) {
     }
     if (!ok)
         return false; // the guard rolls the half-written counts back
+    WorkspaceSchema::markCounted(connection);
     return guard.release() == SQLITE_OK;
 }
 

@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <utility>
 #include <vector>
 
@@ -68,7 +69,27 @@ const char* const kCreateStatements[] = {
     "`is_factory` INTEGER NOT NULL, `path` TEXT NOT NULL, `size` INTEGER NOT NULL, `mtime_ns` INTEGER NOT NULL, "
     "`ctime_ns` INTEGER NOT NULL, `inode` INTEGER NOT NULL, `entries` BLOB NOT NULL, "
     "PRIMARY KEY(`is_factory`, `path`)) WITHOUT ROWID;",
+    // How often the library tables changed, and where that count stood when the last
+    // full scan and the last recount ended (see the triggers below).
+    "CREATE TABLE IF NOT EXISTS `{p}change_count` ("
+    "`id` INTEGER NOT NULL PRIMARY KEY, `count` INTEGER NOT NULL DEFAULT 0, `scanned` INTEGER NOT NULL DEFAULT -1, "
+    "`counted` INTEGER NOT NULL DEFAULT -1);",
+    "INSERT OR IGNORE INTO `{p}change_count` (`id`) VALUES (1);",
 };
+
+// The tables whose every change the triggers count: whatever writes them (this
+// instance, another one, an older release, a hand at the database), the count moves.
+const char* const kCountedTables[] = {"dir_tree", "metadata", "metadata_dir", "preset", "preset_metadata",
+                                      "file_stamp"};
+const char* const kCountedChanges[] = {"INSERT", "UPDATE", "DELETE"};
+constexpr int kChangeTriggers = 18;
+
+std::string triggerName(const std::string& table, const std::string& change) {
+    std::string name = "{p}" + table + "_" + change + "_counted";
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
 
 // The library tables whose rows a full scan keeps only when it meets them, in the order
 // its deletions run. `metadata_dir` is not among them: the recount that ends the scan
@@ -96,7 +117,8 @@ bool passesIntegrityCheck(SqliteConnection& db) {
 }
 
 StorageResult dropLibraryTables(SqliteConnection& db) {
-    for (const char* table : {"preset_metadata", "preset", "metadata_dir", "metadata", "dir_tree", "file_stamp"}) {
+    for (const char* table :
+         {"preset_metadata", "preset", "metadata_dir", "metadata", "dir_tree", "file_stamp", "change_count"}) {
         const int32_t code = execSql(db, "DROP TABLE IF EXISTS `{p}" + std::string(table) + "`;");
         if (code != SQLITE_OK)
             return StorageResult::fromCode(code);
@@ -119,7 +141,50 @@ StorageResult createTables(SqliteConnection& db) {
         if (code != SQLITE_OK)
             return StorageResult::fromCode(code);
     }
+    for (const char* table : kCountedTables)
+        for (const char* change : kCountedChanges) {
+            const int32_t code = execSql(db, "CREATE TRIGGER IF NOT EXISTS `" + triggerName(table, change) + "` AFTER " +
+                                                 change + " ON `{p}" + table + "` BEGIN UPDATE `{p}change_count` " +
+                                                 "SET `count` = `count` + 1 WHERE `id` = 1; END;");
+            if (code != SQLITE_OK)
+                return StorageResult::fromCode(code);
+        }
     return {};
+}
+
+namespace {
+
+// The change count and one of the marks beside it; nullopt when the triggers that keep
+// the count are not all there (then nothing can be told from it).
+std::optional<std::pair<int64_t, int64_t>> countAndMark(SqliteConnection& db, const char* mark) {
+    SqliteStatement triggers(db, "SELECT count(1) FROM sqlite_master WHERE type = 'trigger' AND name LIKE ? ESCAPE '\\';");
+    triggers.bind(1, workspaceSql("{p}%\\_counted"));
+    if (triggers.step() != SQLITE_ROW || triggers.columnInt(0) != kChangeTriggers)
+        return std::nullopt;
+    SqliteStatement s(db, workspaceSql("SELECT `count`, `" + std::string(mark) + "` FROM `{p}change_count` "
+                                       "WHERE `id` = 1;"));
+    if (s.step() != SQLITE_ROW)
+        return std::nullopt;
+    return std::make_pair(s.columnInt(0), s.columnInt(1));
+}
+
+bool unchangedSince(SqliteConnection& db, const char* mark) {
+    const auto counts = countAndMark(db, mark);
+    return counts && counts->first == counts->second;
+}
+
+} // namespace
+
+bool unchangedSinceScan(SqliteConnection& db) { return unchangedSince(db, "scanned"); }
+
+bool unchangedSinceRecount(SqliteConnection& db) { return unchangedSince(db, "counted"); }
+
+void markScanned(SqliteConnection& db) {
+    execSql(db, "UPDATE `{p}change_count` SET `scanned` = `count`, `counted` = `count` WHERE `id` = 1;");
+}
+
+void markCounted(SqliteConnection& db) {
+    execSql(db, "UPDATE `{p}change_count` SET `counted` = `count` WHERE `id` = 1;");
 }
 
 StorageResult addMissingColumns(SqliteConnection& db) {

@@ -24,6 +24,14 @@ bool passesIntegrityCheck(SqliteConnection& db);
 StorageResult dropLibraryTables(SqliteConnection& db);
 // Every table and index, where missing.
 StorageResult createTables(SqliteConnection& db);
+// The library tables and the scan's file stamps count their changes (triggers, so every
+// writer counts). Whether nothing changed in them since the last full scan ended, or
+// since the last recount; false when the count cannot be trusted.
+bool unchangedSinceScan(SqliteConnection& db);
+bool unchangedSinceRecount(SqliteConnection& db);
+// A full scan ended (its recount included) / a recount ended: nothing has changed since.
+void markScanned(SqliteConnection& db);
+void markCounted(SqliteConnection& db);
 // Columns added since the first release (`reindex_state`.`plug_version`).
 StorageResult addMissingColumns(SqliteConnection& db);
 // One preset row per location (folder, file name and bank entry), kept so by a unique

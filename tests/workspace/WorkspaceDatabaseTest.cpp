@@ -21,10 +21,12 @@ TEST(WorkspaceDatabase, FreshWorkspaceCreatesTheSchemaAndIndexesBothLibraries) {
     auto storage = ws.open();
 
     ASSERT_TRUE(fs::exists(ws.databasePath()));
-    // The nine tables and 13 indexes of the index, the scan's file stamps and the index
-    // that keeps one preset row per file.
-    EXPECT_EQ(ws.number("SELECT count(1) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%';"), 10);
-    EXPECT_EQ(ws.number("SELECT count(1) FROM sqlite_master WHERE type='table' AND name='vst_file_stamp';"), 1);
+    // The nine tables and 13 indexes of the index, the scan's file stamps and change
+    // count, and the index that keeps one preset row per file.
+    EXPECT_EQ(ws.number("SELECT count(1) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%';"), 11);
+    EXPECT_EQ(ws.number("SELECT count(1) FROM sqlite_master WHERE type='table' AND name IN ('vst_file_stamp', "
+                        "'vst_change_count');"),
+              2);
     EXPECT_EQ(ws.number("SELECT count(1) FROM sqlite_master WHERE type='index' AND name LIKE 'vst_%';"), 14);
     EXPECT_EQ(ws.number("SELECT count(1) FROM sqlite_master WHERE type='index' AND name='vst_preset_location_idx' "
                         "AND sql LIKE 'CREATE UNIQUE INDEX%';"),
