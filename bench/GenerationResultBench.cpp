@@ -1,3 +1,5 @@
+#include "ai/AI.h"
+#include "platform/kit/CkJsonObject.h"
 #include "platform/kit/CkTar.h"
 #include "platform/kit/Codec.h"
 #include "workspace/GenerationResult.h"
@@ -59,6 +61,19 @@ void BM_GenerationResultRefusedFilesOfZeros(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GenerationResultRefusedFilesOfZeros)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The other part of a result's cost on the tick: its job answer read as JSON, at the
+// largest answer the client reads.
+void BM_GenerationJobAnswerAtItsLimit(benchmark::State& state) {
+    const std::string body = R"({"status": "success", "base64Data": ")" +
+                             std::string(AI::kMaxJobReplyBytes - 64, 'A') + "\"}";
+    for (auto _ : state) {
+        kit::CkJsonObject json;
+        benchmark::DoNotOptimize(json.Load(body));
+        benchmark::DoNotOptimize(json.StringOf("base64Data"));
+    }
+}
+BENCHMARK(BM_GenerationJobAnswerAtItsLimit)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 } // namespace orvik
