@@ -312,9 +312,14 @@ void PluginBase::setSampleRate(float rate) {
         return;
     sampleRate = rate;
     parameterSmoothing::setSampleRate(rate);
-    if (engine != nullptr) {
-        engineSetSampleRate(engine, rate);
-        engineSampleRate = rate;
+    if (engine != nullptr && engineSampleRate != rate) {
+        // What a running engine holds (filter histories, smoothers, envelope and
+        // oscillator state) was worked out per sample at the old rate and is wrong
+        // at the new one: a filter with poles near z = 1 turns its last steps into a
+        // ramp that runs to the rail. The engine starts afresh at the new rate with
+        // the current values, as a host's reactivation would have it.
+        PluginBase::setActive(false);
+        PluginBase::setActive(true);
     }
 }
 

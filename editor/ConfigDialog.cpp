@@ -19,7 +19,6 @@ using namespace vstgui;
 namespace {
 
 constexpr int kShowConfigEvent = 18;
-constexpr CColor kPanelColour{0x3C, 0x44, 0x50, 0xF5};
 constexpr double kPanelWidth = 600;
 constexpr double kPanelHeight = 300;
 constexpr int32_t kMaxNameChars = 24;
@@ -40,7 +39,7 @@ ConfigDialog::ConfigDialog(EffectBase* effect, int32_t slot, int32_t baseTag, co
     const double top = int32_t((rect.getHeight() - height) / 2);
     panel = new CViewContainer(CRect(left, top, left + width, top + height));
     panel->setTransparency(false);
-    panel->setBackgroundColor(kPanelColour);
+    panel->setBackgroundColor(dialogstyle::kPanel);
     addView(panel);
 
     addLabel(CRect(1, 1, 599, 24), "Preferences", kCenterText);
@@ -96,13 +95,11 @@ CTextLabel* ConfigDialog::addLabel(const CRect& at100, const std::string& text, 
     return label;
 }
 
+// The section's text-field factory gives the fields their colours; the dialog its font.
 CTextEdit* ConfigDialog::addEdit(const CRect& at100, int32_t tag) {
-    auto* edit = new CTextEdit(dialogstyle::zoomed(at100, zoom), this, tag);
+    CTextEdit* edit = addTextEdit(at100.left, at100.top, at100.getWidth(), at100.getHeight(), tag, false);
     edit->setMaxChars(kMaxNameChars);
     edit->setFont(font);
-    edit->setFontColor(dialogstyle::kText);
-    edit->setBackColor(dialogstyle::kField);
-    edit->setFrameColor(dialogstyle::kField);
     edit->setTextInset(CPoint(3, 1));
     panel->addView(edit);
     return edit;

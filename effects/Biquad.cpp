@@ -91,10 +91,13 @@ void Biquad::computeCoefficients(double sampleRate, int type, double frequency, 
     default:
         break;
     }
+    // The raw coefficients before any rounding, for the precise form.
+    double exact[6] = {0.0, 0.0, 0.0, 1.0, 0.0, 0.0};
     if (type >= LowPass && type <= AllPass) {
         a0_ = 1.0 + alpha;
         a1_ = -2.0 * cs;
         a2_ = 1.0 - alpha;
+        exact[0] = b0_, exact[1] = b1_, exact[2] = b2_, exact[3] = a0_, exact[4] = a1_, exact[5] = a2_;
     } else if (type >= Peaking && type <= HighShelf) {
         const double A = std::pow(10.0, gainDb / 40.0);
         // The shelves always take their slope from the Q form.
@@ -128,30 +131,58 @@ void Biquad::computeCoefficients(double sampleRate, int type, double frequency, 
         a0_ = static_cast<float>(a0);
         a1_ = static_cast<float>(a1);
         a2_ = static_cast<float>(a2);
+        exact[0] = b0, exact[1] = b1, exact[2] = b2, exact[3] = a0, exact[4] = a1, exact[5] = a2;
+    } else {
+        // Unknown types keep the previous raw coefficients.
+        exact[0] = pb0_, exact[1] = pb1_, exact[2] = pb2_, exact[4] = pa1_, exact[5] = pa2_;
     }
-    // Unknown types keep the previous raw coefficients.
 
     nb0_ = static_cast<float>(b0_ / a0_);
     nb1_ = static_cast<float>(b1_ / a0_);
     nb2_ = static_cast<float>(b2_ / a0_);
     na1_ = static_cast<float>(a1_ / a0_);
     na2_ = static_cast<float>(a2_ / a0_);
+    pb0_ = exact[0] / exact[3];
+    pb1_ = exact[1] / exact[3];
+    pb2_ = exact[2] / exact[3];
+    pa1_ = exact[4] / exact[3];
+    pa2_ = exact[5] / exact[3];
+    // Single precision while rounding the feedback coefficients moves the section's
+    // distance from instability (the nearest side of the stability triangle of a1
+    // and a2) by less than half; else the poles are too close to the unit circle
+    // for it, and the section runs in double precision.
+    auto margin = [](double a1, double a2) { return std::min({1.0 + a1 + a2, 1.0 - a1 + a2, 1.0 - a2}); };
+    const double distance = margin(pa1_, pa2_);
+    precise_ = !(std::abs(margin(na1_, na2_) - distance) < 0.5 * distance);
 }
 
-void Biquad::process(int n, float sampleRate, int type, float frequency, float q, float gainDb,
-                     int bandwidthFlag, float* left, float* right) {
-    design(sampleRate, type, frequency, q, gainDb, bandwidthFlag);
+template <bool Precise>
+void Biquad::run(int n, float* left, float* right) {
     // Both channels in one pass so their recursions overlap, the histories in
     // locals (the samples could alias them, making every step wait for a store
     // and a reload). Each channel sees the same arithmetic as on its own.
     History l = history_[0], r = history_[1];
     for (int i = 0; i < n; ++i) {
         const float xl = left[i], xr = right[i];
-        left[i] = step(xl, l);
-        right[i] = step(xr, r);
+        if constexpr (Precise) {
+            left[i] = stepPrecise(xl, l);
+            right[i] = stepPrecise(xr, r);
+        } else {
+            left[i] = stepSingle(xl, l);
+            right[i] = stepSingle(xr, r);
+        }
     }
     history_[0] = l;
     history_[1] = r;
+}
+
+void Biquad::process(int n, float sampleRate, int type, float frequency, float q, float gainDb,
+                     int bandwidthFlag, float* left, float* right) {
+    design(sampleRate, type, frequency, q, gainDb, bandwidthFlag);
+    if (precise_)
+        run<true>(n, left, right);
+    else
+        run<false>(n, left, right);
 }
 
 void Biquad::processControls(int n, float sampleRate, int type, const float* frequencyControls,

@@ -8,6 +8,12 @@ namespace orvik {
 // keyed by its arguments: asking again with the same key costs one comparison,
 // so a section can be redesigned per sample while a control moves and stays put
 // otherwise. History survives redesigns; only construction clears it.
+//
+// The section runs in single precision wherever that is sound. A corner very far
+// below the rate (the 5 Hz high-pass of "warm" at 192 kHz and up) puts the poles so
+// close to z = 1 that rounding the coefficients to float moves them onto or past
+// the unit circle: the output then climbs without bound. Such a section runs in
+// double precision instead.
 class Biquad {
 public:
     enum Type : std::int32_t {
@@ -44,6 +50,9 @@ public:
     float stepLeft(float x) { return step(x, history_[0]); }
     float stepRight(float x) { return step(x, history_[1]); }
 
+    // True when the current design runs in double precision.
+    bool precise() const { return precise_; }
+
     // Normalised coefficients b0, b1, b2, a1, a2 (all divided by a0).
     float b0() const { return nb0_; }
     float b1() const { return nb1_; }
@@ -53,8 +62,10 @@ public:
     double alpha() const { return alpha_; }
 
 private:
+    // Kept in double for the precise form; the single-precision form stores and
+    // reads back floats, which a double holds exactly.
     struct History {
-        float x1 = 0.0f, x2 = 0.0f, y1 = 0.0f, y2 = 0.0f;
+        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
     };
 
     void computeCoefficients(double sampleRate, int type, double frequency, double q, double gainDb,
@@ -62,8 +73,11 @@ private:
     bool sameKey(float sampleRate, int type, float frequency, float q, float gainDb, int bandwidthFlag) const;
     void storeKey(float sampleRate, int type, float frequency, float q, float gainDb, int bandwidthFlag);
 
-    float step(float x, History& h) const {
-        const float y = nb0_ * x + nb1_ * h.x1 + nb2_ * h.x2 - na1_ * h.y1 - na2_ * h.y2;
+    float step(float x, History& h) const { return precise_ ? stepPrecise(x, h) : stepSingle(x, h); }
+
+    float stepSingle(float x, History& h) const {
+        const float y = nb0_ * x + nb1_ * static_cast<float>(h.x1) + nb2_ * static_cast<float>(h.x2) -
+                        na1_ * static_cast<float>(h.y1) - na2_ * static_cast<float>(h.y2);
         h.x2 = h.x1;
         h.y2 = h.y1;
         h.x1 = x;
@@ -71,9 +85,24 @@ private:
         return y;
     }
 
+    float stepPrecise(float x, History& h) const {
+        const double y = pb0_ * x + pb1_ * h.x1 + pb2_ * h.x2 - pa1_ * h.y1 - pa2_ * h.y2;
+        h.x2 = h.x1;
+        h.y2 = h.y1;
+        h.x1 = x;
+        h.y1 = y;
+        return static_cast<float>(y);
+    }
+
+    template <bool Precise>
+    void run(int n, float* left, float* right);
+
     double alpha_ = 0.0;
     double a0_ = 1.0, a1_ = 0.0, a2_ = 0.0, b0_ = 1.0, b1_ = 0.0, b2_ = 0.0;
     float nb0_ = 1.0f, nb1_ = 0.0f, nb2_ = 0.0f, na1_ = 0.0f, na2_ = 0.0f;
+    // The same normalised coefficients in double, for the precise form.
+    double pb0_ = 1.0, pb1_ = 0.0, pb2_ = 0.0, pa1_ = 0.0, pa2_ = 0.0;
+    bool precise_ = false;
 
     std::int32_t keyType_ = 0;
     float keySampleRate_ = 44100.0f;

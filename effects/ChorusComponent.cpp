@@ -158,7 +158,7 @@ void ChorusComponent::process(int n, float sampleRate, float engineRate, float* 
             write(1, wR * fb + inR);
             wR -= r2;
             write(3, wR * fb + inR);
-            toneCoef_ = onePoleCoefficient(wrappedRead(noteFrequencyTable, c.hicut[i]), invG);
+            toneCoef_ = onePoleCoefficientAt(wrappedRead(noteFrequencyTable, c.hicut[i]) * invG);
             toneLeft_ += (wL - toneLeft_) * toneCoef_;
             toneRight_ += (wR - toneRight_) * toneCoef_;
             wL = toneLeft_;

@@ -2,6 +2,7 @@
 
 #include "effects/DelayLine.h"
 #include "effects/EffectTables.h"
+#include "engine/common/EngineTables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,8 +75,8 @@ void ComponentRever::updateColour(float col, float invRate) {
         lowHz = noteFrequencyAt(col * 238.0f);
     else if (col >= 0.51f)
         highHz = noteFrequencyAt((col - 0.5f) * 190.4f + 23.8f);
-    lowCoef_ = onePoleCoefficient(lowHz, invRate);
-    highCoef_ = onePoleCoefficient(highHz, invRate);
+    lowCoef_ = onePoleCoefficientAt(lowHz * invRate);
+    highCoef_ = onePoleCoefficientAt(highHz * invRate);
 }
 
 void ComponentRever::process(int n, float sampleRate, float engineRate, float tempo, float* left, float* right,
@@ -161,7 +162,7 @@ void ComponentRever::process(int n, float sampleRate, float engineRate, float te
         if (c.damp[i] != lastDamp) {
             lastDamp = c.damp[i];
             const float t = wrappedRead(reverbDampCurve, lastDamp);
-            dampCoef_ = onePoleCoefficient(noteFrequencyAt((1.0f - t) * 119.0f), I);
+            dampCoef_ = onePoleCoefficientAt(noteFrequencyAt((1.0f - t) * 119.0f) * I);
         }
 
         // Left branch, fed by the right branch's end of the previous sample.

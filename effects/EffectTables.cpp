@@ -128,10 +128,6 @@ float wrappedRead(const float* table, int size, float x) {
 
 float noteFrequencyAt(float index) { return wrappedReadAt(noteFrequencyTable, index); }
 
-float onePoleCoefficient(float hz, float invRate) {
-    return wrappedReadAt(onePoleCoefTable, hz * invRate * 1023.0f);
-}
-
 float fxLfoShape(float phase, float shape) {
     const float v = wrappedRead(fxLfoCosineTable, phase);
     const float tri = 2.0f * (phase > 0.5f ? 1.0f - phase : phase);

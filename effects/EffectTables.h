@@ -74,10 +74,6 @@ float wrappedReadAt(const Table& table, float p) {
 // The engine's note-frequency table at a fractional index 0..119.
 float noteFrequencyAt(float index);
 
-// Coefficient c of the one-pole low-pass y += (x - y) * c with corner hz, for
-// the sample rate whose reciprocal is invRate.
-float onePoleCoefficient(float hz, float invRate);
-
 // Effect LFO: a blend of a triangle (shape 0) and the raised cosine (shape 0.5)
 // at a phase 0..1; the result lies in 0..1.
 float fxLfoShape(float phase, float shape);

@@ -2,6 +2,7 @@
 
 #include "effects/DelayLine.h"
 #include "effects/EffectTables.h"
+#include "engine/common/EngineTables.h"
 #include "engine/common/ParamDecode.h"
 
 #include <algorithm>
@@ -60,8 +61,8 @@ void ModuleFxDelay::updateColour(float col, float invRate) {
         highHz = noteFrequencyAt(47.6f - col * 95.2f);
         lowHz = noteFrequencyAt(col * 166.6f + 35.7f);
     }
-    lowCoef_ = onePoleCoefficient(lowHz, invRate);
-    highCoef_ = onePoleCoefficient(highHz, invRate);
+    lowCoef_ = onePoleCoefficientAt(lowHz * invRate);
+    highCoef_ = onePoleCoefficientAt(highHz * invRate);
 }
 
 void ModuleFxDelay::process(int n, float** buffers) {

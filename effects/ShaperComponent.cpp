@@ -141,9 +141,9 @@ void ShaperComponent::bandFilters(int n, int sampleRate, const float* inLeft, co
                      SvfStage::LowPass);
     std::copy(lowcut, lowcut + n, work_);
     mapThrough(work_, svfCutoffTable, n);
-    const float ratio = sampleRate != 44100 && sampleRate > 0 ? 44100.0f / static_cast<float>(sampleRate) : 1.0f;
+    const float scale = cutoffRateScale(sampleRate);
     for (int i = 0; i < n; ++i)
-        work_[i] = std::min(work_[i] * ratio, kLowCutMaxCoefficient);
+        work_[i] = rateScaledCutoff(work_[i], scale, kLowCutMaxCoefficient);
     lowCut(n, wetLeft_, wetRight_);
 }
 

@@ -82,9 +82,10 @@ void SvfStage::process(int n, int sampleRate, const float* inLeft, const float* 
     interpolateTable(work, svfCutoffTable.data(), static_cast<std::uint32_t>(svfCutoffTable.size()),
                      static_cast<std::uint64_t>(n));
     if (sampleRate != 44100 && sampleRate > 0) {
-        const float ratio = 44100.0f / static_cast<float>(sampleRate);
+        const float scale = cutoffRateScale(sampleRate);
+        const float top = svfCutoffTable.back();
         for (int i = 0; i < n; ++i)
-            work[i] *= ratio;
+            work[i] = rateScaledCutoff(work[i], scale, top);
     }
     static constexpr int selection[4] = {SlotLow, SlotBand, SlotHigh, SlotNotch};
     if (type >= 0 && type < 4)

@@ -66,6 +66,19 @@ int integerPart(double x) {
 
 float unitRange(float x) { return std::isnan(x) ? 0.0f : std::clamp(x, 0.0f, 1.0f); }
 
+// The item the export writes for value v of a key with item count n: the integer part
+// of (n - 0.01) v for a choice key, of 999.99 v for a list index.
+int exportedItem(float v, int n, bool choice) {
+    const double scale = choice ? n - 0.01 : kListScale;
+    return integerPart(static_cast<float>(scale * static_cast<double>(v)));
+}
+
+// The value the import stores for an item: spread over the whole range for a choice
+// key, one list step per item otherwise.
+float itemValue(int item, int n, bool choice) {
+    return choice ? static_cast<float>(item) / static_cast<float>(n - 1) : static_cast<float>(item) * kItemStep;
+}
+
 // The name table: program key and patch property, renamed whole or by their beginning
 // (the step repeats; the first sequencer's is tested first).
 struct NamePair {
@@ -202,9 +215,7 @@ PatchProperty exportPatchProperty(int index, const std::string& key, float value
     }
     const auto& counts = voredavItemCounts();
     if (const auto found = counts.find(key); found != counts.end()) {
-        const double scale = voredavChoiceKeys().count(key) != 0 ? found->second - 0.01 : kListScale;
-        const float x = static_cast<float>(scale * static_cast<double>(value));
-        property.text = std::to_string(integerPart(x));
+        property.text = std::to_string(exportedItem(value, found->second, voredavChoiceKeys().count(key) != 0));
         return property;
     }
     // Texts are read back by other programs: never "nan" or "inf".
@@ -239,13 +250,18 @@ bool importPatchProperty(const std::string& key, int index, std::string_view typ
     const auto& counts = voredavItemCounts();
     if (const auto found = counts.find(key); found != counts.end()) {
         const int n = found->second;
-        if (voredavChoiceKeys().count(key) != 0) {
+        const bool choice = voredavChoiceKeys().count(key) != 0;
+        if (choice) {
             x = x / static_cast<float>(n - 1);
         } else {
             if (x >= static_cast<float>(n))
                 x = static_cast<float>(n - 1);
             x *= kItemStep;
         }
+        // A text between two items ("0.5") would store a value between two steps,
+        // which the export writes as the item below and so would not read back
+        // the same: the value is taken to the item it stands for.
+        x = itemValue(exportedItem(unitRange(x), n, choice), n, choice);
     }
     values[index] = unitRange(x);
     return true;

@@ -38,6 +38,22 @@ enum FirWindow : int { kFirBlackman = 1, kFirHann = 2, kFirHamming = 3 };
 // sample rate (0.0625 = one sixteenth). Another window id leaves the sinc unwindowed.
 void designLowpassFir(float* out, int taps, int window, double cutoff);
 
+// Cutoff coefficients of the filters are tuned at 44100 Hz: at another rate they
+// are multiplied by this factor (44100 / rate; 1 at 44100 or an unset rate).
+inline float cutoffRateScale(int sampleRate) {
+    return (sampleRate == 44100 || sampleRate <= 0) ? 1.0f : 44100.0f / static_cast<float>(sampleRate);
+}
+
+// A cutoff coefficient tuned at 44100 Hz, carried to another rate by `scale`
+// (cutoffRateScale) and held at `top`, the largest coefficient its table reaches
+// at 44100 Hz. Below that rate the scaled value could pass it, which puts the
+// cutoff beyond half the rate, where the filter's recursion is no longer stable;
+// held there, the cutoff stays as close to half the rate as the design allows.
+inline float rateScaledCutoff(float coefficient, float scale, float top) {
+    const float c = coefficient * scale;
+    return c < top ? c : top;
+}
+
 // Reads a table of bare numbers at x in 0..1: position x x (size - 1), linear
 // interpolation, the neighbour of the last entry being entry 0 (weight 0 at x = 1).
 inline float readWrapped(const float* table, int size, float x) {

@@ -1,5 +1,7 @@
 #include "engine/common/EngineTables.h"
 
+#include "engine/common/EngineDsp.h"
+
 namespace orvik {
 
 // Written out as constants so that they are ready before any static initialiser
@@ -116,5 +118,13 @@ const float onePoleCoefTable[1024] = {
     0.049f, 0.046f, 0.043f, 0.040f, 0.037f, 0.034f, 0.031f, 0.028f, 0.025f, 0.021f, 0.018f, 0.015f,
     0.012f, 0.009f, 0.006f, 0.003f,
 };
+
+float onePoleCoefficientAt(float ratio) {
+    if (!(ratio > 0.0f)) // also NaN
+        ratio = 0.0f;
+    else if (ratio > 0.5f)
+        ratio = 0.5f;
+    return readWrapped(onePoleCoefTable, 1024, ratio);
+}
 
 } // namespace orvik

@@ -12,4 +12,10 @@ extern const float noteFrequencyTable[120];
 // with cutoff f.
 extern const float onePoleCoefTable[1024];
 
+// The coefficient of that one-pole low-pass for a corner at `ratio` = f / sampleRate:
+// the table read at ratio x 1023. A corner at or past half the rate gives 1 (the
+// filter is open): past that point the table's sine would fall again and close the
+// filter, and past the rate itself it would read beyond the table.
+float onePoleCoefficientAt(float ratio);
+
 } // namespace orvik

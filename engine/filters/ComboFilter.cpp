@@ -24,7 +24,9 @@ double delaySamples(float position, int sampleRate)
 {
     const double d = static_cast<double>(readWrapped(razerozCutoffTable(), static_cast<int>(kFilterCutoffPoints), position))
         * sampleRate * 0.125;
-    return std::clamp(d, 0.0, kMaxDelay);
+    // A delay under one sample (cutoff near 1 below about 10.3 kHz) would read the
+    // slot about to be written, which holds what was written a whole line ago.
+    return std::clamp(d, 1.0, kMaxDelay);
 }
 
 } // namespace

@@ -198,13 +198,12 @@ void DizerozFilter::process(const FilterModelArgs& a)
     float* k = a.work[1];
     float* m = a.work[2];
     float* drive = a.work[3];
-    const float* cutoffTable = razerozCutoffTable();
+    // Scaled at every rate (also 44100, where the factor is exactly 1).
     const float rateScale = 44100.0f / static_cast<float>(a.sampleRate > 0 ? a.sampleRate : 44100);
     for (int i = 0; i < a.n; ++i) {
         const float c = a.cutoff[i];
         const float r = a.resonance[i];
-        const float gi = std::min(rateScale * readFilterTable(cutoffTable, kFilterCutoffPoints, c),
-                                  kMaxPoleCoefficient);
+        const float gi = razerozCutoff(c, rateScale);
         float l = 0.0f;
         float mi = 0.0f;
         switch (mode) {

@@ -19,10 +19,6 @@ public:
         float s[8] = {};  // s1-s4 the chain (section A in band-pass), s5-s8 band-pass section B
     };
 
-    // The pole coefficient stays below 1: at low sample rates the top of the
-    // cutoff range would reach it, and the feedback scales with 1 / (1 − g).
-    static constexpr float kMaxPoleCoefficient = 0.9f;
-
     void process(const FilterModelArgs& a);
     // Clears the poles of both channels; the remembered modes stay.
     void reset();

@@ -82,6 +82,18 @@ const float* razerozCutoffTable()
     return table.data();
 }
 
+float ladderCutoff(float cutoff, float scale)
+{
+    const float* table = ladderCutoffTable();
+    return rateScaledCutoff(readFilterTable(table, kFilterCutoffPoints, cutoff), scale, table[kFilterCutoffPoints - 1]);
+}
+
+float razerozCutoff(float cutoff, float scale)
+{
+    const float* table = razerozCutoffTable();
+    return rateScaledCutoff(readFilterTable(table, kFilterCutoffPoints, cutoff), scale, table[kFilterCutoffPoints - 1]);
+}
+
 const float kVerozizaResonance[kFilterCurvePoints] = {
     1.3832f, 1.3796f, 1.375f,  1.3695f, 1.3623f, 1.3538f, 1.3439f, 1.3325f,
     1.3194f, 1.3046f, 1.2878f, 1.269f,  1.248f,  1.2248f, 1.1994f, 1.1718f,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/common/EngineDsp.h"
+
 #include <cstddef>
 
 namespace orvik {
@@ -15,6 +17,13 @@ inline constexpr std::size_t kFilterCurvePoints = 32;
 // Built once on first use (function-local statics, thread-safe initialisation).
 const float* ladderCutoffTable();
 const float* razerozCutoffTable();
+
+// The cutoff coefficient g of the ladder models (Veroziza, Zadiv) or of the
+// state-variable ones (Razeroz, Dizeroz) for a cutoff control 0..1 at a rate
+// whose cutoffRateScale is `scale`: the table's value scaled, and held at the
+// table's top (its value at 44.1 kHz for cutoff 1) at lower rates.
+float ladderCutoff(float cutoff, float scale);
+float razerozCutoff(float cutoff, float scale);
 
 extern const float kVerozizaResonance[kFilterCurvePoints];
 extern const float kVerozizaLowpassGain[kFilterCurvePoints];
@@ -39,12 +48,6 @@ inline float readFilterTable(const float* table, std::size_t size, float v)
     }
     const float f = pos - static_cast<float>(i);
     return table[i + 1] * f + table[i] * (1.0f - f);
-}
-
-// The cutoff coefficients scale inversely with the sample rate away from 44100 Hz.
-inline float cutoffRateScale(int sampleRate)
-{
-    return (sampleRate == 44100 || sampleRate <= 0) ? 1.0f : 44100.0f / static_cast<float>(sampleRate);
 }
 
 } // namespace orvik

@@ -34,6 +34,9 @@ struct LadderCoefficients {
     float p = 0.0f; // resonance compensation: the feedback is table × r × p
 };
 
+// The pole formulas hold for g from 0 to 1 (u rises from 0 to 1 with it); past 1,
+// which only a rate below 44.1 kHz could reach, u turns down again and the
+// ladder runs away.
 inline LadderCoefficients ladderCoefficients(float g)
 {
     LadderCoefficients c;

@@ -15,12 +15,11 @@ void RazerozFilter::process(const FilterModelArgs& a)
     float* f = a.work[0];
     float* q = a.work[1];
     float* gain = a.work[2];
-    const float* table = razerozCutoffTable();
     const float scale = cutoffRateScale(a.sampleRate);
     for (int i = 0; i < a.n; ++i) {
         const float c = a.cutoff[i];
         const float r = a.resonance[i];
-        f[i] = readFilterTable(table, kFilterCutoffPoints, c) * scale;
+        f[i] = razerozCutoff(c, scale);
         q[i] = 1.85f - 1.8469f * ((1.0f - r) * readFilterTable(kRazerozDamping, kFilterCurvePoints, c) + r);
         gain[i] = 1.0f - 0.75f * r;
     }

@@ -22,13 +22,6 @@ float noteFrequency(float position)
     return readWrapped(noteFrequencyTable, 120, position / 119.0f);
 }
 
-// One-pole coefficient for a frequency; the table ends at the sample rate, so
-// at low rates the 20 kHz high-cut reads its last point.
-float onePoleCoefficient(float hz, float sampleRate)
-{
-    return readWrapped(onePoleCoefTable, 1024, std::clamp(hz / sampleRate, 0.0f, 1.0f));
-}
-
 float saturate(float y)
 {
     const float z = std::clamp(y, -1.0f, 1.0f);
@@ -78,8 +71,9 @@ void ShaperFilter::process(const FilterModelArgs& a)
         } else {
             highCut = noteFrequency(c * 238.0f);
         }
-        aLow[i] = onePoleCoefficient(lowCut, rate);
-        aHigh[i] = onePoleCoefficient(highCut, rate);
+        // At low rates the 20 kHz high-cut lies past half the rate: fully open.
+        aLow[i] = onePoleCoefficientAt(lowCut / rate);
+        aHigh[i] = onePoleCoefficientAt(highCut / rate);
     }
 
     const bool fold = a.mode == Foldback;

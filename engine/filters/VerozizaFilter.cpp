@@ -32,7 +32,7 @@ LadderLane VerozizaFilter::lane(const FilterModelArgs& a)
     const int mode = a.mode;
     fillLadderCoefficients(l, a.n, a.cutoff, a.resonance, a.work[0], a.work[1], a.work[2], a.work[3],
                            [scale, mode](float c, float r, float& u, float& k, float& fb, float& gain) {
-        const LadderCoefficients p = ladderCoefficients(readFilterTable(ladderCutoffTable(), kFilterCutoffPoints, c) * scale);
+        const LadderCoefficients p = ladderCoefficients(ladderCutoff(c, scale));
         u = p.u;
         k = p.k;
         fb = readFilterTable(kVerozizaResonance, kFilterCurvePoints, c) * r * p.p;

@@ -26,7 +26,7 @@ LadderLane ZadivFilter::lane(const FilterModelArgs& a)
     const float scale = cutoffRateScale(a.sampleRate);
     fillLadderCoefficients(l, a.n, a.cutoff, a.resonance, a.work[0], a.work[1], a.work[2], a.work[3],
                            [scale](float c, float r, float& u, float& k, float& fb, float& gain) {
-        const LadderCoefficients p = ladderCoefficients(readFilterTable(ladderCutoffTable(), kFilterCutoffPoints, c) * scale);
+        const LadderCoefficients p = ladderCoefficients(ladderCutoff(c, scale));
         u = p.u;
         k = p.k;
         fb = readFilterTable(kZadivResonance, kFilterCurvePoints, c) * r * 0.955f * p.p;

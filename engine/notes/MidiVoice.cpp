@@ -68,7 +68,7 @@ MidiVoice::MidiVoice(int voiceIndex, const TuningUnit* tuning, const BufferPool*
     : index(voiceIndex), tuning_(tuning), pool_(pool)
 {
     legatoGlide = voiceIndex == kMonoVoice ? 1 : 0;
-    velocityCoefficient = readWrapped(onePoleCoefTable, 1024, kSmoothVelocityHz / 44100.0f);
+    velocityCoefficient = onePoleCoefficientAt(kSmoothVelocityHz / 44100.0f);
     const std::size_t size = kMaxBlockSize + 4;
     velocityBuffer.assign(size, 0.0f);
     inverseVelocityBuffer.assign(size, 0.0f);
@@ -189,8 +189,8 @@ void MidiVoice::render(int n, float sampleRate, const float* bendRow, float bend
 {
     const bool clickRemoval = pool_ && pool_->clickRemoval != 0;
     const float rate = sampleRate > 0.0f ? sampleRate : 44100.0f;
-    velocityCoefficient =
-        readWrapped(onePoleCoefTable, 1024, (clickRemoval ? kSmoothVelocityHz : kFastVelocityHz) / rate);
+    // The fast corner lies past half the rate below 40 kHz: the velocity then follows at once.
+    velocityCoefficient = onePoleCoefficientAt((clickRemoval ? kSmoothVelocityHz : kFastVelocityHz) / rate);
 
     for (int i = 0; i < n; ++i) {
         eventFlags[i] = 0;

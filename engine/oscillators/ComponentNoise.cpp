@@ -1,5 +1,6 @@
 #include "engine/oscillators/ComponentNoise.h"
 
+#include "engine/common/BufferPool.h"
 #include "engine/common/EngineDsp.h"
 #include "engine/common/EngineTables.h"
 #include "engine/oscillators/ReaderKernels.h"
@@ -13,20 +14,32 @@ namespace {
 
 constexpr uint32_t seedS1 = 0x67452301u;
 
+// Samples each noise value is held at a rate: one up to about 66 kHz.
+int32_t noiseHold(float sampleRate) {
+    return std::max(1, static_cast<int32_t>(std::lround(sampleRate / 44100.0f)));
+}
+
 } // namespace
 
-float ComponentNoise::PinkSource::next() {
+float ComponentNoise::PinkSource::next(int32_t hold) {
+    if (heldFor > 0 && heldFor < hold) {
+        ++heldFor;
+        return held;
+    }
     const float w = generator.next();
     b0 = 0.99765f * b0 + 0.099046f * w;
     b1 = 0.963f * b1 + 0.2965164f * w;
     b2 = 0.57f * b2 + 1.0526913f * w;
-    return b0 + b1 + b2 + 0.1848f * w;
+    held = b0 + b1 + b2 + 0.1848f * w;
+    heldFor = 1;
+    return held;
 }
 
 void ComponentNoise::PinkSource::reseed(uint32_t s2) {
     generator.s1 = seedS1;
     generator.s2 = s2;
     b0 = b1 = b2 = 0.0f;
+    heldFor = 0;
 }
 
 ComponentNoise::ComponentNoise() {
@@ -41,6 +54,7 @@ void ComponentNoise::process(const OscillatorBlock& b) {
 
     const float spread = (b.width + 1.0f) * 0.5f;
     const bool fixedNoise = b.phaseValue > 0.0f;
+    const int32_t hold = noiseHold(b.pool != nullptr ? b.pool->preparedSampleRate : 44100.0f);
     for (int j = 0; j < b.n; ++j) {
         // A fixed phase gives every note the same noise.
         if (fixedNoise && b.retrig[j] == 1) {
@@ -48,8 +62,8 @@ void ComponentNoise::process(const OscillatorBlock& b) {
             left_.reseed(0xefcd0000u + static_cast<uint32_t>(43913.0 * v));
             right_.reseed(0xefab0000u + static_cast<uint32_t>(52617.0 * v));
         }
-        const float pinkL = left_.next();
-        const float pinkR = right_.next();
+        const float pinkL = left_.next(hold);
+        const float pinkR = right_.next(hold);
         const float h = b.wtmix[j];
         left[j] = (pinkR * (1.0f - spread) + pinkL * spread) * (1.0f - h) + h * left[j];
         right[j] = (pinkL * (1.0f - spread) + pinkR * spread) * (1.0f - h) + h * right[j];
@@ -89,12 +103,7 @@ void NoiseFilter::process(const Inputs& in) {
     }
     interpolateTable(in.cutoff, in.noteFrequency, 128, static_cast<uint64_t>(in.n));
     for (int j = 0; j < in.n; ++j) {
-        const float g = std::clamp(in.cutoff[j] / wholeRate, 0.0f, 1.0f) * 1023.0f;
-        const int i = static_cast<int>(g);
-        const float f = g - static_cast<float>(i);
-        const float a = onePoleCoefTable[i];
-        const float b = i + 1 < 1024 ? onePoleCoefTable[i + 1] : 0.0f;
-        in.cutoff[j] = a + (b - a) * f;
+        in.cutoff[j] = onePoleCoefficientAt(in.cutoff[j] / wholeRate);
         in.damping[j] = 0.9f - 0.89f * in.ctrlB[j] * (1.0f - in.wtmix[j]);
     }
     for (int j = 0; j < in.n; ++j) {

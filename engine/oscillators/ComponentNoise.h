@@ -15,10 +15,19 @@ public:
 private:
     // A white source through a three-pole pinking filter (an economy pink filter,
     // flat to within about half a dB above 10 Hz).
+    //
+    // Both are made per sample for 44.1 kHz: at twice that rate and more the same
+    // white source would spread the same power over a wider band, leaving less of
+    // it where it is heard, and the pinking poles would move up. Each value is
+    // therefore held for `hold` samples, round(rate / 44.1 kHz), so that the noise
+    // has the level per hertz and the slope it has at 44.1 kHz (at 48 kHz it is
+    // made per sample as before).
     struct PinkSource {
         NoiseGenerator generator{1.2f * 5.820766e-11f}; // 1.2 x 2^-34
         float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f;
-        float next();
+        float held = 0.0f;   // the value being held
+        int32_t heldFor = 0; // samples it has been given out
+        float next(int32_t hold);
         void reseed(uint32_t s2);
     };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/common/EngineDsp.h"
+#include "engine/common/PitchTables.h"
 #include "engine/notes/RandomBag.h"
 #include "engine/oscillators/TableReader.h"
 #include "engine/wavetables/WaveMipTable.h"
@@ -29,9 +30,12 @@ inline bool latchWave(TableReader& r, const ReaderBlock& b) {
         return false;
     r.oldTables = r.tables;
     r.latchedWave = b.wave;
-    const WaveMipRow& m = WaveMipTable::row(r.row);
+    const WaveMipRow m = WaveTableBank::get().playableRow(b.wave, r.row, r.increment);
     r.tables.levelA = b.wave + m.levelA * cycleFloats;
     r.tables.levelB = b.wave + m.levelB * cycleFloats;
+    // Waves differ in which levels fold over at a pitch, so the blend is the new wave's.
+    r.tables.w = m.weight;
+    r.tables.oneMinusW = 1.0f - m.weight;
     r.pendingSwitch = true;
     return true;
 }
@@ -98,11 +102,13 @@ inline float readerStep(Reader& r, const ReaderBlock& b, Kernel& kernel, const A
     if (index != r.cachedIndex) {
         r.cachedIndex = index;
         r.increment = b.finePitch[index] * kernel.incrementScale();
-        r.row = std::clamp(static_cast<int32_t>(pitch), 0, 127);
+        // The note of the quantised pitch: a pitch rebuilt from note / 127 lands a
+        // hair below a whole note, which truncating would read one row low.
+        r.row = index / PitchTables::kFineStepsPerNote;
         if (Kernel::readsSaw)
-            r.tables.sawCycle = saws.cycle(r.row);
+            r.tables.sawCycle = saws.playableCycle(r.row, r.increment);
         if (Kernel::playsWave && b.wave != nullptr) {
-            const WaveMipRow& m = WaveMipTable::row(r.row);
+            const WaveMipRow m = WaveTableBank::get().playableRow(b.wave, r.row, r.increment);
             r.tables.levelA = b.wave + m.levelA * cycleFloats;
             r.tables.levelB = b.wave + m.levelB * cycleFloats;
             r.tables.w = m.weight;

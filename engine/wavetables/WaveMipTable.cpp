@@ -33,4 +33,18 @@ const WaveMipRow& WaveMipTable::row(int note) {
     return table[static_cast<std::size_t>(std::clamp(note, 0, rows - 1))];
 }
 
+WaveMipRow WaveMipTable::playable(int note, float increment, const WaveLevelTops& tops) {
+    WaveMipRow r = row(note);
+    if (r.weight != 0.0f && foldsOver(tops[static_cast<std::size_t>(r.levelB)], increment)) {
+        r.levelB = r.levelA;
+        r.weight = 0.0f;
+    }
+    while (r.levelA < levels - 1 && foldsOver(tops[static_cast<std::size_t>(r.levelA)], increment)) {
+        ++r.levelA;
+        r.levelB = r.levelA;
+        r.weight = 0.0f;
+    }
+    return r;
+}
+
 } // namespace orvik

@@ -21,6 +21,24 @@ constexpr double nyquist = designRate / 2.0;
 
 double noteHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
+// A harmonic more than 100 dB below the strongest of its cycle does not count
+// towards the cycle's top: folded over, it would stay below anything audible.
+constexpr double audibleFloor = 1e-5;
+
+// The last of harmonics 1 .. limit of a spectrum that reaches the audible floor
+// (at least 1).
+int16_t lastAudibleHarmonic(const HarmonicSpectrum& s, int limit) {
+    limit = std::min(limit, s.count);
+    double strongest = 0.0;
+    for (int k = 1; k <= s.count; ++k)
+        strongest = std::max(strongest, std::abs(s.amplitude[static_cast<std::size_t>(k - 1)]));
+    int top = 1;
+    for (int k = 1; k <= limit; ++k)
+        if (std::abs(s.amplitude[static_cast<std::size_t>(k - 1)]) >= audibleFloor * strongest)
+            top = k;
+    return static_cast<int16_t>(top);
+}
+
 void buildBank(float* bankStorage) {
     std::vector<double> points(static_cast<std::size_t>(WaveTableBank::levels) * cyclePoints);
     for (int w = 0; w < WaveTableBank::waves; ++w) {
@@ -98,7 +116,14 @@ int WaveTableBank::harmonicsInLevel(int m) {
 
 void WaveTableBank::build(float* storage) { buildBank(storage); }
 
-WaveTableBank::WaveTableBank() : data_(bankStorage) { buildBank(bankStorage); }
+WaveTableBank::WaveTableBank() : data_(bankStorage) {
+    buildBank(bankStorage);
+    for (int w = 0; w < waves; ++w) {
+        const auto spectrum = std::make_unique<HarmonicSpectrum>(waveSpectrum(waveRecipe(w)));
+        for (int m = 0; m < levels; ++m)
+            tops_[w][static_cast<std::size_t>(m)] = lastAudibleHarmonic(*spectrum, harmonicsInLevel(m));
+    }
+}
 
 const WaveTableBank& WaveTableBank::get() {
     static const WaveTableBank bank; // built once; C++ guarantees thread-safe initialisation
@@ -113,9 +138,21 @@ const float* WaveTableBank::level(int w, int m) const {
 
 const float* WaveTableBank::wave(int w) const { return level(w, 0); }
 
+WaveMipRow WaveTableBank::playableRow(const float* wave, int note, float increment) const {
+    const auto w = (wave - data_) / (static_cast<std::ptrdiff_t>(levels) * cycleFloats);
+    return WaveMipTable::playable(note, increment, tops_[std::clamp<std::ptrdiff_t>(w, 0, waves - 1)]);
+}
+
 void AuxWaveTable::build(float* storage) { buildSawCycles(storage); }
 
-AuxWaveTable::AuxWaveTable() : data_(sawStorage) { buildSawCycles(sawStorage); }
+AuxWaveTable::AuxWaveTable() : data_(sawStorage) {
+    buildSawCycles(sawStorage);
+    const auto spectrum = std::make_unique<HarmonicSpectrum>();
+    for (int n = 0; n < cycles; ++n) {
+        sawSpectrum(n, *spectrum);
+        tops_[n] = lastAudibleHarmonic(*spectrum, spectrum->count);
+    }
+}
 
 const AuxWaveTable& AuxWaveTable::get() {
     static const AuxWaveTable table;
@@ -124,6 +161,13 @@ const AuxWaveTable& AuxWaveTable::get() {
 
 const float* AuxWaveTable::cycle(int note) const {
     return data_ + static_cast<std::size_t>(std::clamp(note, 0, cycles - 1)) * cycleFloats;
+}
+
+const float* AuxWaveTable::playableCycle(int note, float increment) const {
+    note = std::clamp(note, 0, cycles - 1);
+    while (note < cycles - 1 && foldsOver(tops_[note], increment))
+        ++note;
+    return data_ + static_cast<std::size_t>(note) * cycleFloats;
 }
 
 } // namespace orvik

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/wavetables/CycleFormat.h"
+#include "engine/wavetables/WaveMipTable.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace orvik {
 
@@ -28,6 +30,15 @@ public:
     // Harmonics kept in level m (0..7): 2^(7 - m).
     static int harmonicsInLevel(int m);
 
+    // The levels a reader plays of the wave whose level 0 is `wave`, at `note` (the
+    // whole note of its pitch) with a phase that advances `increment` points per
+    // sample: the note's row of the level table, with every level left out whose
+    // top harmonic would reach half the sample rate and fold back below it. A
+    // level's top is the last of its harmonics not more than 100 dB below the
+    // wave's strongest (a wave with few harmonics holds the same ones in several
+    // levels, and then folds over only where its real top does).
+    WaveMipRow playableRow(const float* wave, int note, float increment) const;
+
     // Computes all levels of all waves into `storage` (floatCount floats). get()
     // does this once; exposed so that the build can be measured on its own.
     static void build(float* storage);
@@ -37,6 +48,7 @@ public:
 private:
     WaveTableBank();
     const float* data_;
+    WaveLevelTops tops_[waves] = {};
 };
 
 // One band-limited rising sawtooth cycle per MIDI note 0..127, built once per
@@ -55,6 +67,12 @@ public:
     // The cycle for note n (clamped to 0..127).
     const float* cycle(int note) const;
 
+    // The cycle a reader plays at `note` (the whole note of its pitch) with a
+    // phase that advances `increment` points per sample: the note's own cycle,
+    // or below 44.1 kHz the first cycle above it whose top harmonic stays below
+    // half the sample rate (the top note's cycle is a lone sine).
+    const float* playableCycle(int note, float increment) const;
+
     // Computes the 128 cycles into `storage` (floatCount floats), as get() does once.
     static void build(float* storage);
 
@@ -63,6 +81,7 @@ public:
 private:
     AuxWaveTable();
     const float* data_;
+    int16_t tops_[cycles] = {}; // the top harmonic of each cycle
 };
 
 } // namespace orvik

@@ -139,5 +139,18 @@ TEST_F(ConfigDialogTest, CancelStoresNothing) {
     EXPECT_EQ(types(), (std::vector<int> {11, 12}));
 }
 
+// The author and vendor fields come from the section's text-field factory, with its
+// colours, and show the dialog's font.
+TEST_F(ConfigDialogTest, NameFieldsHaveTheTextFieldColoursInTheDialogFont) {
+    for (int32_t tag : {ConfigDialog::kAuthorEdit, ConfigDialog::kVendorEdit}) {
+        auto* edit = static_cast<vstgui::CTextEdit*>(dialog->getControl(tag));
+        EXPECT_EQ(edit->getFontColor(), vstgui::CColor(39, 194, 245, 255)) << tag;
+        EXPECT_EQ(edit->getBackColor(), vstgui::CColor(38, 45, 50, 255)) << tag;
+        EXPECT_EQ(edit->getFrameColor(), vstgui::CColor(38, 45, 50, 255)) << tag;
+        EXPECT_EQ(edit->getFont()->getSize(), 12) << tag;
+        EXPECT_EQ(edit->getMaxChars(), 24) << tag;
+    }
+}
+
 } // namespace
 } // namespace orvik::test

@@ -114,6 +114,32 @@ TEST(Biquad, CornersAboveNyquistStayStable) {
     }
 }
 
+// The "warm" tone sections (a 5 Hz high-pass, then a 68 Hz shelf of +7.75 dB) put
+// their poles very close to z = 1 at high rates, where single precision can no
+// longer hold them inside the unit circle: the output ran away within 0.2 s at
+// 384 kHz. They must sound the same at every rate.
+TEST(Biquad, VeryLowCornersHoldAtEveryRate) {
+    auto warm = [](double rate, double hz) {
+        const int n = static_cast<int>(rate); // one second
+        auto left = test::sineWave(hz, rate, n, 0.5f);
+        auto right = test::impulse(n);
+        Biquad highPass, shelf;
+        const auto r = static_cast<float>(rate);
+        highPass.process(n, r, Biquad::HighPass, 5.0f, 0.230229f, 0.0f, 0, left.data(), right.data());
+        shelf.process(n, r, Biquad::LowShelf, 68.1522f, 0.235622f, 7.75416f, 0, left.data(), right.data());
+        EXPECT_TRUE(test::allFinite(left)) << rate;
+        EXPECT_LT(test::peak(left), 1.5f) << rate;
+        // The impulse has died away: nothing climbs.
+        EXPECT_LT(test::peak(std::span<const float>(right.data() + n / 2, n / 2)), 1e-3f) << rate;
+        return test::magnitudeDbAt(std::span<const float>(left.data() + n / 2, n / 2), rate, hz);
+    };
+    for (double hz : {40.0, 1000.0}) {
+        const double at48 = warm(48000.0, hz);
+        for (double rate : {8000.0, 44100.0, 96000.0, 192000.0, 384000.0})
+            EXPECT_NEAR(warm(rate, hz), at48, 0.1) << hz << " Hz at " << rate << " Hz";
+    }
+}
+
 TEST(Biquad, ChannelsKeepTheirOwnHistory) {
     Biquad b;
     auto left = test::impulse(256);

@@ -156,6 +156,20 @@ TEST(EngineTables, SharedFrequencyAndCoefficientTables) {
     EXPECT_FLOAT_EQ(readWrapped(onePoleCoefTable, 1024, 1.0f), onePoleCoefTable[1023]);
 }
 
+// The one-pole coefficient for a corner as a fraction of the rate. Past half the
+// rate the table's sine would close the filter again (a 20 kHz high-cut at 32 kHz)
+// and past the rate read beyond the table (at 8 kHz the fast velocity smoother's
+// coefficient came out as -4.6 and ran away): the filter stays open instead.
+TEST(EngineTables, OnePoleCoefficientOpensAtHalfTheRate) {
+    const struct {
+        float ratio, expected, tolerance;
+    } cases[] = {{0.0f, 0.0f, 0.0f},      {1.0f / 1024.0f, 0.003f, 1e-4f}, {0.25f, 0.707f, 2e-3f},
+                 {0.5f, 1.0f, 0.0f},      {0.625f, 1.0f, 0.0f},            {2.5f, 1.0f, 0.0f},
+                 {-1.0f, 0.0f, 0.0f},     {NAN, 0.0f, 0.0f}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(onePoleCoefficientAt(c.ratio), c.expected, c.tolerance) << c.ratio;
+}
+
 TEST(PitchTables, TwoRatesKeepTheirOwnIncrements) {
     PitchTables a;
     PitchTables b;

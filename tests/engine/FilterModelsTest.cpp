@@ -1,6 +1,9 @@
+#include "engine/filters/ComboFilter.h"
+#include "engine/filters/DizerozFilter.h"
 #include "engine/filters/FilterTables.h"
 #include "engine/filters/LadderFilter.h"
 #include "engine/filters/RazerozFilter.h"
+#include "engine/filters/ShaperFilter.h"
 #include "engine/filters/VerozizaFilter.h"
 #include "engine/filters/ZadivFilter.h"
 
@@ -266,6 +269,45 @@ TEST(FilterModels, CutoffHoldsAcrossSampleRates)
     const double at44 = measuredGainDb<ZadivFilter>(hz, 0.55f, 0.0f, ZadivFilter::LP4, 44100);
     const double at48 = measuredGainDb<ZadivFilter>(hz, 0.55f, 0.0f, ZadivFilter::LP4, 48000);
     EXPECT_NEAR(at44, at48, 0.5);
+}
+
+// Below 44.1 kHz the top of the cutoff range used to carry the coefficients past
+// the range where the recursions are stable: the ladder stuck on a constant, the
+// others ran to the rail. Every model passes a bass tone at every rate as it does
+// at 44.1 kHz, high in its cutoff range, with and without resonance. (The
+// resonance compensation follows the cutoff control, not the rate, so a model's
+// level may differ by a few dB far from 44.1 kHz.)
+TEST(FilterModels, EveryModelPassesABassToneAtEveryRate)
+{
+    struct Case {
+        const char* model;
+        std::vector<float> cutoffs;
+        std::function<double(float cutoff, float resonance, int rate)> gainDb;
+    };
+    auto of = [](auto model, int mode) {
+        using Model = decltype(model);
+        return [mode](float c, float r, int rate) { return measuredGainDb<Model>(200.0, c, r, mode, rate, 0.25); };
+    };
+    // The Shaper's upper half sweeps a low-cut over the tone: its low-pass half.
+    const Case cases[] = {
+        {"Veroziza LP4", {0.8f, 1.0f}, of(VerozizaFilter{}, VerozizaFilter::LP4)},
+        {"Zadiv LP4", {0.8f, 1.0f}, of(ZadivFilter{}, ZadivFilter::LP4)},
+        {"Razeroz LP2", {0.8f, 1.0f}, of(RazerozFilter{}, RazerozFilter::LP2)},
+        {"Dizeroz RedLP4", {0.8f, 1.0f}, of(DizerozFilter{}, DizerozFilter::RedLP4)},
+        {"Dizeroz BlackLP4", {0.8f, 1.0f}, of(DizerozFilter{}, DizerozFilter::BlackLP4)},
+        {"Combo Mono_+", {0.8f, 1.0f}, of(ComboFilter{}, ComboFilter::MonoPlus)},
+        {"Shaper Saturate", {0.4f, 0.5f}, of(ShaperFilter{}, ShaperFilter::Saturate)},
+    };
+    for (const Case& c : cases) {
+        for (float cutoff : c.cutoffs) {
+            for (float resonance : {0.0f, 0.5f}) {
+                const double at44 = c.gainDb(cutoff, resonance, 44100);
+                for (int rate : {8000, 11025, 16000, 22050, 384000})
+                    EXPECT_NEAR(c.gainDb(cutoff, resonance, rate), at44, 6.0)
+                        << c.model << ", cutoff " << cutoff << ", resonance " << resonance << " at " << rate << " Hz";
+            }
+        }
+    }
 }
 
 // A voice started from silence begins from a zero state; one retriggered while

@@ -52,7 +52,7 @@ inline std::vector<float> renderSettled(const ModeSettings& s, int samples = 819
 // within a few times full scale (nine voices may add up).
 inline void expectStableAtEveryRate(int mode) {
     constexpr float bound = 3.0f;
-    for (float rate : {32000.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f}) {
+    for (float rate : {8000.0f, 32000.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f, 384000.0f}) {
         OscillatorRig rig(rate);
         std::vector<float> l, r;
         for (int corner = 0; corner < 8; ++corner) {

@@ -130,6 +130,11 @@ TEST(WaveTableBank, LevelMHoldsHarmonicsOneTo2PowSevenMinusMAsInLevelZero) {
             for (int h : {top, top / 2 + 1})
                 EXPECT_NEAR(harmonicAmplitude(v, h), harmonicAmplitude(full, h), 1e-5)
                     << waveRecipe(w).name << " level " << m << " harmonic " << h;
+            // Nothing above the level's top, not even 100 dB down: a reader choosing
+            // levels by their top harmonics would let it fold over.
+            for (int h = top + 1; h <= 2 * top + 1; ++h)
+                EXPECT_LT(harmonicAmplitude(v, h), 1e-5 * std::sqrt(2.0 * total))
+                    << waveRecipe(w).name << " level " << m << " harmonic " << h;
         }
     }
     // A saw-like wave has every harmonic, so each level really reaches its top.

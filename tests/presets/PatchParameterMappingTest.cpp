@@ -160,5 +160,31 @@ TEST(PatchParameterMapping, MergedFilterPropertiesSplitIntoTypeAndMode) {
     }
 }
 
+// A patch may give a list or choice value between two items ("0.5" for an item
+// index). Stored as it reads (0.0005005), it would play as the item below but not
+// be that item, and its export would read back as another value. It is taken to
+// the item it stands for, so export and import round-trip.
+TEST(PatchParameterMapping, ValuesBetweenItemsImportAsTheirItemAndRoundTrip) {
+    const struct {
+        int index;
+        const char* key;
+        const char* text;
+        const char* item; // the text the stored value exports as
+    } cases[] = {
+        {25, "osc1_type", "0.5", "0"},  {25, "osc1_type", "2.9999", "3"}, {25, "osc1_type", "6.5", "6"},
+        {279, "rev_mode", "0.7", "0"},   {26, "osc1_oct", "4.5", "5"},     {26, "osc1_oct", "7.99", "8"},
+        {719, "pitch_fine", "63.7", "64"}, {0, "mode", "5.5", "5"},
+    };
+    for (const auto& c : cases) {
+        float values[725] = {};
+        ASSERT_TRUE(importPatchProperty(c.key, c.index, "number", c.text, values));
+        const float imported = values[c.index];
+        const PatchProperty exported = exportPatchProperty(c.index, c.key, imported, 0.0f);
+        EXPECT_EQ(exported.text, c.item) << c.key << " " << c.text;
+        ASSERT_TRUE(importPatchProperty(c.key, c.index, "number", exported.text, values));
+        EXPECT_EQ(values[c.index], imported) << c.key << " " << c.text << ": the round trip changed the value";
+    }
+}
+
 } // namespace
 } // namespace orvik

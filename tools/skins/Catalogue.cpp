@@ -54,7 +54,7 @@ const std::vector<PictureSpec> kCatalogue = {
     {104, 170, 18, 5, K::Tabs, "SHP|PHS|CHR|DEL|REV", "effect page tabs at (0, 0) of the 173 x 38 selector, above the power buttons at y 20"},
     {105, 120, 18, 3, K::Tabs, "LOW|MID|HIGH", "equaliser band switch at (17, 131), left of the power button at 140"},
     {106, 270, 22, 5, K::Tabs, "1-3|4-6|7-9|10-12|13-15", "matrix page tabs at (0, 0) in matrix mode, left of the mode button at 276"},
-    {107, 16, 56, 4, K::VerticalTabs, "1|2|3|4", "step repeats switch at (198, 121), left of the curve pad at 217"},
+    {107, 16, 56, 4, K::VerticalTabs, "\u00d71|\u00d72|\u00d73|\u00d74", "step repeats switch at (198, 121), left of the curve pad at 217"},
 
     // Character strips: frame c - 32 is the glyph of code c.
     {201, 6, 10, 94, K::Glyphs, "", "read-out font: 16 characters with gap 1 fill the 128-pixel preset name area"},
@@ -105,7 +105,7 @@ const std::vector<PictureSpec> kCatalogue = {
     {429, 30, 12, 2, K::Kick, "REV", "step reverse at (292, 149)"},
     {430, 30, 12, 2, K::Toggle, "HOLD", "step hold at (292, 163)"},
     {431, 16, 16, 2, K::LedToggle, "", "arpeggiator step hold at (x, 42) of an 18-pixel column"},
-    {432, 32, 16, 2, K::LedToggle, "", "effect power at (2, 20), 34 apart"},
+    {432, 32, 16, 2, K::LedToggle, "ON", "effect power at (2, 20), 34 apart, under each page's tab"},
     {433, 44, 10, 2, K::Toggle, "WARM", "output warm at (20, 74), above the curve display at 85"},
     {434, 44, 10, 2, K::Toggle, "BOOST", "output boost at (131, 74)"},
     {435, 44, 10, 2, K::Toggle, "SOFT", "output soft at (75, 74)"},
@@ -141,7 +141,7 @@ const std::vector<PictureSpec> kCatalogue = {
     {712, 34, 22, 1, K::ValueBox, "", "fine-tune drag area at (59, 375)"},
 
     // Envelope and sequencer pictures.
-    {801, 24, 36, 3, K::EnvCurve, "attack", "attack curve, 3 shapes, over its 25 x 35 click area at (18, 15)"},
+    {801, 26, 36, 3, K::EnvCurve, "attack", "attack curve, 3 shapes, over its 25 x 35 click area at (18, 15); one pixel wider so it meets the decay's picture at 43"},
     {802, 42, 36, 3, K::EnvCurve, "decay", "decay curve over (43, 15) 42 x 35"},
     {803, 56, 36, 3, K::EnvCurve, "slope", "slope curve over (85, 15) 56 x 35"},
     {804, 38, 36, 3, K::EnvCurve, "release", "release curve over (141, 15) 38 x 35"},

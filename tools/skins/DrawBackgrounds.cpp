@@ -16,14 +16,16 @@ bool intersects(Rect a, Rect b)
     return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
 }
 
-void drawPlate(Painter& p, const Palette& pal, const Plate& plate, bool dividers)
+// A page drawn over the window (page non-null) leaves out the separators between the
+// pages it replaces, and keeps those along its edges.
+void drawPlate(Painter& p, const Palette& pal, const Plate& plate, const Rect* page)
 {
     Rect r = p.snap(plate.r);
     p.fillRound(r, kPlateRadius, pal.panel);
     p.strokeRound(r, kPlateRadius, pal.panelEdge, 1);
-    if (dividers)
-        for (double x : plate.dividers)
-            p.line(x, r.y + 8, x, plate.dividerBottom - 8, pal.panelEdge, 1);
+    for (const Divider& d : plate.dividers)
+        if (!page || d.x <= page->x + 1 || d.x >= page->right() - 1)
+            p.line(d.x, r.y + kDividerInset, d.x, d.bottom - kDividerInset, pal.panelEdge, 1);
 }
 
 void drawDecor(Painter& p, const Palette& pal, const Decor& d)
@@ -45,21 +47,30 @@ void drawDecor(Painter& p, const Palette& pal, const Decor& d)
         break;
     case DecorKind::TrackV: {
         double cx = r.x + r.w / 2;
-        p.fillRound({cx - 2, r.y + 4, 4, r.h - 8}, 2, pal.track);
+        p.fillRound(p.snap(Rect{cx - 2, r.y + 4, 4, r.h - 8}), 2, pal.groove);
+        // Ticks on whole device pixels: a line between two rows would show at half strength.
         for (int i = 0; i <= 8; ++i) {
             double y = r.y + 6 + (r.h - 12) * i / 8;
-            p.line(r.x + 1, y, r.x + 5, y, pal.panelEdge, 1);
+            p.fill(p.snap(Rect{r.x + 1, y - 0.5, 4, 1}), pal.groove);
         }
         break;
     }
     case DecorKind::TrackH: {
         double cy = r.y + r.h / 2;
-        p.fillRound({r.x + 4, cy - 2, r.w - 8, 4}, 2, pal.track);
-        p.line(r.x + r.w / 2, r.y + 2, r.x + r.w / 2, cy - 4, pal.panelEdge, 1);
+        p.fillRound(p.snap(Rect{r.x + 4, cy - 2, r.w - 8, 4}), 2, pal.groove);
+        double top = r.y + 2;
+        p.fill(p.snap(Rect{r.x + r.w / 2 - 0.5, top, 1, cy - 4 - top}), pal.groove);
         break;
     }
     case DecorKind::Divider:
         p.line(d.r.x, d.r.y, d.r.x, d.r.bottom(), pal.panelEdge, 1);
+        break;
+    case DecorKind::Rule:
+        p.line(d.r.x, d.r.y, d.r.right(), d.r.y, pal.panelEdge, 1);
+        break;
+    case DecorKind::Well:
+        p.fillRound(r, 3, pal.panelShade);
+        p.strokeRound(r, 3, pal.panelEdge, 1);
         break;
     case DecorKind::Cells: {
         Rect row{r.x, r.y, p.snap(d.r.x + d.r.w * 8) - r.x, r.h};
@@ -124,14 +135,14 @@ void inSection(Painter& p, const SectionLayout& l, auto&& draw)
 }
 
 // The window without the strip: background, plates, and the sections that have no
-// background picture of their own. limit restricts the work to what can show; a page
-// drawn over the window leaves out the separators between the pages it replaces.
-void drawScene(Painter& p, const Palette& pal, Rect limit, bool dividers)
+// background picture of their own. limit restricts the work to what can show; page is
+// the page drawn over the window, if any.
+void drawScene(Painter& p, const Palette& pal, Rect limit, const Rect* page)
 {
     p.fill({0, 0, kWindowWidth, kWindowHeight}, pal.background);
     for (const Plate& plate : plates())
         if (intersects(plate.r, limit))
-            drawPlate(p, pal, plate, dividers);
+            drawPlate(p, pal, plate, page);
     for (const SectionLayout& l : sections()) {
         if (!l.backgrounds.empty() || l.onStrip || !intersects(l.area, limit))
             continue;
@@ -142,7 +153,7 @@ void drawScene(Painter& p, const Palette& pal, Rect limit, bool dividers)
 void drawStrip(Painter& p, const Palette& pal)
 {
     p.fill({0, 0, kPerformanceShift, kWindowHeight}, pal.background);
-    drawPlate(p, pal, {{6, 6, 106, 522}, {}, 0}, false);
+    drawPlate(p, pal, {stripPlate(), {}}, nullptr);
     for (const SectionLayout& l : sections())
         if (l.onStrip)
             inSection(p, l, [&] { drawSectionContent(p, pal, l, l.title); });
@@ -159,11 +170,11 @@ void drawBackground(Painter& p, const PictureSpec& spec, const Palette& pal)
             drawStrip(p, pal);
             cairo_save(cr);
             cairo_translate(cr, kPerformanceShift, 0);
-            drawScene(p, pal, {0, 0, kWindowWidth, kWindowHeight}, true);
+            drawScene(p, pal, {0, 0, kWindowWidth, kWindowHeight}, nullptr);
             cairo_restore(cr);
         } else {
             p.fill({0, 0, kWindowWidth, kWindowHeight + 1}, pal.background);
-            drawScene(p, pal, {0, 0, kWindowWidth, kWindowHeight}, true);
+            drawScene(p, pal, {0, 0, kWindowWidth, kWindowHeight}, nullptr);
         }
         return;
     }
@@ -176,7 +187,7 @@ void drawBackground(Painter& p, const PictureSpec& spec, const Palette& pal)
     cairo_rectangle(cr, 0, 0, l->area.w, l->area.h);
     cairo_clip(cr);
     cairo_translate(cr, -l->area.x, -l->area.y);
-    drawScene(p, pal, l->area, false);
+    drawScene(p, pal, l->area, &l->area);
     cairo_restore(cr);
     drawSectionContent(p, pal, *l, spec.caption);
 }

@@ -51,6 +51,26 @@ void star(Painter& p, double cx, double cy, double r, Rgb c)
     cairo_fill(cr);
 }
 
+// One cycle of a fading wave from (x, y) over width: the instrument's mark.
+void waveMark(Painter& p, double x, double y, double width, double height, Rgb c, double alpha,
+              double lineWidth)
+{
+    cairo_t* cr = p.cr();
+    p.colour(c, alpha);
+    cairo_set_line_width(cr, lineWidth);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (int i = 0; i <= 40; ++i) {
+        double px = x + i * width / 40;
+        double py = y - std::sin(i / 40.0 * 2 * kPi) * height * (1 - i / 80.0);
+        if (i == 0)
+            cairo_move_to(cr, px, py);
+        else
+            cairo_line_to(cr, px, py);
+    }
+    cairo_stroke(cr);
+}
+
 // On/off face of the sheet: the off image and the on image below it, each rows high.
 void sheetToggle(Painter& p, const Palette& pal, Rect off, double pitch, const std::string& text)
 {
@@ -268,8 +288,8 @@ void drawBrowserPicture(Painter& p, const PictureSpec& spec, const Palette& pal,
         p.fill({0, 0, c.w, 40}, kDialogBand);
         p.line(0, 40, c.w, 40, pal.accent, 1, 0.8);
         p.fill({0, c.h - 44, c.w, 44}, mix(kDialogPanel, kBlack, 0.12));
-        p.ring(25, 21, 10, pal.accent, 1.8);
-        p.text("i", {15, 11, 20, 20}, Font::SansBold, 13, pal.accent, Align::Centre, kDialogBand);
+        // The instrument's mark, not a sign: the one panel informs, warns and asks.
+        waveMark(p, 14, 21, 22, 7, pal.accent, 1, 2);
         p.strokeRound(c, 0, pal.faceEdge, 1);
         break;
     case Kind::ListPane:
@@ -279,20 +299,7 @@ void drawBrowserPicture(Painter& p, const PictureSpec& spec, const Palette& pal,
     case Kind::DefaultIcon: {
         Rect r = c.inset(2);
         p.fillRoundGradient(r, 16, mix(pal.accent, kWhite, 0.1), mix(pal.accent, kBlack, 0.5));
-        cairo_t* cr = p.cr();
-        p.colour(kWhite, 0.95);
-        cairo_set_line_width(cr, 5);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        for (int i = 0; i <= 40; ++i) {
-            double x = 18 + i * 1.6;
-            double y = 50 - std::sin(i / 40.0 * 2 * kPi) * 22 * (1 - i / 80.0);
-            if (i == 0)
-                cairo_move_to(cr, x, y);
-            else
-                cairo_line_to(cr, x, y);
-        }
-        cairo_stroke(cr);
+        waveMark(p, 18, 50, 64, 22, kWhite, 0.95, 5);
         break;
     }
     case Kind::MenuDots:

@@ -50,15 +50,40 @@ void arc(Painter& p, double cx, double cy, double r, double a1, double a2, Rgb c
 
 enum class KnobLook { Main, Bipolar, Alt, Macro, Small };
 
+KnobLook knobLook(Kind kind)
+{
+    switch (kind) {
+    case Kind::BipolarKnob: return KnobLook::Bipolar;
+    case Kind::AltKnob: return KnobLook::Alt;
+    case Kind::MacroKnob: return KnobLook::Macro;
+    case Kind::SmallKnob: return KnobLook::Small;
+    default: return KnobLook::Main;
+    }
+}
+
+// A knob's rings, for a picture s pixels square.
+struct KnobRings {
+    double arcWidth;
+    double rArc;  // middle of the value arc
+    double rBody;
+};
+
+KnobRings knobRings(KnobLook look, double s)
+{
+    double arcWidth = look == KnobLook::Macro ? 4 : look == KnobLook::Small ? 2.5
+                      : look == KnobLook::Alt ? 2.5 : 3.5;
+    return {arcWidth, s / 2 - arcWidth / 2 - 1, s / 2 - arcWidth - (look == KnobLook::Alt ? 5 : 3.5)};
+}
+
 // A flat knob: a ring track with the value arc around a shaded body and a pointer.
 void knob(Painter& p, const Palette& pal, Rect c, double v, KnobLook look)
 {
     double s = std::min(c.w, c.h);
     double cx = c.x + c.w / 2;
     double cy = c.y + c.h / 2;
-    double arcWidth = look == KnobLook::Macro ? 4 : look == KnobLook::Small ? 2.5
-                      : look == KnobLook::Alt ? 2.5 : 3.5;
-    double rArc = s / 2 - arcWidth / 2 - 1;
+    const KnobRings rings = knobRings(look, s);
+    double arcWidth = rings.arcWidth;
+    double rArc = rings.rArc;
     Rgb lit = look == KnobLook::Macro ? pal.accent2 : pal.accent;
     arc(p, cx, cy, rArc, kArcStart, kArcStart + kArcSweep, pal.track, arcWidth);
     double angle = kArcStart + kArcSweep * v;
@@ -67,7 +92,7 @@ void knob(Painter& p, const Palette& pal, Rect c, double v, KnobLook look)
     else
         arc(p, cx, cy, rArc, kArcStart, angle, lit, arcWidth);
 
-    double rBody = s / 2 - arcWidth - (look == KnobLook::Alt ? 5 : 3.5);
+    double rBody = rings.rBody;
     cairo_t* cr = p.cr();
     cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - rBody, 0, cy + rBody);
     Rgb top = mix(pal.knobBody, kWhite, 0.12);
@@ -259,11 +284,19 @@ void toggle(Painter& p, const Palette& pal, const PictureSpec& s, int frame, Rec
     caption(p, parts[0], c.inset(2, 0), fill, on ? pal.accentText : pal.faceText);
 }
 
-void ledToggle(Painter& p, const Palette& pal, int frame, Rect c)
+// A lamp on a button face; with a caption the lamp moves left and the word stands beside it.
+void ledToggle(Painter& p, const Palette& pal, const PictureSpec& s, int frame, Rect c)
 {
     face(p, pal, c, false);
-    double r = std::min(c.w, c.h) * 0.24;
-    led(p, pal, c.x + c.w / 2, c.y + c.h / 2, std::max(2.5, r), frame == 1);
+    double r = std::max(2.5, std::min(c.w, c.h) * 0.24);
+    if (!*s.caption) {
+        led(p, pal, c.x + c.w / 2, c.y + c.h / 2, r, frame == 1);
+        return;
+    }
+    double lampX = c.x + 3 + r;
+    led(p, pal, lampX, c.y + c.h / 2, r, frame == 1);
+    double left = lampX + r + 1;
+    caption(p, s.caption, {left, c.y, c.right() - 2 - left, c.h}, pal.face, pal.faceText);
 }
 
 void menuFace(Painter& p, const Palette& pal, const PictureSpec& s, Rect c)
@@ -313,9 +346,14 @@ double segment(int32_t id, int shape, double x)
     }
 }
 
+// The four pictures lie side by side, each starting where the one before ends (the
+// attack's picture reaches one pixel into the decay's), and each curve runs from its
+// picture's left edge to the next one's: the envelope reads as one unbroken line.
+constexpr double kAttackSpan = 25;
+
 void envCurve(Painter& p, const Palette& pal, const PictureSpec& s, int frame, Rect c)
 {
-    Rect r = c.inset(1.5, 3);
+    Rect r{c.x, c.y + 3, s.id == 801 ? kAttackSpan : c.w, c.h - 6};
     cairo_t* cr = p.cr();
     p.colour(pal.accent);
     cairo_set_line_width(cr, 1.5);
@@ -399,8 +437,12 @@ void lamp(Painter& p, const Palette& pal, const PictureSpec& s, int frame, Rect 
 {
     Rect body = c.inset(margin);
     if (s.kind == Kind::Lamp) {
-        lampBody(p, body.x + body.w / 2, body.y + body.h / 2, body.w / 2,
-                 frame ? pal.lampOn : pal.lampOff, frame == 1, pal.lampGlow);
+        const double cx = body.x + body.w / 2;
+        const double cy = body.y + body.h / 2;
+        lampBody(p, cx, cy, body.w / 2, frame ? pal.lampOn : pal.lampOff, frame == 1, pal.lampGlow);
+        // A dark lamp keeps an outline that shows on the plate, so it can be found.
+        if (frame == 0)
+            p.ring(cx, cy, body.w / 2 - 0.5, pal.groove, 1);
         return;
     }
     Rgb col = frame == 0 ? pal.lampOff : frame == 1 ? pal.lampOn : pal.lampWarn;
@@ -423,6 +465,27 @@ void sliderHandle(Painter& p, const Palette& pal, Rect c, bool vertical)
 }
 
 } // namespace
+
+double visibleBottom(const PictureSpec& spec)
+{
+    switch (spec.kind) {
+    case Kind::Knob:
+    case Kind::BipolarKnob:
+    case Kind::AltKnob:
+    case Kind::MacroKnob:
+    case Kind::SmallKnob: {
+        // The ring opens at the bottom: its ends (at 45 degrees below the middle, squared
+        // off across the arc's width) or the body, whichever reaches lower.
+        const double s = std::min(spec.width, spec.frameHeight);
+        const KnobRings rings = knobRings(knobLook(spec.kind), s);
+        const double halfDiagonal = std::sqrt(0.5);
+        const double arcEnd = (rings.rArc + rings.arcWidth / 2) * halfDiagonal;
+        return spec.frameHeight / 2.0 + std::max(rings.rBody, arcEnd);
+    }
+    default:
+        return spec.frameHeight;
+    }
+}
 
 Rgb captionOn(Rgb fill, Rgb preferred)
 {
@@ -464,11 +527,11 @@ void drawControl(Painter& p, const PictureSpec& s, const Palette& pal, int frame
 {
     double v = frameValue(frame, s.frames);
     switch (s.kind) {
-    case Kind::Knob: knob(p, pal, c, v, KnobLook::Main); break;
-    case Kind::BipolarKnob: knob(p, pal, c, v, KnobLook::Bipolar); break;
-    case Kind::AltKnob: knob(p, pal, c, v, KnobLook::Alt); break;
-    case Kind::MacroKnob: knob(p, pal, c, v, KnobLook::Macro); break;
-    case Kind::SmallKnob: knob(p, pal, c, v, KnobLook::Small); break;
+    case Kind::Knob:
+    case Kind::BipolarKnob:
+    case Kind::AltKnob:
+    case Kind::MacroKnob:
+    case Kind::SmallKnob: knob(p, pal, c, v, knobLook(s.kind)); break;
     case Kind::Wheel: wheel(p, pal, c, v); break;
     case Kind::FadeOverlay: {
         double x = c.x + v * c.w;
@@ -516,7 +579,7 @@ void drawControl(Painter& p, const PictureSpec& s, const Palette& pal, int frame
     case Kind::Glyphs: glyphs(p, pal, s, frame, c); break;
     case Kind::Rocker: rocker(p, pal, s, frame, c); break;
     case Kind::Toggle: toggle(p, pal, s, frame, c); break;
-    case Kind::LedToggle: ledToggle(p, pal, frame, c); break;
+    case Kind::LedToggle: ledToggle(p, pal, s, frame, c); break;
     case Kind::Mute: {
         bool on = frame == 1;
         Rgb fill = on ? pal.accent2 : pal.face;

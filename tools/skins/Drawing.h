@@ -23,6 +23,10 @@ Rgb textOn(Rgb fill);
 Rgb captionOn(Rgb fill, Rgb preferred);
 void captionIn(Painter& p, const std::string& s, Rect box, Rgb fill, Rgb preferred, double size);
 
+// How far down a control's picture shows anything, at 100 %: a knob's open ring ends
+// well above its square's bottom; other pictures fill their frame.
+double visibleBottom(const PictureSpec& spec);
+
 // A push button in one of its states: 0 normal, 1 pressed, 2 disabled, 3 hovered.
 void stateButton(Painter& p, const Palette& pal, Rect r, const std::string& text, int state,
                  double textSize);

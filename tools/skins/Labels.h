@@ -15,12 +15,15 @@ std::vector<Label> oscillatorSelectorLabels();
 std::vector<Label> mixerLabels();
 std::vector<Label> oscillatorLabels();
 std::vector<Label> filterLabels();
+// Where the second filter's heading stands; a rule runs on from it.
+Rect filter2Heading();
 std::vector<Label> lowerTabsLabels();
 std::vector<Label> envelopeLabels();
 std::vector<Label> lfoLabels();
 std::vector<Label> stepSequencerLabels();
 std::vector<Label> arpeggiatorLabels();
-std::vector<Label> matrixLabels();
+// Page 0 to 4: slots 1-3 to 13-15.
+std::vector<Label> matrixLabels(int32_t page);
 std::vector<Label> effectSelectorLabels();
 // Page 0 to 4: shaper, phaser, chorus, delay, reverb.
 std::vector<Label> effectLabels(int32_t page);

@@ -54,7 +54,9 @@ std::vector<Label> effectLabels(int32_t page) {
         break;
     case 3:
         under(l, del_layout::kKnobs, {"TIME L", "TIME R", "RATE", "FEEDBACK", "WIDTH", "MOD", "COLOR", "DRY/WET"});
-        under(l, std::span(&del_layout::kPingPong, 1), {"PING-PONG"});
+        // Over its lamp: under it the caption would stand as near to the sync button.
+        l.push_back({"PING-PONG", labelAbove(del_layout::kPingPong.bitmap, del_layout::kPingPong.x,
+                                             del_layout::kPingPong.y, 12)});
         break;
     case 4:
         under(l, rev_layout::kKnobs, {"PRE-DELAY", "DAMPING", "WIDTH", "DECAY", "COLOR", "DRY/WET"});

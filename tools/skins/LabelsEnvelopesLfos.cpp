@@ -11,17 +11,20 @@ namespace orvik::skins {
 namespace {
 
 namespace shared = orvik::modulatorlayout;
+using shared::Spot;
 
-// Amount and velocity between the two rows of knobs (one caption serves both targets),
-// the targets' names over the first menu and under the second.
+// Amount and velocity under each row of knobs (the upper row drives the first target,
+// the lower the second), the targets' names over the first menu and under the second.
 void addTargetLabels(std::vector<Label>& labels)
 {
-    const double between = (shared::kTargetKnobs[0].y + 40 + shared::kTargetKnobs[2].y) / 2 - 5;
-    labels.push_back({"AMOUNT", {shared::kTargetKnobs[0].x - 9, between, 58, 10}});
-    labels.push_back({"VELOCITY", {shared::kTargetKnobs[1].x - 9, between, 58, 10}});
-    const Rect first = labelAbove(shared::kTargetMenuId, shared::kTargetMenus[0].x, shared::kTargetMenus[0].y, 0, 10);
-    labels.push_back({"TARGET 1", first});
-    labels.push_back({"TARGET 2", {first.x, shared::kTargetMenus[1].y + 19, first.w, 10}});
+    const char* names[2] = {"AMOUNT", "VELOCITY"};
+    for (int k = 0; k < 4; ++k) {
+        const Spot& at = shared::kTargetKnobs[k];
+        labels.push_back({names[k % 2], labelBelow(shared::kTargetKnobId, at.x, at.y)});
+    }
+    const Spot* menus = shared::kTargetMenus;
+    labels.push_back({"TARGET 1", labelAbove(shared::kTargetMenuId, menus[0].x, menus[0].y, 0, 10)});
+    labels.push_back({"TARGET 2", labelBelow(shared::kTargetMenuId, menus[1].x, menus[1].y, 0, 10)});
 }
 
 } // namespace
@@ -47,7 +50,8 @@ std::vector<Label> lfoLabels()
         {"PHASE", labelBelow(lfo::kBigKnobId, lfo::kPhase.x, lfo::kPhase.y)},
         {"AMP", labelBelow(lfo::kBigKnobId, lfo::kAmplitude.x, lfo::kAmplitude.y)},
         {"TIME", labelAbove(lfo::kListMenuId, lfo::kTimeMenu.x, lfo::kTimeMenu.y, 0, 10)},
-        {"WAVE", labelAbove(lfo::kListMenuId, lfo::kWaveMenu.x, lfo::kWaveMenu.y, 0, 10)},
+        // Under its menu: above it the caption would stand against the morph slider's.
+        {"WAVE", labelBelow(lfo::kListMenuId, lfo::kWaveMenu.x, lfo::kWaveMenu.y, 0, 10)},
         {"MORPH", labelBelow(lfo::kMorphHandleId, lfo::kMorph.x, lfo::kMorph.y, 0, 10)},
     };
     // The morph track is wider than its handle: the caption centres on the track.

@@ -23,21 +23,47 @@ std::vector<Label> filterLabels()
     std::vector<Label> labels;
     for (const auto& k : knobs)
         labels.push_back({k.text, labelBelow(k.picture, k.at.x, k.at.y)});
+    for (const L::FilterSpots& f : L::kFilters) {
+        labels.push_back({"TYPE", labelBelow(701, f.typeMenu.x, f.typeMenu.y)});
+        labels.push_back({"MODE", labelBelow(701, f.modeMenu.x, f.modeMenu.y)});
+    }
+    // The second filter's knobs and menus below its heading; the first filter is the
+    // section's own title.
+    labels.push_back({"FILTER 2", filter2Heading(), Align::Left, LabelStyle::Title});
     return labels;
+}
+
+Rect filter2Heading()
+{
+    namespace L = fltlayout;
+    return {L::kCutoff2.x - 10, L::kCutoff2.y - 20, 60, 12};
 }
 
 // The tab strips and buttons carry their own names.
 std::vector<Label> lowerTabsLabels() { return {}; }
 
-std::vector<Label> matrixLabels()
+std::vector<Label> matrixLabels(int32_t page)
 {
     namespace L = mtxlayout;
     std::vector<Label> labels;
-    for (int m = 0; m < L::kColumns; ++m)
-        for (int a = 0; a < L::kAmounts; ++a)
+    for (int m = 0; m < L::kColumns; ++m) {
+        const double x = L::kColumnStep * m;
+        // The column's slot number, then its two sources: the heading keeps left, so the
+        // first source's caption keeps right over its menu.
+        labels.push_back({"SLOT " + std::to_string(page * L::kColumns + m + 1), {x + 8, 1, 60, 11},
+                          Align::Left, LabelStyle::Title});
+        Rect source1 = labelAbove(703, x + L::kSource1X, L::kSourceY, 0);
+        source1.w -= 3;
+        labels.push_back({"SOURCE 1", source1, Align::Right});
+        labels.push_back({"SOURCE 2", labelAbove(703, x + L::kSource2X, L::kSourceY, 0)});
+        for (int a = 0; a < L::kAmounts; ++a) {
+            // Each amount's caption sits on its slider, the target's centred over its menu,
+            // so neither reaches the slider or menu of the row above.
             labels.push_back({"AMOUNT " + std::to_string(a + 1),
-                              {L::kSliderX + L::kColumnStep * m + 2, L::kSliderY[a] - 12, L::kSliderTravel - 4, 11},
-                              Align::Left});
+                              {x + L::kSliderX + 2, L::kSliderY[a] - 9.5, 60, 11}, Align::Left});
+            labels.push_back({"TARGET " + std::to_string(a + 1), labelAbove(703, x + L::kTargetX, L::kTargetY[a], 0)});
+        }
+    }
     return labels;
 }
 

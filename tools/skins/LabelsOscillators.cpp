@@ -54,8 +54,8 @@ std::vector<Label> oscillatorLabels()
     labels.push_back({"WAVE", labelAbove(page::kMenuBitmap, menus[1].x, menus[1].y, 0, 10), Align::Left});
     labels.push_back({"VOICES", {menus[2].x - 52, menus[2].y + 9, 48, 11}, Align::Right});
     labels.push_back({"CHORD", {menus[3].x - 52, menus[3].y + 9, 48, 11}, Align::Right});
-    // The unison group: detune, density and width above the voice and chord menus.
-    labels.push_back({"UNISON", {252, 44, 97, 11}, Align::Left});
+    // The unison group's heading: detune, density and width above the voice and chord menus.
+    labels.push_back({"UNISON", {252, 43, 97, 12}, Align::Left, LabelStyle::Title});
     return labels;
 }
 

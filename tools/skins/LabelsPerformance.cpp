@@ -26,6 +26,15 @@ std::vector<Label> performanceLabels()
     labels.push_back({"FINE", below(L::kFineBox, 0)});
     labels.push_back({"BEND", below(L::kBendWheel, 6)});
     labels.push_back({"MOD", below(L::kModWheel, 6)});
+    // The lamps light while the macro beside them, or the modulation wheel, is a source
+    // in the matrix. They stand near the strip's edge, so each word keeps right over its
+    // lamp; the wheel's lamp, right of the fine-tune box, sits low enough to keep clear of it.
+    for (int i = 0; i < 5; ++i) {
+        const L::Spot& lamp = L::kLamp[i];
+        const double right = 110;
+        const double bottom = lamp.y + (i < 4 ? 1 : 2);
+        labels.push_back({"MTX", {right - 20, bottom - 11, 20, 11}, Align::Right});
+    }
     return labels;
 }
 

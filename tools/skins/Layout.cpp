@@ -1,6 +1,7 @@
 #include "tools/skins/Layout.h"
 
 #include "tools/skins/Catalogue.h"
+#include "tools/skins/Drawing.h"
 #include "tools/skins/Labels.h"
 
 #include "resources/SkinAtlas.h"
@@ -12,17 +13,19 @@ namespace orvik::skins {
 
 namespace {
 
-// Plates of the window. The upper row (oscillators, filter, effects) ends at 296,
-// the lower row starts at 300; the lower plate holds both lower pages with a
-// separator between them, and the page tabs under them.
+// Plates of the window. The upper row (oscillators, filter, effects) runs from 43 to 296,
+// so the filter's routing buttons and the effect tabs at 45 stand inside it; the lower
+// row starts at 300. Glide and bend share the lower plate with the lower pages: the
+// matrix page's sliders start a pixel right of 54, the glide buttons end a pixel left
+// of it, which leaves room for one separator and not for two plate edges. Another
+// separator stands between lower pages A and B, above the page tabs.
 const std::vector<Plate> kPlates = {
-    {{6, 6, 900, 38}, {}, 0},                // common bar
-    {{11, 46, 500, 250}, {}, 0},             // oscillators with selector and mixer
-    {{517, 46, 186, 250}, {}, 0},            // filter
-    {{709, 46, 196, 250}, {}, 0},            // effects with their selector
-    {{709, 300, 196, 228}, {}, 0},           // output
-    {{6, 300, 48, 228}, {}, 0},              // glide and bend
-    {{57, 300, 649, 228}, {380.5}, 498},     // lower pages and their tabs
+    {{6, 4, 900, 36}, {}},                              // common bar
+    {{11, 43, 500, 253}, {}},                           // oscillators with selector and mixer
+    {{517, 43, 186, 253}, {}},                          // filter
+    {{709, 43, 196, 253}, {}},                          // effects with their selector
+    {{709, 300, 196, 228}, {}},                         // output
+    {{6, 300, 700, 228}, {{54, 528}, {380.5, 498}}},    // glide and bend, lower pages, tabs
 };
 
 Placement text(double x, double y, const char* s, int32_t font = 201)
@@ -96,6 +99,9 @@ std::vector<SectionLayout> buildSections()
         SectionLayout l{"filter", {22}, {517, 45, 186, 252}};
         l.titleBox = {6, 4, 44, 12};
         l.labels = filterLabels();
+        // A rule runs on from the second filter's heading to the shared knobs' column.
+        const Rect heading = filter2Heading();
+        l.decor = {{DecorKind::Rule, {heading.x + 50, heading.y + heading.h / 2, 120 - heading.x - 50, 0}}};
         auto& c = l.controls;
         c = {{301, 16, 69, 40}, {301, 73, 69, 20}, {301, 16, 141, 50}, {301, 73, 141, 0},
              {302, 130, 141, 31}, {303, 130, 66, 31}, {411, 52, 0, 0}, {410, 106, 0, 1}};
@@ -189,6 +195,8 @@ std::vector<SectionLayout> buildSections()
     {
         SectionLayout l{"arpeggiator", {14}, {382, 300, 324, 198}};
         l.titleBox = {8, 3, 110, 11};
+        // The step grid: each column's note, hold and velocity, on one well.
+        l.decor.push_back({DecorKind::Well, {15, 15, 297, 103}});
         for (int k = 0; k < 16; ++k) {
             double x = 18 + 73 * (k / 4) + 18 * (k % 4);
             l.decor.push_back({DecorKind::ReadOut, {x - 1, 25, 17, 14}});
@@ -218,9 +226,9 @@ std::vector<SectionLayout> buildSections()
         c.push_back(text(288, 166, "no"));
         s.push_back(std::move(l));
     }
-    {
-        SectionLayout l{"matrix page", {23, 24, 25, 26, 27}, {54, 302, 654, 196}};
-        l.titleBox = {8, 1, 100, 11};
+    // Each matrix page names its own three slots.
+    for (int32_t page = 0; page < 5; ++page) {
+        SectionLayout l{"matrix page", {23 + page}, {54, 302, 654, 196}};
         for (int m = 0; m < 3; ++m) {
             double x = 1 + 218 * m;
             if (m > 0)
@@ -228,7 +236,7 @@ std::vector<SectionLayout> buildSections()
             for (double y : {46.0, 82.0, 118.0, 154.0})
                 l.decor.push_back({DecorKind::TrackH, {x, y, 113, 20}});
         }
-        l.labels = matrixLabels();
+        l.labels = matrixLabels(page);
         auto& c = l.controls;
         const char* sources[3] = {"LFO1", "Env2", "Mod1"};
         const char* targetNames[4] = {"Cutoff 1", "Osc1 Pitch", "off", "off"};
@@ -327,6 +335,11 @@ const std::vector<Plate>& plates()
     return kPlates;
 }
 
+Rect stripPlate()
+{
+    return {6, 6, 106, 522};
+}
+
 const std::vector<SectionLayout>& sections()
 {
     static const std::vector<SectionLayout> all = buildSections();
@@ -342,19 +355,22 @@ const SectionLayout* sectionForBackground(int32_t backgroundId)
     return nullptr;
 }
 
+// A caption's letters stand about 2 pixels inside its box above and below (the box is 11
+// high, the capitals 6.5), so these boxes reach a pixel into the control's square: the
+// letters then keep 1 to 2 pixels from what the control shows.
 Rect labelBelow(int32_t pictureId, double x, double y, double margin, double height)
 {
     const PictureSpec* p = findPicture(pictureId);
     double w = p ? p->width : 0;
-    double h = p ? p->frameHeight : 0;
-    return {x - margin, y + h + 1, w + 2 * margin, height};
+    double bottom = p ? visibleBottom(*p) : 0;
+    return {x - margin, y + bottom - 1, w + 2 * margin, height};
 }
 
 Rect labelAbove(int32_t pictureId, double x, double y, double margin, double height)
 {
     const PictureSpec* p = findPicture(pictureId);
     double w = p ? p->width : 0;
-    return {x - margin, y - height - 1, w + 2 * margin, height};
+    return {x - margin, y - height + 1, w + 2 * margin, height};
 }
 
 } // namespace orvik::skins

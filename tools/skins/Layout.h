@@ -19,11 +19,19 @@ constexpr double kWindowWidth = 912;
 constexpr double kWindowWidthWithStrip = 1024;
 constexpr double kWindowHeight = 535;
 
-// A raised plate on the window; sections on it show the part of it they cover.
+// A vertical separator inside a plate: a line at x (window coords) from the plate's top
+// to bottom, both drawn kDividerInset short.
+struct Divider {
+    double x;
+    double bottom;
+};
+constexpr double kDividerInset = 8;
+
+// A raised plate on the window; sections on it show the part of it they cover. Its
+// outline and separators are the frames no control may cross.
 struct Plate {
     Rect r;
-    std::vector<double> dividers; // x positions of vertical separators (window coords)
-    double dividerBottom = 0;     // separators run from the plate top to here
+    std::vector<Divider> dividers;
 };
 
 enum class DecorKind {
@@ -32,7 +40,9 @@ enum class DecorKind {
     TrackV,   // vertical slider slot: the handle travels the rectangle's height
     TrackH,   // horizontal slider slot
     Divider,  // a separating line along the rectangle's left edge
+    Rule,     // a separating line along the rectangle's top edge
     Cells,    // step cells: a screen split into equal columns (w = column width)
+    Well,     // a recessed area that holds a group of controls
 };
 
 struct Decor {
@@ -89,11 +99,14 @@ struct SectionLayout {
 };
 
 const std::vector<Plate>& plates();
+// The performance strip's plate, in the strip's own coordinates.
+Rect stripPlate();
 const std::vector<SectionLayout>& sections();
 const SectionLayout* sectionForBackground(int32_t backgroundId);
 
-// Caption boxes for a control of picture id placed at (x, y): centred under it or
-// above it, as wide as the control plus margin on both sides.
+// Caption boxes for a control of picture id placed at (x, y): centred close under what
+// the control shows (a knob's ring, not its square) or above it, as wide as the control
+// plus margin on both sides.
 Rect labelBelow(int32_t pictureId, double x, double y, double margin = 8, double height = 11);
 Rect labelAbove(int32_t pictureId, double x, double y, double margin = 8, double height = 11);
 

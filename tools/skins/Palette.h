@@ -39,7 +39,8 @@ struct Palette {
     Rgb knobBody;
     Rgb knobEdge;
     Rgb knobPointer;
-    Rgb track;         // unlit part of arcs and slider tracks
+    Rgb track;         // unlit part of arcs, wheel and bar slots
+    Rgb groove;        // slider tracks and their tick marks: 3:1 or more on the plates
     Rgb screen;        // display wells behind read-outs and curves
     Rgb screenEdge;
     Rgb screenText;    // glyph strips and read-outs
