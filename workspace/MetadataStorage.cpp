@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <ctime>
+#include <optional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -482,9 +483,36 @@ void MetadataStorage::clearRescanMark(const std::string& token) {
         kit::removeFile(rescanMarkPath(databasePath));
 }
 
+namespace {
+
+// A full scan's own writes are not counted row by row (the count's triggers would cost
+// a tenth of a first scan): it notes the count it leaves when it ends. Should it end
+// otherwise, what it wrote counts as one change, in case that is kept.
+class UncountedScan {
+public:
+    explicit UncountedScan(SqliteConnection& db) : db_(db) { db_.setTriggersEnabled(false); }
+    ~UncountedScan() {
+        db_.setTriggersEnabled(true);
+        if (!ended_)
+            WorkspaceSchema::countChange(db_);
+    }
+    UncountedScan(const UncountedScan&) = delete;
+    UncountedScan& operator=(const UncountedScan&) = delete;
+    void ended() { ended_ = true; }
+
+private:
+    SqliteConnection& db_;
+    bool ended_ = false;
+};
+
+} // namespace
+
 StorageResult MetadataStorage::reindexOn(SqliteConnection& db, bool /*force*/, const std::string& subPath,
                                          bool& failed) {
     failed = false;
+    std::optional<UncountedScan> uncounted;
+    if (subPath.empty())
+        uncounted.emplace(db);
     IdSets allIds;
     IdSets seenIds;
     cancelRequested = false;
@@ -498,8 +526,10 @@ StorageResult MetadataStorage::reindexOn(SqliteConnection& db, bool /*force*/, c
         // Nothing changed in the index since the last full scan, and no file or folder on
         // disk either: the scan would find every row as it is.
         if (WorkspaceSchema::unchangedSinceScan(db) && libraryUnchanged(db, userFolder, 0, userStamps) &&
-            libraryUnchanged(db, factoryFolder, 1, factoryStamps))
+            libraryUnchanged(db, factoryFolder, 1, factoryStamps)) {
+            uncounted->ended();
             return finishUnchangedScan(db, failed);
+        }
         allIds = WorkspaceSchema::libraryRowIds(db);
         userOp.useStamps(&userStamps);
     }
@@ -536,6 +566,7 @@ StorageResult MetadataStorage::reindexOn(SqliteConnection& db, bool /*force*/, c
         }
         WorkspaceSchema::markIndexCurrent(db);
         WorkspaceSchema::markScanned(db);
+        uncounted->ended();
         indexOutdated = false;
     }
     return {};

@@ -135,6 +135,11 @@ int64_t SqliteConnection::lastInsertRowId() const { return db_ != nullptr ? sqli
 
 int SqliteConnection::changes() const { return db_ != nullptr ? sqlite3_changes(db_) : 0; }
 
+void SqliteConnection::setTriggersEnabled(bool enabled) {
+    if (db_ != nullptr)
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, enabled ? 1 : 0, nullptr);
+}
+
 bool SqliteConnection::inAutocommit() const { return db_ == nullptr || sqlite3_get_autocommit(db_) != 0; }
 
 // --- transaction ------------------------------------------------------------------

@@ -70,6 +70,8 @@ public:
     int changes() const;
     // True while no transaction is open on this connection.
     bool inAutocommit() const;
+    // Whether the database's triggers run for this connection's statements.
+    void setTriggersEnabled(bool enabled);
 
     sqlite3* handle() const { return db_; }
 

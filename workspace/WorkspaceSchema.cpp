@@ -187,6 +187,10 @@ void markCounted(SqliteConnection& db) {
     execSql(db, "UPDATE `{p}change_count` SET `counted` = `count` WHERE `id` = 1;");
 }
 
+void countChange(SqliteConnection& db) {
+    execSql(db, "UPDATE `{p}change_count` SET `count` = `count` + 1 WHERE `id` = 1;");
+}
+
 StorageResult addMissingColumns(SqliteConnection& db) {
     SqliteStatement probe(db, "SELECT EXISTS(SELECT * FROM sqlite_master WHERE tbl_name = 'reindex_state' AND sql "
                               "LIKE '%plug_version%');");

@@ -32,6 +32,8 @@ bool unchangedSinceRecount(SqliteConnection& db);
 // A full scan ended (its recount included) / a recount ended: nothing has changed since.
 void markScanned(SqliteConnection& db);
 void markCounted(SqliteConnection& db);
+// Counts one change by hand, for writes made while the triggers were off.
+void countChange(SqliteConnection& db);
 // Columns added since the first release (`reindex_state`.`plug_version`).
 StorageResult addMissingColumns(SqliteConnection& db);
 // One preset row per location (folder, file name and bank entry), kept so by a unique
