@@ -626,6 +626,34 @@ void PluginBase::onMidiController(int slot, int value) {
     switchPresetByController(target, value);
 }
 
+void PluginBase::requestPresetSwitch(int32_t mode, int32_t index, bool fromController, bool historyFlag) {
+    if (editorAttached) {
+        int32_t code = 0;
+        switch (mode) {
+        case SwitchPresetEvent::SelectIndex:
+            // Negative numbers would read as next and previous on the other side.
+            if (index < 0)
+                return;
+            code = index;
+            break;
+        case SwitchPresetEvent::Next:
+            code = MidiLearnTable::kNextPreset;
+            break;
+        case SwitchPresetEvent::Previous:
+            code = MidiLearnTable::kPreviousPreset;
+            break;
+        default:
+            return;
+        }
+        const int32_t flags = (fromController ? 0 : ToUI::kSwitchNotFromController) |
+                              (historyFlag ? ToUI::kSwitchHistoryFlag : 0);
+        toUI.post(ToUI{ToUI::MidiPresetSwitch, code, static_cast<float>(flags)});
+        return;
+    }
+    SwitchPresetEvent event(mode, index, fromController, historyFlag, false);
+    eventBus.post(&event);
+}
+
 void PluginBase::switchPresetByController(int32_t target, int value) {
     if (target == MidiLearnTable::kSelectPreset) {
         SwitchPresetEvent event(SwitchPresetEvent::SelectIndex, value, true, false, false);

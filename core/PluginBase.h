@@ -157,6 +157,12 @@ public:
     // --- queues and display, any thread ---
 
     bool postToUI(const ToUI& message) { return toUI.post(message); }
+    // A preset switch asked for by the host or a controller (mode and index as
+    // SwitchPresetEvent has them). While an editor is attached it travels through the
+    // core-to-editor queue and the browser carries it out on the editor's thread at the
+    // next idle tick; without one the browser model carries it out (deferred when this
+    // is the processing thread).
+    void requestPresetSwitch(int32_t mode, int32_t index, bool fromController, bool historyFlag);
     bool postFromUI(const FromUI& message) { return fromUI.post(message); }
     ToUIQueue& getToUIQueue() { return toUI; }
     FromUIQueue& getFromUIQueue() { return fromUI; }

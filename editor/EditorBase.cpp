@@ -8,6 +8,7 @@
 #include "platform/gui/menus/MenuLook.h"
 #include "platform/gui/IMouseObserver.h"
 #include "platform/gui/Resources.h"
+#include "presets/Chunk.h"
 #include "resources/SkinRegistry.h"
 
 namespace orvik {
@@ -78,6 +79,13 @@ vstgui::CRect EditorBase::getEditorSize() {
     const double z = zoomForScale(guiScale);
     const double width = performancePanel ? kWidthWithPerformancePanel : kWidthWithoutPerformancePanel;
     return vstgui::CRect(0, 0, width * z, kEditorHeight * z);
+}
+
+void EditorBase::readGuiSettings() {
+    if (Chunk* chunk = getChunk()) {
+        guiScale = chunk->getGuiScale();
+        performancePanel = chunk->isPerfPanelShown() != 0;
+    }
 }
 
 vstgui::CBitmap* EditorBase::getBitmap(int32_t baseId) {

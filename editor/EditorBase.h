@@ -5,6 +5,7 @@
 #include "core/queues/DisplayBlock.h"
 #include "core/queues/MessageQueue.h"
 #include "core/queues/UIMessages.h"
+#include "editor/ParameterClipboard.h"
 #include "platform/gui/CRect.h"
 
 #include <array>
@@ -55,6 +56,9 @@ public:
     virtual Chunk* getChunk();
     // (0, 0, width x z, 535 x z) with z from the GUI scale field: 1, 1.5 or 2.
     virtual vstgui::CRect getEditorSize();
+    // Takes the GUI scale and the performance-panel flag from the host state, which sizes
+    // the window before a build.
+    void readGuiSettings();
     // The cached bitmap of a base id or null; no reference is added.
     virtual vstgui::CBitmap* getBitmap(int32_t baseId);
     virtual void releaseBitmaps();
@@ -116,6 +120,9 @@ public:
     int32_t* matrixPageField() { return &selectedMatrixPage; }
     int32_t* effectPageField() { return &selectedEffectPage; }
     bool* matrixModeField() { return &matrixMode; }
+    // The copy and paste buffers of the oscillator and lower-page selectors.
+    ParameterClipboard* oscClipboardField() { return &oscClipboard; }
+    ParameterClipboard* lowerPageClipboardField() { return &lowerPageClipboard; }
 
     // The zoom of a GUI scale (1, 2, 3): 1, 1.5, 2. Everything drawn at a scale is sized
     // by this factor, never by the scale number itself.
@@ -145,6 +152,9 @@ protected:
     int32_t selectedLowerPageB = 0;
     int32_t selectedMatrixPage = 0;
     int32_t selectedEffectPage = 0;
+    // What the selectors copied; pasted after any number of rebuilds.
+    ParameterClipboard oscClipboard;
+    ParameterClipboard lowerPageClipboard;
     std::unique_ptr<vstgui::IMouseObserver> knobDragObserver;
     bool historyFlag = false;
     // Set by scale, theme and panel messages within one idle tick.
@@ -156,8 +166,9 @@ private:
     void handleMessage(const ToUIMessage& message);
     void refreshAllParameters();
     void rebuildNow(vstgui::CFrame* frame);
-    // Lights the steps the engine plays on the sequencer and arpeggiator pages.
-    void showPlayPositions(const DisplayBlock& block);
+    // Hands the display block to the panels that show it: the steps the engine plays to
+    // the sequencer and arpeggiator pages, the routing to the performance panel.
+    void showDisplayBlock(const DisplayBlock& block);
     void storeHistory();
     // Guards the common bar's show-parameter against coming back here.
     bool showingParameter = false;

@@ -187,6 +187,9 @@ bool EditorBase::buildViews(vstgui::CFrame* frame, bool showPerformancePanel, in
     for (int32_t index = 0; index < kParameterCount; ++index)
         sectionByParameter[static_cast<std::size_t>(index)] = sections[static_cast<std::size_t>(sectionSlotForParameter(index))];
     refreshAllParameters();
+    // The new views show the engine's steps and routing from the start, not a tick later.
+    if (displayBlock)
+        showDisplayBlock(*displayBlock);
     for (Section* section : sections)
         if (section)
             section->redraw();

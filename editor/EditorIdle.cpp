@@ -174,8 +174,12 @@ void EditorBase::handleMessage(const ToUIMessage& message) {
         } else if (message.index == kPreviousPreset) {
             mode = SwitchPresetEvent::Previous;
         }
+        // Here, on the editor's thread, the browser carries the switch out.
+        const auto flags = static_cast<int32_t>(message.value);
         if (mode >= 0 && core) {
-            SwitchPresetEvent event(mode, index, true, false, effect && effect->isEditorOpen());
+            SwitchPresetEvent event(mode, index, (flags & ToUIMessage::kSwitchNotFromController) == 0,
+                                    (flags & ToUIMessage::kSwitchHistoryFlag) != 0,
+                                    effect && effect->isEditorOpen());
             core->getEventBus()->post(&event);
         }
         break;
@@ -190,6 +194,11 @@ void EditorBase::handleMessage(const ToUIMessage& message) {
         storeHistory();
         break;
     case ToUIMessage::RefreshView:
+        // A value above 0 also wakes the idle of the section in slot index: work queued
+        // for it on another thread runs from the next tick on.
+        if (message.value > 0.0f)
+            if (Section* section = getSection(message.index))
+                section->setWantsIdle(true);
         if (vstgui::CFrame* frame = getFrame())
             frame->invalid();
         break;
@@ -229,7 +238,7 @@ void EditorBase::onIdle() {
     while (displayBlock && coreToEditor && coreToEditor->tryTake(message))
         handleMessage(message);
     if (displayBlock)
-        showPlayPositions(*displayBlock);
+        showDisplayBlock(*displayBlock);
     if (!frame)
         return;
     if (rebuildRequested)
@@ -238,7 +247,9 @@ void EditorBase::onIdle() {
     frame->idle();
 }
 
-void EditorBase::showPlayPositions(const DisplayBlock& block) {
+void EditorBase::showDisplayBlock(const DisplayBlock& block) {
+    if (Section* panel = sections[kPerformancePanelSlot])
+        panel->setRoutingValues(block.sourceRouted);
     const std::pair<int32_t, int32_t> positions[] = {{kStepSequencer1Slot, block.stepper1Step},
                                                      {kStepSequencer2Slot, block.stepper2Step},
                                                      {kArpeggiatorSlot, block.arpStep}};

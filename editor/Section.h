@@ -95,6 +95,9 @@ public:
         (void)step;
         return false;
     }
+    // Which of the five performance sources (macros 1 to 4, mod wheel) the matrix uses,
+    // handed to the performance panel the same way.
+    virtual void setRoutingValues(const int32_t values[5]) { (void)values; }
 
     // A parameter's value as the editor last set or heard it (the bank's copy), which the
     // processing side may not have taken over yet, nor ever while the host does not process.

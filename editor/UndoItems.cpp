@@ -4,8 +4,10 @@
 #include "core/events/IEventBus.h"
 #include "core/events/PresetEvents.h"
 #include "editor/EffectBase.h"
+#include "editor/EffectBaseDelegate.h"
 #include "editor/IXyPad.h"
 #include "editor/Section.h"
+#include "editor/SectionTable.h"
 #include "platform/gui/CControl.h"
 #include "presets/Bank.h"
 
@@ -22,6 +24,12 @@ void pushOpposite(EffectBase* owner, UndoItemBase* item, bool toRedo) {
 }
 
 } // namespace
+
+EffectBase* lastingEffect(EffectBase* effect) {
+    while (auto* delegate = dynamic_cast<EffectBaseDelegate*>(effect))
+        effect = delegate->getTarget();
+    return effect;
+}
 
 void SavedParameterUndoItem::undo() { restore(true); }
 void SavedParameterUndoItem::redo() { restore(false); }
@@ -71,16 +79,18 @@ void LoadPresetUntoItem::undo() { restore(true); }
 void LoadPresetUntoItem::redo() { restore(false); }
 
 void LoadPresetUntoItem::restore(bool toRedo) {
+    auto* browser = owner ? dynamic_cast<PresetLoadUndoTarget*>(owner->getSection(kBrowserSlot)) : nullptr;
+    if (!browser)
+        return;
     uint64_t contextNow = 0;
     int32_t indexNow = -1;
     TableItem entryNow;
-    owner->currentBrowseState(contextNow, indexNow, entryNow);
-    if (!owner->loadBrowsedEntry(entry, listIndex, browseContext))
+    browser->currentBrowseState(contextNow, indexNow, entryNow);
+    if (!browser->loadBrowsedEntry(entry, listIndex, browseContext))
         return;
-    EffectBase* effect = owner->undoOwner();
-    pushOpposite(effect, new LoadPresetUntoItem(contextNow, indexNow, entryNow, owner), toRedo);
+    pushOpposite(owner, new LoadPresetUntoItem(contextNow, indexNow, entryNow, browser), toRedo);
     HighlightLoadedPresetEvent event(true);
-    effect->getEventBus()->post(&event);
+    owner->getEventBus()->post(&event);
 }
 
 } // namespace orvik

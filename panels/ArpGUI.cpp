@@ -84,7 +84,7 @@ ArpGUI::~ArpGUI() = default;
 std::string ArpGUI::noteText(float value) {
     const long semitones = static_cast<long>(48.99f * value) - 24;
     char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%3ld", semitones);
+    std::snprintf(buffer, sizeof buffer, "%ld", semitones);
     return buffer;
 }
 

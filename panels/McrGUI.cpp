@@ -4,7 +4,6 @@
 #include "core/ScalaDataHolder.h"
 #include "core/events/DialogEvents.h"
 #include "core/events/IEventBus.h"
-#include "core/queues/DisplayBlock.h"
 #include "editor/CKickButtonExt.h"
 #include "editor/CSymbolDisplay.h"
 #include "panels/McrGUILayout.h"
@@ -379,9 +378,6 @@ vstgui::CMessageResult McrGUI::notify(vstgui::CBaseObject* sender, vstgui::IdStr
 
 void McrGUI::onIdle() {
     MutexLock guard(*getLock());
-    // The core's display block says which sources the matrix uses now.
-    if (DisplayBlock* block = getDisplayBlock())
-        setRoutingValues(block->sourceRouted);
     // Entries under an open list stay until it closes.
     if (menuRebuild && !(tuningMenu && tuningMenu->isPopupOpen())) {
         rebuildScaleMenu();

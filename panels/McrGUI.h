@@ -58,7 +58,7 @@ public:
     // Lights (1) or darkens (0) the lamp of a tag, redrawing it only when it changes.
     void setLamp(int32_t tag, int32_t value);
     // Which sources the matrix uses (macros 1 to 4, mod wheel); the lamps follow at idle.
-    void setRoutingValues(const int32_t values[kRoutingCount]);
+    void setRoutingValues(const int32_t values[kRoutingCount]) override;
     void requestScaleMenuRefresh() { menuRebuild = true; }
     // Lists the user's scale files and the removable ones, checks the active one and
     // marks the state's reference note and A4 choice.

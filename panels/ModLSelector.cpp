@@ -45,6 +45,7 @@ ModLSelector::ModLSelector(EffectBase* effect, int32_t slot, int32_t baseParamet
 }
 
 void ModLSelector::attachPages(EditorBase& editor) {
+    clipboard = editor.lowerPageClipboardField();
     layoutModulationSelector(editor.sectionTable(), editor.lowerPageAField(), editor.lowerPageBField(),
                              editor.matrixModeField(), editor.matrixPageField(), 5, 6, 5);
 }
@@ -141,15 +142,15 @@ ModLSelector::Block ModLSelector::blockOfB(int32_t shown) {
 void ModLSelector::copy(const Block& block) {
     if (block.kind == kEmpty)
         return;
-    clipKind = block.kind;
-    clipValues.resize(static_cast<std::size_t>(block.count));
-    copyParameters(block.first, clipValues);
+    clipboard->kind = block.kind;
+    clipboard->values.resize(static_cast<std::size_t>(block.count));
+    copyParameters(block.first, clipboard->values);
 }
 
 void ModLSelector::paste(const Block& block, int32_t slot) {
-    if (block.kind == kEmpty || block.kind != clipKind || static_cast<int32_t>(clipValues.size()) != block.count)
+    if (!clipboard->holds(block.kind, static_cast<std::size_t>(block.count)))
         return;
-    pasteParameters(block.first, clipValues);
+    pasteParameters(block.first, clipboard->values);
     if (Section* shown = page(slot))
         shown->invalid();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/ParameterClipboard.h"
 #include "editor/Section.h"
 
 #include <cstdint>
@@ -44,7 +45,7 @@ public:
     // the matrix page tabs.
     void showMatrixControls();
 
-    int32_t clipboardKind() const { return clipKind; }
+    int32_t clipboardKind() const { return clipboard->kind; }
 
 private:
     // A shown page's block of parameters and what it holds.
@@ -74,9 +75,10 @@ private:
     int32_t countA = 5;
     int32_t countB = 6;
     int32_t countMatrix = 5;
-    // One clipboard for both groups, so a page's settings can go to its twin in the other.
-    Clip clipKind = kEmpty;
-    std::vector<float> clipValues;
+    // One clipboard for both groups, so a page's settings can go to its twin in the other:
+    // the editor's once the pages are attached, until then one of its own.
+    ParameterClipboard ownClipboard;
+    ParameterClipboard* clipboard = &ownClipboard;
 };
 
 } // namespace orvik

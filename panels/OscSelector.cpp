@@ -19,6 +19,7 @@ OscSelector::OscSelector(EffectBase* effect, int32_t slot, int32_t baseParameter
 void OscSelector::attachPages(EditorBase& editor) {
     sectionTable = editor.sectionTable();
     pageField = editor.oscPageField();
+    clipboard = editor.oscClipboardField();
     if (auto* tabs = getHorizontalSwitch(kTabsTag))
         tabs->setValue(static_cast<float>(*pageField) / static_cast<float>(kPageCount - 1));
 }
@@ -47,7 +48,7 @@ void OscSelector::valueChanged(vstgui::CControl* control) {
             copyShownOscillator();
         break;
     case kPasteTag:
-        if (v != 0.0f && clipboardValid)
+        if (v != 0.0f && hasClipboard())
             pasteIntoShownOscillator();
         break;
     default:
@@ -55,14 +56,17 @@ void OscSelector::valueChanged(vstgui::CControl* control) {
     }
 }
 
+// The clipboard's kind 1: one oscillator's settings.
 void OscSelector::copyShownOscillator() {
-    copyParameters(kFirstOscParameter + kOscParameterCount * shownPage(), clipboard);
-    clipboardValid = true;
+    clipboard->values.resize(kOscParameterCount);
+    copyParameters(kFirstOscParameter + kOscParameterCount * shownPage(), clipboard->values);
+    clipboard->kind = 1;
 }
 
 // The clipboard stays valid for pasting into further oscillators.
 void OscSelector::pasteIntoShownOscillator() {
-    pasteParameters(kFirstOscParameter + kOscParameterCount * shownPage(), clipboard);
+    if (clipboard->holds(1, kOscParameterCount))
+        pasteParameters(kFirstOscParameter + kOscParameterCount * shownPage(), clipboard->values);
 }
 
 } // namespace orvik

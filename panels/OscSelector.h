@@ -1,8 +1,8 @@
 #pragma once
 
+#include "editor/ParameterClipboard.h"
 #include "editor/Section.h"
 
-#include <array>
 #include <cstdint>
 
 namespace orvik {
@@ -30,7 +30,7 @@ public:
     void selectPage(int32_t page);
 
     int32_t shownPage() const { return pageField ? *pageField : 0; }
-    bool hasClipboard() const { return clipboardValid; }
+    bool hasClipboard() const { return clipboard->kind != 0; }
 
 private:
     void copyShownOscillator();
@@ -39,8 +39,9 @@ private:
     // The editor's section table and selected page: they outlive this section's views.
     Section** sectionTable = nullptr;
     int32_t* pageField = nullptr;
-    std::array<float, kOscParameterCount> clipboard{};
-    bool clipboardValid = false;
+    // The editor's clipboard once the pages are attached; until then one of its own.
+    ParameterClipboard ownClipboard;
+    ParameterClipboard* clipboard = &ownClipboard;
 };
 
 } // namespace orvik

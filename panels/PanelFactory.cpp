@@ -1,5 +1,6 @@
 #include "panels/PanelFactory.h"
 
+#include "browser/PresetManager.h"
 #include "editor/EditorBase.h"
 #include "editor/Section.h"
 #include "panels/ArpGUI.h"
@@ -97,6 +98,10 @@ Section* createPanel(EditorBase& editor, EffectBase* effect, int32_t slot, int32
     // Performance panel (slot 33).
     case 33:
         return new McrGUI(effect, slot, baseTag, rect, frame, background);
+
+    // Preset browser (slot 34).
+    case 34:
+        return new PresetManager(effect, slot, baseTag, rect, frame, background);
 
     default:
         return nullptr;

@@ -15,8 +15,8 @@ class EditorBase;
 class EffectBase;
 class Section;
 
-// The synthesizer panel a section slot shows, on its zoomed rectangle; null for the slots
-// that are no panels (browser, dialogs) or whose panel does not exist. The editor build
+// The synthesizer panel or the preset browser a section slot shows, on its zoomed
+// rectangle; null for the dialog slots and those whose panel does not exist. The editor build
 // files it in the section table and wires the page selectors afterwards.
 Section* createPanel(EditorBase& editor, EffectBase* effect, int32_t slot, int32_t baseTag, const vstgui::CRect& rect,
                      vstgui::CFrame* frame, vstgui::CBitmap* background);

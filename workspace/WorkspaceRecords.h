@@ -5,6 +5,8 @@
 
 namespace orvik {
 
+class Config;
+
 // Plain records passed between the workspace database, the browser model and the
 // browser's lists. Value types: copied member by member, no pointers into the database.
 
@@ -50,7 +52,22 @@ struct FolderItem {
     static FolderItem fromRow(const FolderRow& row, bool favourites);
     // " (n)" with the favourite or the preset count; remembers which.
     std::string countText(bool favourites);
+
+    // The folder on disk: its library's root, "/", its relative path, normalised; the
+    // settings reload first when reloadSettings is set and the file is newer on disk.
+    std::string absolutePath(Config& settings, bool reloadSettings) const;
+    // Where a preset saved in this folder goes: the user library folder followed by the
+    // folder's path (a bank file's own folder); a factory folder saves to the user
+    // library's root.
+    std::string saveFolderPath(Config& settings) const;
+    // Marks the folder as waiting for generated presets, or not, and rebuilds its label
+    // to match; nothing changes when the flag stays the same.
+    void setPending(bool flag);
 };
+
+// The path without one leading and then one trailing "/" or "\" (the form relative
+// folder paths are stored in).
+std::string trimPathSeparators(const std::string& path);
 
 // One row of a shown preset list.
 struct TableItem {

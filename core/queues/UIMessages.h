@@ -31,10 +31,15 @@ struct ToUIMessage {
   static constexpr int32_t SetGuiScale = 55;                // scale 1-3
   static constexpr int32_t SetTheme = 56;                   // theme 0-4
   static constexpr int32_t SetPerformancePanelVisible = 58; // flag
-  static constexpr int32_t MidiPresetSwitch = 59;           // preset >= 0, -11 next, -12 previous
+  static constexpr int32_t MidiPresetSwitch = 59;           // preset >= 0, -11 next, -12 previous; value: flags below
   static constexpr int32_t CloseMessageDialog = 60;
   static constexpr int32_t StoreHistory = 61;
-  static constexpr int32_t RefreshView = 62;                // view
+  static constexpr int32_t RefreshView = 62;                // redraw; value > 0 wakes section index's idle
+
+  // Flags of a preset switch (MidiPresetSwitch's value, read as an integer): a switch
+  // with neither is a MIDI controller's.
+  static constexpr int32_t kSwitchNotFromController = 1; // the host's program change
+  static constexpr int32_t kSwitchHistoryFlag = 2;       // the host's preset parameters and programs
 
   int32_t kind = 0;
   int32_t index = 0;

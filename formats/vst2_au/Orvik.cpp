@@ -6,6 +6,7 @@
 #include "core/Constants.h"
 #include "core/events/PresetEvents.h"
 #include "engine/APlugin.h"
+#include "formats/vst2_au/OrvikEditor.h"
 
 #include <algorithm>
 #include <array>
@@ -96,8 +97,12 @@ Orvik::Orvik(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, 0, kPa
         isSynth(true);
         canProcessReplacing(true);
     }
-    // This build has no editor object: the host is told there is none.
-    setEditor(nullptr);
+    // The editor lives as long as the plug-in; without one the host is told there is none.
+    try {
+        setEditor(new OrvikEditor(this));
+    } catch (...) {
+        setEditor(nullptr);
+    }
     setActive(true);
 }
 
@@ -171,8 +176,7 @@ float Orvik::getParameter(VstInt32 index)
 
 void Orvik::postProgramSwitch(VstInt32 program)
 {
-    SwitchPresetEvent event(SwitchPresetEvent::SelectIndex, program, false, true, editorOpen());
-    getEventBus()->post(&event);
+    requestPresetSwitch(SwitchPresetEvent::SelectIndex, program, false, true);
 }
 
 void Orvik::setProgram(VstInt32 program)

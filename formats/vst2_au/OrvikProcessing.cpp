@@ -55,10 +55,14 @@ VstInt32 Orvik::processEvents(VstEvents* events)
         case 0x90:
             if (!engine)
                 break;
-            if (data2 == 0)
+            if (data2 == 0) {
                 engineEvents.noteOff(offset, data1);
-            else
-                engineEvents.noteOn(offset, data1, data2);
+                break;
+            }
+            engineEvents.noteOn(offset, data1, data2);
+            // The open editor records the loaded preset in the history on its first note.
+            if (isEditorAttached())
+                postToUI(ToUI{ToUI::NoteOn, data1, static_cast<float>(data2)});
             break;
         case 0xB0:
             onMidiController(data1, data2);

@@ -1,9 +1,9 @@
 #include "formats/vst3/OrvikEditor.h"
 
-#include "ai/AI.h"
 #include "core/PluginBase.h"
 #include "core/events/EditorEvents.h"
 #include "core/events/IEventBus.h"
+#include "editor/GenerationClientTick.h"
 #include "formats/vst3/PlugProcessor.h"
 #include "formats/vst3/VST3_EffectBaseImpl.h"
 #include "formats/vst3/ViewRunLoop.h"
@@ -11,45 +11,12 @@
 #include "platform/gui/CVSTGUITimer.h"
 #include "platform/gui/IMouseObserver.h"
 #include "platform/gui/menus/MenuLook.h"
+#include "platform/vst3/EditController.h"
 #include "presets/Chunk.h"
-#include "workspace/PresetManagerModel.h"
 
 #include <cstring>
 
 namespace orvik {
-
-namespace {
-
-AI* generationClient(PluginBase* core) {
-    PresetManagerModel* model = core ? core->getPresetManagerModel() : nullptr;
-    return model ? &model->ai : nullptr;
-}
-
-} // namespace
-
-OrvikFrame::OrvikFrame(const vstgui::CRect& size, vstgui::VSTGUIEditorInterface* editor, IEventBus* bus)
-    : vstgui::CFrame(size, editor), bus_(bus) {}
-
-void OrvikFrame::onActivate(bool state) {
-    vstgui::CFrame::onActivate(state);
-    if (state && bus_) {
-        OnFrameActivateEvent event(true);
-        bus_->post(&event);
-    }
-}
-
-int32_t OrvikFrame::onKeyDown(vstgui::VstKeyCode& keyCode) {
-    const int32_t result = vstgui::CFrame::onKeyDown(keyCode);
-    if (result <= 1 || !bus_)
-        return result;
-    KeyEventData key;
-    key.character = keyCode.character;
-    key.virtualKey = keyCode.virt;
-    key.modifiers = keyCode.modifier;
-    OnKeydownEvent event(key, result);
-    bus_->post(&event);
-    return 1;
-}
 
 OrvikEditor::OrvikEditor(PluginBase* core, PlugProcessor* processor) : EditorBase(core), processor_(processor) {}
 
@@ -116,14 +83,7 @@ bool OrvikEditor::open(void* parent) {
                 processor_->reportPendingRestart();
         }, kIdleMilliseconds, true),
         false);
-    // The generation client's callbacks run on this thread while the window is open.
-    if (AI* ai = generationClient(core)) {
-        ai->setExternalTick(true);
-        aiTimer_ = vstgui::SharedPointer<vstgui::CVSTGUITimer>(
-            new vstgui::CVSTGUITimer([ai](vstgui::CVSTGUITimer* timer) { ai->notify(timer, AI::kTimerMessage); },
-                                     AI::kTickMilliseconds, true),
-            false);
-    }
+    generationTick_ = std::make_unique<GenerationClientTick>(core);
     return true;
 }
 
@@ -131,12 +91,7 @@ void OrvikEditor::close() {
     if (idleTimer_)
         idleTimer_->stop();
     idleTimer_ = nullptr;
-    if (aiTimer_) {
-        aiTimer_->stop();
-        aiTimer_ = nullptr;
-        if (AI* ai = generationClient(core))
-            ai->setExternalTick(false);
-    }
+    generationTick_.reset();
     if (runLoop_ || frame)
         postToCore(FromUIMessage{FromUIMessage::EditorAttached, 0, 0.0});
     if (vstgui::CFrame* old = frame) {
@@ -163,12 +118,8 @@ vst3::tresult OrvikEditor::onFocus(vst3::TBool) { return vst3::kResultOk; }
 
 vst3::ViewRect OrvikEditor::currentRect() {
     // Before the first build the editor's size comes from the host state.
-    if (!frame) {
-        if (Chunk* chunk = getChunk()) {
-            guiScale = chunk->getGuiScale();
-            performancePanel = chunk->isPerfPanelShown() != 0;
-        }
-    }
+    if (!frame)
+        readGuiSettings();
     const vstgui::CRect size = getEditorSize();
     vst3::ViewRect rect;
     rect.right = static_cast<vst3::int32>(size.getWidth());
@@ -216,6 +167,18 @@ void OrvikEditor::beginEdit(int32_t index) {
 void OrvikEditor::endEdit(int32_t index) {
     if (processor_ && index >= 0)
         processor_->endEdit(static_cast<vst3::ParamID>(index));
+}
+
+int32_t OrvikEditor::getKnobMode() const {
+    // Read at every press, so a change of mode applies from the next gesture on.
+    switch (vst3::EditController::getHostKnobMode()) {
+    case vst3::kRelativCircularMode:
+        return vstgui::kRelativCircularMode;
+    case vst3::kLinearMode:
+        return vstgui::kLinearMode;
+    default:
+        return vstgui::kCircularMode;
+    }
 }
 
 Section* OrvikEditor::newSection(EffectBase* sectionEffect, int32_t slot, int32_t baseTag, const vstgui::CRect& rect,

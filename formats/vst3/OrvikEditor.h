@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorBase.h"
+#include "editor/OrvikFrame.h"
 #include "platform/gui/CFrame.h"
 #include "platform/gui/VSTGUIEditorInterface.h"
 #include "platform/vst3/FObject.h"
@@ -14,21 +15,10 @@ class CVSTGUITimer;
 
 namespace orvik {
 
+class GenerationClientTick;
 class IEventBus;
 class PlugProcessor;
 class ViewRunLoop;
-
-// The editor window's frame: window activation and the keys the views leave go to the
-// core's event bus. Host UI thread.
-class OrvikFrame : public vstgui::CFrame {
-public:
-    OrvikFrame(const vstgui::CRect& size, vstgui::VSTGUIEditorInterface* editor, IEventBus* bus);
-    void onActivate(bool state) override;
-    int32_t onKeyDown(vstgui::VstKeyCode& keyCode) override;
-
-private:
-    IEventBus* bus_;
-};
 
 // The editor as a VST 3 host sees it: a view embedded in the host's X11 window, served by
 // the run loop the host's plug frame offers (no thread of its own). Lives from the
@@ -73,6 +63,8 @@ public:
     // VSTGUIEditorInterface: the frame's outermost gestures go to the host.
     void beginEdit(int32_t index) override;
     void endEdit(int32_t index) override;
+    // The knobs turn the way the host asked (setKnobMode); linear unless it asked otherwise.
+    int32_t getKnobMode() const override;
 
     // EditorBase
     bool rebuildViews(vstgui::CFrame* frame) override;
@@ -97,7 +89,7 @@ private:
     vst3::IPtr<vst3::IPlugFrame> plugFrame_;
     std::unique_ptr<ViewRunLoop> runLoop_;
     vstgui::SharedPointer<vstgui::CVSTGUITimer> idleTimer_;
-    vstgui::SharedPointer<vstgui::CVSTGUITimer> aiTimer_;
+    std::unique_ptr<GenerationClientTick> generationTick_;
 };
 
 } // namespace orvik

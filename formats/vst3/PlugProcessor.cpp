@@ -155,8 +155,7 @@ vst3::ParamValue PlugProcessor::getParamNormalized(vst3::ParamID id)
 
 void PlugProcessor::postSwitchPreset(int mode, int index)
 {
-    SwitchPresetEvent event(mode, index, true, true, core.isEditorAttached());
-    core.getEventBus()->post(&event);
+    core.requestPresetSwitch(mode, index, true, true);
 }
 
 vst3::tresult PlugProcessor::setParamNormalized(vst3::ParamID id, vst3::ParamValue value)

@@ -1,6 +1,7 @@
 #include "platform/gui/CBitmap.h"
 
 #include "platform/gui/CDrawContext.h"
+#include "platform/gui/DecodedPictures.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/SurfaceUtils.h"
 
@@ -36,8 +37,24 @@ uint32_t bigEndian32(const unsigned char* p) {
 
 CBitmap::CBitmap(int32_t resourceId) : resourceId_(resourceId) {
     const ResourceData res = findResource(resourceId);
-    if (res.data && res.size)
-        decode(res.data, res.size);
+    if (res.data && res.size && readPNGSize(res.data, res.size, width_, height_)) {
+        resource_ = res.data;
+        resourceSize_ = res.size;
+    }
+}
+
+cairo_surface_t* CBitmap::getSurface() const {
+    if (resource_) {
+        surface_ = DecodedPictures::acquire(resource_, resourceSize_);
+        resource_ = nullptr;
+        // A picture whose header promised another size is not shown at all.
+        if (surface_ && (cairo_image_surface_get_width(surface_) != width_ ||
+                         cairo_image_surface_get_height(surface_) != height_)) {
+            cairo_surface_destroy(surface_);
+            surface_ = nullptr;
+        }
+    }
+    return surface_;
 }
 
 CBitmap::CBitmap(CCoord width, CCoord height) {
@@ -49,7 +66,10 @@ CBitmap::CBitmap(CCoord width, CCoord height) {
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
+        return;
     }
+    width_ = w;
+    height_ = h;
 }
 
 CBitmap::~CBitmap() {
@@ -87,6 +107,8 @@ bool CBitmap::decode(const unsigned char* data, std::size_t size) {
         return false;
     }
     surface_ = s;
+    width_ = w;
+    height_ = h;
     return true;
 }
 
@@ -97,18 +119,18 @@ SharedPointer<CBitmap> CBitmap::fromPNG(const void* data, std::size_t size) {
     return bitmap;
 }
 
-CCoord CBitmap::getWidth() const { return surface_ ? cairo_image_surface_get_width(surface_) : 0; }
+CCoord CBitmap::getWidth() const { return isLoaded() ? width_ : 0; }
 
-CCoord CBitmap::getHeight() const { return surface_ ? cairo_image_surface_get_height(surface_) : 0; }
+CCoord CBitmap::getHeight() const { return isLoaded() ? height_ : 0; }
 
 void CBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint& offset, float alpha) {
     if (context)
         context->drawBitmap(this, rect, offset, alpha);
 }
 
-CColor CBitmap::getPixel(int32_t x, int32_t y) const { return surfacePixel(surface_, x, y); }
+CColor CBitmap::getPixel(int32_t x, int32_t y) const { return surfacePixel(getSurface(), x, y); }
 
-std::vector<unsigned char> CBitmap::encodePNG() const { return surfaceToPNG(surface_); }
+std::vector<unsigned char> CBitmap::encodePNG() const { return surfaceToPNG(getSurface()); }
 
 bool CBitmap::writePNG(const std::string& path) const { return writeBytes(path, encodePNG()); }
 

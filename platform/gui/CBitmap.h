@@ -16,6 +16,10 @@ class CDrawContext;
 
 // A picture in memory (32-bit premultiplied ARGB). Film strips hold their frames stacked
 // vertically; controls draw one frame by passing its offset to draw().
+// A picture of a compiled-in resource knows its size from the PNG header at once and is
+// decoded when it is first drawn or read, from the process's shared store of decoded
+// pictures (DecodedPictures.h), so building views decodes nothing they do not show.
+// A bitmap is used on one UI thread.
 class CBitmap : public CBaseObject {
 public:
     // Limits for PNG data from outside (preset icons from files): checked on the header
@@ -25,7 +29,7 @@ public:
     static constexpr int64_t kMaxPixels = 32ll * 1024 * 1024;
 
     // The PNG resource of that id (Resources.h); isLoaded() is false when it is absent
-    // or refused.
+    // or its header is refused. Never drawn into.
     explicit CBitmap(int32_t resourceId);
     // A transparent picture of that size (whole pixels, at least 1 x 1 when positive).
     CBitmap(CCoord width, CCoord height);
@@ -38,7 +42,8 @@ public:
     // Reads width and height from a PNG header; false when it is no PNG or outside the limits.
     static bool readPNGSize(const void* data, std::size_t size, int32_t& width, int32_t& height);
 
-    bool isLoaded() const { return surface_ != nullptr; }
+    // There is a picture: decoded, or a resource whose header was read.
+    bool isLoaded() const { return surface_ != nullptr || resource_ != nullptr; }
     int32_t getResourceId() const { return resourceId_; }
     CCoord getWidth() const;
     CCoord getHeight() const;
@@ -46,7 +51,9 @@ public:
     // Draws the part of the picture that starts at offset into rect.
     void draw(CDrawContext* context, const CRect& rect, const CPoint& offset = CPoint(), float alpha = 1.f);
 
-    cairo_surface_t* getSurface() const { return surface_; }
+    // The pixels; a resource's picture is decoded here the first time. Null when there is
+    // no picture or it does not decode.
+    cairo_surface_t* getSurface() const;
     // The pixel un-premultiplied; transparent outside the picture.
     CColor getPixel(int32_t x, int32_t y) const;
     // The picture as PNG bytes (empty when not loaded).
@@ -57,7 +64,13 @@ private:
     CBitmap() = default;
     bool decode(const unsigned char* data, std::size_t size);
 
-    cairo_surface_t* surface_ = nullptr;
+    mutable cairo_surface_t* surface_ = nullptr;
+    // The PNG bytes of a resource not decoded yet (compiled in, never freed); null once
+    // decoded or when there is none.
+    mutable const unsigned char* resource_ = nullptr;
+    std::size_t resourceSize_ = 0;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
     int32_t resourceId_ = -1;
 };
 

@@ -279,7 +279,8 @@ void CDrawContext::clearRect(const CRect& rect) {
 }
 
 void CDrawContext::drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offset, float alpha) {
-    if (!bitmap || !bitmap->isLoaded())
+    cairo_surface_t* pixels = bitmap ? bitmap->getSurface() : nullptr;
+    if (!pixels)
         return;
     CRect d = dest;
     d.normalize();
@@ -292,7 +293,7 @@ void CDrawContext::drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& 
     cairo_save(cr_);
     cairo_rectangle(cr_, d.left, d.top, d.getWidth(), d.getHeight());
     cairo_clip(cr_);
-    cairo_set_source_surface(cr_, bitmap->getSurface(), origin.x, origin.y);
+    cairo_set_source_surface(cr_, pixels, origin.x, origin.y);
     cairo_pattern_set_filter(cairo_get_source(cr_), integral ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
     cairo_paint_with_alpha(cr_, std::clamp(alpha, 0.f, 1.f) * state_.globalAlpha);
     cairo_restore(cr_);

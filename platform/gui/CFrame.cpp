@@ -1,6 +1,7 @@
 #include "platform/gui/CFrame.h"
 
 #include "platform/gui/CDrawContext.h"
+#include "platform/gui/IFrameCloseListener.h"
 #include "platform/gui/IKeyboardHook.h"
 #include "platform/gui/IMouseObserver.h"
 #include "platform/gui/OffscreenPlatformFrame.h"
@@ -71,6 +72,10 @@ bool CFrame::open(void* parent, PlatformType type) {
 void CFrame::close() {
     if (!platform_)
         return;
+    // Open lists have windows of their own on the window's display connection.
+    for (auto* listener : std::vector<IFrameCloseListener*>(closeListeners_))
+        if (contains(closeListeners_, listener))
+            listener->onFrameClosing(this);
     cancelMouseCaptures();
     setMouseViews({}, mouseLocation_, mouseButtons_);
     // The host must not be left inside a gesture that no control will end.
@@ -160,6 +165,10 @@ void CFrame::unregisterMouseObserver(IMouseObserver* observer) { eraseItem(mouse
 void CFrame::registerKeyboardHook(IKeyboardHook* hook) { addOnce(keyboardHooks_, hook); }
 
 void CFrame::unregisterKeyboardHook(IKeyboardHook* hook) { eraseItem(keyboardHooks_, hook); }
+
+void CFrame::registerCloseListener(IFrameCloseListener* listener) { addOnce(closeListeners_, listener); }
+
+void CFrame::unregisterCloseListener(IFrameCloseListener* listener) { eraseItem(closeListeners_, listener); }
 
 bool CFrame::forEachObserver(const std::function<bool(IMouseObserver*)>& f) {
     // An observer may unregister itself or others while it is called.
@@ -462,7 +471,10 @@ void CFrame::idle() {
 }
 
 void CFrame::invalidateDirtyViews(CViewContainer* container) {
-    for (auto& child : container->snapshot()) {
+    // Runs on every idle tick over the whole tree, and marking areas for a paint changes
+    // no container: the children are walked in place, without taking references.
+    for (uint32_t i = 0; i < container->getNbViews(); ++i) {
+        CView* child = container->getView(i);
         if (!child->isVisible())
             continue;
         if (child->isDirty())

@@ -12,6 +12,7 @@
 
 namespace vstgui {
 
+class IFrameCloseListener;
 class IKeyboardHook;
 class IMouseObserver;
 class VSTGUIEditorInterface;
@@ -33,8 +34,9 @@ public:
     // value) for the native types, nothing for kOffscreen. A null parent opens offscreen.
     // False when already open or the window cannot be made.
     bool open(void* parent, PlatformType type = PlatformType::kDefaultNative);
-    // Gives the platform frame up (the window goes); the views stay. The owner releases
-    // the frame with forget().
+    // Gives the platform frame up (the window goes); the views stay. The close listeners
+    // hear of it first, while the window is still there. The owner releases the frame
+    // with forget().
     void close();
     bool isOpen() const { return platform_ != nullptr; }
     IPlatformFrame* getPlatformFrame() const { return platform_.get(); }
@@ -60,6 +62,8 @@ public:
     void unregisterMouseObserver(IMouseObserver* observer);
     void registerKeyboardHook(IKeyboardHook* hook);
     void unregisterKeyboardHook(IKeyboardHook* hook);
+    void registerCloseListener(IFrameCloseListener* listener);
+    void unregisterCloseListener(IFrameCloseListener* listener);
 
     // The window gained or lost the keyboard: the focus view is put aside and restored.
     virtual void onActivate(bool state);
@@ -140,6 +144,7 @@ private:
     std::vector<CView*> mouseViews_; // outermost first
     std::vector<IMouseObserver*> mouseObservers_;
     std::vector<IKeyboardHook*> keyboardHooks_;
+    std::vector<IFrameCloseListener*> closeListeners_;
     std::vector<CView*> idleViews_;
     std::map<int32_t, int32_t> editCounts_;
     CPoint mouseLocation_;

@@ -47,6 +47,10 @@ public:
     // A transparent view lets clicks that it leaves unhandled through to the views below.
     virtual void setTransparency(bool state);
     bool getTransparency() const { return transparent_; }
+    // An opaque view paints every pixel of its rectangle: where it covers the whole area
+    // a container draws, the views under it (and the container's background) are skipped.
+    void setOpaque(bool state) { opaque_ = state; }
+    bool isOpaque() const { return opaque_; }
     virtual void setBackground(CBitmap* background);
     CBitmap* getBackground() const { return background_.get(); }
     virtual void setWantsFocus(bool state) { wantsFocus_ = state; }
@@ -129,6 +133,7 @@ private:
     bool visible_ = true;
     bool mouseEnabled_ = true;
     bool transparent_ = false;
+    bool opaque_ = false;
     bool dirty_ = false;
     bool wantsFocus_ = false;
     bool wantsIdle_ = false;

@@ -163,14 +163,30 @@ void CViewContainer::drawRect(CDrawContext* context, const CRect& updateRect) {
         return;
     context->saveGlobalState();
     context->setClipRect(area);
-    drawBackgroundRect(context, area);
     {
         const CPoint origin = childrenOrigin();
-        CDrawContext::Transform transform(*context, origin);
         CRect local = area;
         local.offsetInverse(origin);
+        const std::vector<SharedPointer<CView>> children = snapshot();
+        // Drawing starts at the topmost opaque child that covers the whole area: nothing
+        // under it would show.
+        std::size_t first = 0;
+        for (std::size_t i = children.size(); context->getGlobalAlpha() >= 1.f && i-- > 0;) {
+            const CView* child = children[i].get();
+            if (child->isOpaque() && child->isVisible() && child->getAlphaValue() >= 1.f &&
+                child->getViewSize().rectInside(local)) {
+                first = i + 1;
+                break;
+            }
+        }
+        if (first == 0)
+            drawBackgroundRect(context, area);
+        else
+            --first;
+        CDrawContext::Transform transform(*context, origin);
         const float alpha = context->getGlobalAlpha();
-        for (auto& child : snapshot()) {
+        for (std::size_t i = first; i < children.size(); ++i) {
+            const SharedPointer<CView>& child = children[i];
             if (!child->isVisible() || child->getAlphaValue() <= 0 || !child->checkUpdate(local))
                 continue;
             CRect clip = local;

@@ -5,6 +5,7 @@
 // adapter pumps a SimpleRunLoop from the host's idle calls, and orvik-host and the tests
 // run a SimpleRunLoop themselves. All of it runs on the UI thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -108,6 +109,8 @@ public:
 
     uint64_t now() const { return clock_(); }
     static uint64_t steadyMilliseconds();
+    // Descriptor handlers and timers registered now.
+    std::size_t registeredCount() const { return handlers_.size() + timers_.size(); }
 
 private:
     struct Timer {

@@ -227,54 +227,13 @@ void X11PlatformFrame::paint(const CRect& exposed) {
     area.bound(CRect(0, 0, buffer_.pixelWidth(), buffer_.pixelHeight()));
     if (area.isEmpty())
         return;
-    cairo_surface_t* surface = buffer_.surface();
-    cairo_surface_flush(surface);
-    const int width = buffer_.pixelWidth();
-    const int height = buffer_.pixelHeight();
-    const int stride = cairo_image_surface_get_stride(surface);
-    auto* pixels = reinterpret_cast<char*>(cairo_image_surface_get_data(surface));
-    auto* visual = static_cast<Visual*>(visual_);
-    const int x = int(area.left), y = int(area.top), w = int(area.getWidth()), h = int(area.getHeight());
-    // Plain image transfer: the same bytes on every server, no shared memory to track.
-    if ((depth_ == 24 || depth_ == 32) && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
-        visual->blue_mask == 0xFF) {
-        XImage* image = XCreateImage(display_, visual, unsigned(depth_), ZPixmap, 0, pixels, unsigned(width),
-                                     unsigned(height), 32, stride);
-        if (image) {
-            image->byte_order = LSBFirst; // the buffer holds native little-endian words
-            XPutImage(display_, window_, static_cast<GC>(gc_), image, x, y, x, y, unsigned(w), unsigned(h));
-            image->data = nullptr; // the pixels belong to the buffer
-            XDestroyImage(image);
-        }
-    } else {
-        // Other visuals: convert each pixel through the visual's masks.
-        XImage* image = XCreateImage(display_, visual, unsigned(depth_), ZPixmap, 0, nullptr, unsigned(w),
-                                     unsigned(h), 32, 0);
-        if (image) {
-            image->data = static_cast<char*>(std::malloc(size_t(image->bytes_per_line) * size_t(h)));
-            auto scale = [](uint32_t value, unsigned long mask) {
-                if (!mask)
-                    return 0ul;
-                int shift = 0;
-                while (!((mask >> shift) & 1))
-                    ++shift;
-                const unsigned long max = mask >> shift;
-                return ((value * max + 127) / 255) << shift;
-            };
-            for (int row = 0; row < h && image->data; ++row)
-                for (int col = 0; col < w; ++col) {
-                    uint32_t argb = 0;
-                    std::memcpy(&argb, pixels + (y + row) * stride + 4 * (x + col), 4);
-                    XPutPixel(image, col, row,
-                              scale((argb >> 16) & 0xFF, visual->red_mask) | scale((argb >> 8) & 0xFF, visual->green_mask) |
-                                  scale(argb & 0xFF, visual->blue_mask));
-                }
-            if (image->data)
-                XPutImage(display_, window_, static_cast<GC>(gc_), image, 0, 0, x, y, unsigned(w), unsigned(h));
-            XDestroyImage(image);
-        }
-    }
+    putImageArea(display_, window_, gc_, visual_, depth_, buffer_.surface(), area);
     XFlush(display_);
+}
+
+bool X11PlatformFrame::isViewable() const {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display_, window_, &attributes) && attributes.map_state == IsViewable;
 }
 
 int X11PlatformFrame::addEventFilter(EventFilter filter) {
@@ -393,6 +352,55 @@ void X11PlatformFrame::handle(XEvent& e) {
         default:
             break;
     }
+}
+
+void putImageArea(Display* display, unsigned long window, void* gc, void* visualPointer, int depth,
+                  cairo_surface_t* surface, const CRect& area) {
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    auto* pixels = reinterpret_cast<char*>(cairo_image_surface_get_data(surface));
+    auto* visual = static_cast<Visual*>(visualPointer);
+    const int x = int(area.left), y = int(area.top), w = int(area.getWidth()), h = int(area.getHeight());
+    // Plain image transfer: the same bytes on every server, no shared memory to track.
+    if ((depth == 24 || depth == 32) && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
+        visual->blue_mask == 0xFF) {
+        XImage* image = XCreateImage(display, visual, unsigned(depth), ZPixmap, 0, pixels, unsigned(width),
+                                     unsigned(height), 32, stride);
+        if (image) {
+            image->byte_order = LSBFirst; // the buffer holds native little-endian words
+            XPutImage(display, window, static_cast<GC>(gc), image, x, y, x, y, unsigned(w), unsigned(h));
+            image->data = nullptr; // the pixels belong to the surface
+            XDestroyImage(image);
+        }
+        return;
+    }
+    // Other visuals: convert each pixel through the visual's masks.
+    XImage* image = XCreateImage(display, visual, unsigned(depth), ZPixmap, 0, nullptr, unsigned(w), unsigned(h), 32, 0);
+    if (!image)
+        return;
+    image->data = static_cast<char*>(std::malloc(size_t(image->bytes_per_line) * size_t(h)));
+    auto scale = [](uint32_t value, unsigned long mask) {
+        if (!mask)
+            return 0ul;
+        int shift = 0;
+        while (!((mask >> shift) & 1))
+            ++shift;
+        const unsigned long max = mask >> shift;
+        return ((value * max + 127) / 255) << shift;
+    };
+    for (int row = 0; row < h && image->data; ++row)
+        for (int col = 0; col < w; ++col) {
+            uint32_t argb = 0;
+            std::memcpy(&argb, pixels + (y + row) * stride + 4 * (x + col), 4);
+            XPutPixel(image, col, row,
+                      scale((argb >> 16) & 0xFF, visual->red_mask) | scale((argb >> 8) & 0xFF, visual->green_mask) |
+                          scale(argb & 0xFF, visual->blue_mask));
+        }
+    if (image->data)
+        XPutImage(display, window, static_cast<GC>(gc), image, 0, 0, x, y, unsigned(w), unsigned(h));
+    XDestroyImage(image);
 }
 
 X11PlatformFrame* getX11PlatformFrame(CFrame* frame) {

@@ -10,6 +10,7 @@
 
 typedef struct _XDisplay Display;
 typedef union _XEvent XEvent;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace vstgui {
 
@@ -36,6 +37,9 @@ public:
 
     unsigned long window() const { return window_; }
     Display* display() const { return display_; }
+    // Whether the window is on the screen: mapped, and the host's windows around it too.
+    // Asks the server (a round trip); nothing tells the window when the host hides it.
+    bool isViewable() const;
 
     // Windows of the toolkit's own on this connection (menus that pop up beyond the
     // editor) and selections (the clipboard) get their events through filters: each
@@ -78,6 +82,13 @@ private:
     int lastPressX_ = 0;
     int lastPressY_ = 0;
 };
+
+// Copies an area of a cairo image (its own coordinates, the same in the window) to a
+// window of the visual (Visual*) and depth given, through the GC (a GC), converting the
+// pixels where the visual is not plain 24-bit RGB. The frame's window and the toolkit's
+// own windows are painted so, from images cairo drew.
+void putImageArea(Display* display, unsigned long window, void* gc, void* visual, int depth, cairo_surface_t* image,
+                  const CRect& area);
 
 // The X11 target of a frame; null when the frame is not open in a window.
 X11PlatformFrame* getX11PlatformFrame(CFrame* frame);

@@ -71,6 +71,7 @@ void HostPlugin::create(PluginEntryProc entry)
 {
     eventStorage_.reserve(kEventStorageReserve);
     automation_.reserve(kRecordReserve);
+    editorCalls_.reserve(kRecordReserve);
     vendorCalls_.reserve(kRecordReserve);
     time_.sampleRate = sampleRate_;
     time_.tempo = 120.0;
@@ -198,6 +199,16 @@ VstIntPtr HostPlugin::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, v
         return identity_.vstVersion;
     case audioMasterAutomate:
         automation_.push_back({index, opt});
+        editorCalls_.push_back({opcode, index, value, opt});
+        return 1;
+    case audioMasterBeginEdit:
+    case audioMasterEndEdit:
+        editorCalls_.push_back({opcode, index, value, opt});
+        return 1;
+    case audioMasterSizeWindow:
+        editorCalls_.push_back({opcode, index, value, opt});
+        if (onSizeWindow)
+            onSizeWindow(index, static_cast<int>(value));
         return 1;
     case audioMasterGetTime:
         return timeAvailable_ ? reinterpret_cast<VstIntPtr>(&time_) : 0;
@@ -227,7 +238,7 @@ VstIntPtr HostPlugin::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, v
         if (!asked)
             return 0;
         for (const char* can : {"sendVstEvents", "sendVstMidiEvent", "sendVstTimeInfo", "receiveVstEvents",
-                                "receiveVstMidiEvent", "supplyIdle"})
+                                "receiveVstMidiEvent", "supplyIdle", "sizeWindow"})
             if (std::strcmp(asked, can) == 0)
                 return 1;
         return 0;

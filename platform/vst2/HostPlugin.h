@@ -3,12 +3,14 @@
 // A VST 2 plug-in driven the way a host drives it: created through its entry
 // point (from its shared library, or a function in this process), answered by a
 // host callback that reports a name, a version and the transport, and records
-// what the plug-in tells the host (automation, display refreshes).
+// what the plug-in tells the host (automation and edit gestures, display refreshes,
+// requests to size the editor's window).
 //
 // One thread drives an instance; the callback may come from it at any time.
 
 #include "platform/vst2/AEffectX.h"
 
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -44,6 +46,14 @@ public:
     struct Automation {
         VstInt32 index;
         float value;
+    };
+    // What the plug-in told the host about edits and its window, in order:
+    // audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit, audioMasterSizeWindow.
+    struct EditorCall {
+        VstInt32 opcode;
+        VstInt32 index;
+        VstIntPtr value;
+        float opt;
     };
     struct VendorCall {
         VstInt32 index;
@@ -93,6 +103,11 @@ public:
 
     const std::vector<Automation>& automation() const { return automation_; }
     void clearAutomation() { automation_.clear(); }
+    const std::vector<EditorCall>& editorCalls() const { return editorCalls_; }
+    void clearEditorCalls() { editorCalls_.clear(); }
+    // Called for audioMasterSizeWindow (width, height); the host then sizes the editor's
+    // window. Without it the request is only recorded.
+    std::function<void(int width, int height)> onSizeWindow;
     int updateDisplayCount() const { return updateDisplayCount_; }
     const std::vector<VendorCall>& vendorCalls() const { return vendorCalls_; }
     HostIdentity& identity() { return identity_; }
@@ -114,6 +129,7 @@ private:
     VstTimeInfo time_{};
     bool timeAvailable_ = true;
     std::vector<Automation> automation_;
+    std::vector<EditorCall> editorCalls_;
     std::vector<VendorCall> vendorCalls_;
     int updateDisplayCount_ = 0;
     std::vector<char> eventStorage_;

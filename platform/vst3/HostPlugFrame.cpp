@@ -67,7 +67,8 @@ tresult HostPlugFrame::unregisterTimer(ITimerHandler* handler) {
 bool HostPlugFrame::pump(int timeoutMs) {
     auto now = Clock::now();
     for (const auto& t : timers_) {
-        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(t.due - now).count();
+        // Rounded up: a wait cut down to whole milliseconds would wake early and spin.
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(t.due - now).count();
         timeoutMs = std::max(0, std::min<int>(timeoutMs, static_cast<int>(wait)));
     }
     std::vector<pollfd> fds;
@@ -112,7 +113,7 @@ bool HostPlugFrame::pump(int timeoutMs) {
 void HostPlugFrame::runFor(int milliseconds) {
     const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
     while (Clock::now() < end) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
         pump(static_cast<int>(std::max<long long>(1, left)));
     }
 }

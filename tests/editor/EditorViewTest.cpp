@@ -1,18 +1,10 @@
-#include "EditorTestSupport.h"
+#include "EditorWindowFixture.h"
 
 #include "core/events/EditorEvents.h"
-#include "formats/vst3/OrvikEditor.h"
-#include "formats/vst3/PlugProcessor.h"
 #include "formats/vst3/ViewRunLoop.h"
 #include "gui/GuiTestSupport.h"
 #include "platform/gui/CControl.h"
 #include "platform/gui/CVSTGUITimer.h"
-#include "platform/gui/X11PlatformFrame.h"
-#include "platform/vst3/HostObjects.h"
-#include "platform/vst3/HostPlugFrame.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 namespace orvik::test {
 namespace {
@@ -42,26 +34,7 @@ public:
     }
 };
 
-class EditorViewTest : public ::testing::Test {
-protected:
-    EditorViewTest() {
-        processor = new PlugProcessor();
-        EXPECT_EQ(processor->initialize(static_cast<vst3::IHostApplication*>(host.get())), vst3::kResultOk);
-        processor->setComponentHandler(host.get());
-    }
-    ~EditorViewTest() override {
-        view.reset();
-        processor->setComponentHandler(nullptr);
-        processor->terminate();
-        static_cast<vst3::IAudioProcessor*>(processor)->release();
-    }
-    OrvikEditor* editor() { return static_cast<OrvikEditor*>(view.get()); }
-
-    ScopedKnownFolders folders;
-    vst3::IPtr<vst3::HostApplication> host = vst3::IPtr<vst3::HostApplication>::adopt(new vst3::HostApplication);
-    PlugProcessor* processor = nullptr;
-    vst3::IPtr<vst3::IPlugView> view;
-};
+class EditorViewTest : public EditorWindowFixture {};
 
 TEST_F(EditorViewTest, OnlyTheNameEditorGivesAViewAndAHostWithoutARunLoopIsRefused) {
     for (const char* name : {"Editor", "editor2", "", "edito"})

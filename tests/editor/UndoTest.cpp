@@ -3,6 +3,7 @@
 #include "core/events/EditorEvents.h"
 #include "core/events/PresetEvents.h"
 #include "editor/IXyPad.h"
+#include "editor/SectionTable.h"
 #include "editor/UndoItems.h"
 #include "platform/gui/CControl.h"
 
@@ -174,11 +175,14 @@ TEST_F(UndoTest, InitPresetEntryRestoresTheWholePresetKeepingTheWheels) {
     EXPECT_TRUE(impl->canUndo());
 }
 
-// The browser's side of a preset-load entry.
-class FakeBrowser : public PresetLoadUndoTarget {
+// The browser's side of a preset-load entry: a section in the browser's slot.
+class FakeBrowser : public Section, public PresetLoadUndoTarget {
 public:
-    explicit FakeBrowser(EffectBase* effect) : effect(effect) { shown.name = "now"; }
-    EffectBase* undoOwner() override { return effect; }
+    explicit FakeBrowser(EffectBase* effect)
+        : Section(effect, kBrowserSlot, -1, vstgui::CRect(0, 0, 10, 10), nullptr, nullptr) {
+        shown.name = "now";
+    }
+    EffectBase* undoOwner() override { return this; }
     void currentBrowseState(uint64_t& context, int32_t& listIndex, TableItem& entry) override {
         context = shownContext;
         listIndex = shownIndex;
@@ -192,7 +196,6 @@ public:
         shownContext = context;
         return true;
     }
-    EffectBase* effect;
     TableItem shown;
     int32_t shownIndex = 7;
     uint64_t shownContext = 0xabc;
@@ -200,28 +203,55 @@ public:
 };
 
 TEST_F(UndoTest, LoadPresetEntryGoesBackToTheEarlierEntryOrDisappears) {
-    FakeBrowser browser(impl);
+    auto browser = vstgui::owned(new FakeBrowser(impl));
+    editor->placeSection(kBrowserSlot, browser.get());
     TableItem earlier;
     earlier.name = "earlier";
     earlier.id = 12;
     EventRecorder highlights(core->getEventBus(), {HighlightLoadedPresetEvent::kId});
 
-    impl->pushUndo(new LoadPresetUntoItem(0x123, 3, earlier, &browser));
+    impl->pushUndo(new LoadPresetUntoItem(0x123, 3, earlier, browser.get()));
     impl->undo();
-    EXPECT_EQ(browser.shown.name, "earlier");
-    EXPECT_EQ(browser.shownIndex, 3);
-    EXPECT_EQ(browser.shownContext, 0x123u);
+    EXPECT_EQ(browser->shown.name, "earlier");
+    EXPECT_EQ(browser->shownIndex, 3);
+    EXPECT_EQ(browser->shownContext, 0x123u);
     EXPECT_EQ(highlights.types.size(), 1u);
     impl->redo();
-    EXPECT_EQ(browser.shown.name, "now");
-    EXPECT_EQ(browser.shownIndex, 7);
-    EXPECT_EQ(browser.shownContext, 0xabcu);
+    EXPECT_EQ(browser->shown.name, "now");
+    EXPECT_EQ(browser->shownIndex, 7);
+    EXPECT_EQ(browser->shownContext, 0xabcu);
 
-    browser.loadable = false;
+    browser->loadable = false;
     impl->undo();
     EXPECT_FALSE(impl->canUndo());
     EXPECT_FALSE(impl->canRedo());
     EXPECT_EQ(highlights.types.size(), 2u);
+}
+
+// The browser section that recorded an entry is gone with the views it was built in;
+// the entry runs against the browser of the next build, and while there is none it is
+// dropped without effect.
+TEST_F(UndoTest, LoadPresetEntryOutlivesTheBrowserThatRecordedIt) {
+    TableItem earlier;
+    earlier.name = "earlier";
+    {
+        auto first = vstgui::owned(new FakeBrowser(impl));
+        editor->placeSection(kBrowserSlot, first.get());
+        impl->pushUndo(new LoadPresetUntoItem(0x1, 1, earlier, first.get()));
+        impl->pushUndo(new LoadPresetUntoItem(0x2, 2, earlier, first.get()));
+        editor->placeSection(kBrowserSlot, nullptr);
+    }
+    impl->undo();
+    EXPECT_EQ(impl->undoCount(), 1u);
+    EXPECT_FALSE(impl->canRedo());
+
+    auto rebuilt = vstgui::owned(new FakeBrowser(impl));
+    editor->placeSection(kBrowserSlot, rebuilt.get());
+    impl->undo();
+    EXPECT_EQ(rebuilt->shown.name, "earlier");
+    EXPECT_EQ(rebuilt->shownContext, 0x1u);
+    EXPECT_TRUE(impl->canRedo());
+    editor->placeSection(kBrowserSlot, nullptr);
 }
 
 TEST_F(UndoTest, ListsHoldTheNewest1024AndRunNewestFirst) {

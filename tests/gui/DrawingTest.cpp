@@ -144,6 +144,39 @@ TEST(Drawing, SceneRendersToExpectedPixels) {
     setResourceFinder(nullptr);
 }
 
+// An opaque view covering the whole area to draw hides the views under it: they are not
+// drawn there at all. Where it covers only part, everything is drawn.
+TEST(Drawing, AnOpaqueViewCoveringTheAreaSkipsTheViewsUnderIt) {
+    OffscreenFrame f(100, 100);
+    int underneath = 0;
+    f.frame->addView(new Painter(CRect(0, 0, 100, 100), [&](CDrawContext* c, const CRect& r) {
+        ++underneath;
+        c->setFillColor(kBand0);
+        c->drawRect(r, kDrawFilled);
+    }));
+    auto* cover = new Painter(CRect(20, 20, 80, 80), [&](CDrawContext* c, const CRect& r) {
+        c->setFillColor(kBand1);
+        c->drawRect(r, kDrawFilled);
+    });
+    cover->setOpaque(true);
+    f.frame->addView(cover);
+    f.target()->render(true);
+    EXPECT_EQ(underneath, 1);
+    f.frame->invalidRect(CRect(30, 30, 70, 70));
+    f.render();
+    EXPECT_EQ(underneath, 1) << "hidden under the opaque view";
+    EXPECT_TRUE(near(f.pixel(50, 50), kBand1)) << str(f.pixel(50, 50));
+    f.frame->invalidRect(CRect(10, 30, 70, 70));
+    f.render();
+    EXPECT_EQ(underneath, 2);
+    EXPECT_TRUE(near(f.pixel(15, 50), kBand0)) << str(f.pixel(15, 50));
+    // A see-through opaque view hides nothing.
+    cover->setAlphaValue(0.5f);
+    f.frame->invalidRect(CRect(30, 30, 70, 70));
+    f.render();
+    EXPECT_EQ(underneath, 3);
+}
+
 TEST(Drawing, AliasedLinesAndShapesSnapToPixels) {
     auto ctx = COffscreenContext::create(nullptr, 20, 20);
     ctx->setFrameColor(kWhiteCColor);

@@ -84,8 +84,8 @@ TEST_F(ArpGUITest, HostValuesShowOnTheirControls) {
         {8 + 6, 0.25f, ArpGUI::kFirstVelocity + 6, -1, ""},
         {24 + 15, 1.f, ArpGUI::kFirstHold + 15, -1, ""},
         {40 + 2, 0.f, ArpGUI::kFirstNoteKnob + 2, ArpGUI::kFirstNoteText + 2, "-24"},
-        {40 + 3, 0.5f, ArpGUI::kFirstNoteKnob + 3, ArpGUI::kFirstNoteText + 3, "  0"},
-        {40 + 15, 1.f, ArpGUI::kFirstNoteKnob + 15, ArpGUI::kFirstNoteText + 15, " 24"},
+        {40 + 3, 0.5f, ArpGUI::kFirstNoteKnob + 3, ArpGUI::kFirstNoteText + 3, "0"},
+        {40 + 15, 1.f, ArpGUI::kFirstNoteKnob + 15, ArpGUI::kFirstNoteText + 15, "24"},
         {2, 10 * kItem, -1, ArpGUI::kSpeedText, "1/4"},
         {4, 9 * kItem, -1, ArpGUI::kModeText, "Chord"},
         {5, 3 * kItem, -1, ArpGUI::kOctavesText, "04"},
@@ -106,7 +106,7 @@ TEST_F(ArpGUITest, HostValuesShowOnTheirControls) {
 
 TEST(ArpNoteText, SemitonesFromTheNoteValue) {
     const std::pair<float, const char*> cases[] = {
-        {0.f, "-24"}, {0.5f, "  0"}, {1.f, " 24"}, {0.48f, " -1"}, {0.49f, "  0"}, {0.52f, "  1"}, {0.97f, " 23"},
+        {0.f, "-24"}, {0.5f, "0"}, {1.f, "24"}, {0.48f, "-1"}, {0.49f, "0"}, {0.52f, "1"}, {0.97f, "23"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(ArpGUI::noteText(value), text) << value;
@@ -132,7 +132,7 @@ TEST_F(ArpGUITest, BuildsAndDrawsAtEveryScale) {
     for (int32_t scale : {1, 2, 3}) {
         show(scale, scale - 1);
         ASSERT_NE(arp(), nullptr);
-        EXPECT_EQ(noteShown(0), "  0");
+        EXPECT_EQ(noteShown(0), "0");
         keepRender("arpeggiator-scale" + std::to_string(scale));
     }
 }

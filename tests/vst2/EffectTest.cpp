@@ -20,8 +20,8 @@ TEST_F(PluginTest, EffectRecordDescribesAStereoInstrumentWithChunks)
     EXPECT_EQ(e->numParams, 725);
     EXPECT_EQ(e->numInputs, 0);
     EXPECT_EQ(e->numOutputs, 2);
-    // Programs are chunks, a synthesizer, replacing; no editor yet.
-    EXPECT_EQ(e->flags, 0x130);
+    // Programs are chunks, a synthesizer, replacing, with an editor.
+    EXPECT_EQ(e->flags, 0x131);
     EXPECT_EQ(e->uniqueID, 0x4F727632);
     EXPECT_EQ(e->version, 1);
     EXPECT_NE(e->processReplacing, nullptr);

@@ -1,5 +1,6 @@
 // orvik-host drives the VST 2 plug-in as it drives the VST 3 bundle: info, the
-// parameter list, and renders with notes, changes, tempo and the chunk in and out.
+// parameter list, and renders with notes, changes, tempo and the chunk in and out (the
+// editor command on both kinds: tests/vst3/EditorHostTest.cpp).
 
 #include "vst3/Run.h"
 #include "vst3/WavReader.h"
@@ -49,7 +50,7 @@ TEST_F(Vst2HostTool, InfoReportsTheInstrument)
     ASSERT_EQ(r.exitCode, 0) << r.output;
     for (const char* line : {"format: VST 2", "effect name: Orvik-1.5", "vendor: Tolvar", "product: Orvik-1.5",
                              "vendor version: 1521", "unique id: Orv2 (1332901426)", "vst version: 2400",
-                             "category: instrument (2)", "flags: 304 synth replacing chunks", "audio inputs: 0",
+                             "category: instrument (2)", "flags: 305 synth replacing chunks editor", "audio inputs: 0",
                              "audio outputs: 2", "  0: \"Orvik1\" stereo", "  1: \"Orvik2\" stereo",
                              "midi input: yes", "programs: 0", "parameters: 725"})
         EXPECT_NE(r.output.find(std::string(line) + "\n"), std::string::npos) << "missing: " << line << "\n"

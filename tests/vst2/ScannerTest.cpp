@@ -38,7 +38,7 @@ TEST(Scanner, DebianVst2ScannerAcceptsThePlugin)
     EXPECT_EQ(xmlAttribute(xml, "n_midi_inputs"), "1");
     EXPECT_EQ(xmlAttribute(xml, "n_midi_outputs"), "0");
     EXPECT_EQ(xmlAttribute(xml, "can_process_replace"), "1");
-    EXPECT_EQ(xmlAttribute(xml, "has_editor"), "0");
+    EXPECT_EQ(xmlAttribute(xml, "has_editor"), "1");
 }
 
 } // namespace

@@ -91,4 +91,16 @@ std::string xmlAttribute(const std::string& xml, const std::string& name)
     return end == std::string::npos ? "<missing>" : xml.substr(from, end - from);
 }
 
+std::pair<uint32_t, uint32_t> pngSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) || header[1] != 'P' || header[2] != 'N')
+        return {0, 0};
+    auto be = [&](int at) {
+        return (uint32_t(header[at]) << 24) | (uint32_t(header[at + 1]) << 16) | (uint32_t(header[at + 2]) << 8) |
+               uint32_t(header[at + 3]);
+    };
+    return {be(16), be(20)};
+}
+
 } // namespace orvik::test

@@ -2,7 +2,9 @@
 
 // Running the built host and outside tools as child processes.
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvik::test {
@@ -25,6 +27,9 @@ std::string isolatedCommand(const std::string& root, const std::string& command)
 
 // The orvik-host command line, isolated as above.
 std::string hostCommand(const std::string& root, const std::string& arguments);
+
+// Width and height from a PNG file's header; 0 x 0 when it is not one.
+std::pair<uint32_t, uint32_t> pngSize(const std::string& path);
 
 // The parts of a text between separators (a trailing separator ends an empty part).
 std::vector<std::string> splitOn(const std::string& text, char sep);

@@ -5,30 +5,41 @@
 #include "platform/vst3/HostModule.h"
 #include "platform/vst3/HostPlugFrame.h"
 #include "platform/vst3/Streams.h"
+#include "tools/host/PluginFormat.h"
+#include "tools/host/PointerGestures.h"
+#include "tools/host/Vst2Commands.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cairo.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace orvik::host {
 
 const char* const kEditorUsage =
     "  editor PLUGIN --out FILE.png [--theme N] [--scale 1|2|3] [--performance on|off]\n"
-    "                [--click X,Y]... [--ms N]\n"
-    "                   VST 3: opens the editor in an X11 window of its own (a private\n"
-    "                   Xvfb when DISPLAY is not set), runs it N ms (default 500),\n"
-    "                   clicks at window pixels X,Y, prints the host edits it hears\n"
-    "                   (\"edit ID VALUE\") and writes a screenshot of the window\n";
+    "                [--click X,Y]... [--right-click X,Y]... [--drag X0,Y0,X1,Y1]... [--ms N]\n"
+    "                   opens the editor of a VST 3 module or a VST 2 plug-in in an\n"
+    "                   X11 window of its own (a private Xvfb when DISPLAY is not set),\n"
+    "                   runs it N ms (default 500; a VST 2 editor is idled 30 times a\n"
+    "                   second, as hosts do), clicks, right-clicks and drags (the left\n"
+    "                   button, through real pointer motion) at window pixels in the\n"
+    "                   order given, prints the host edits it hears (\"edit ID VALUE\")\n"
+    "                   and writes a screenshot of the window\n";
 
 namespace {
 
@@ -38,7 +49,7 @@ struct EditorArguments {
     int theme = -1;
     int scale = 0;
     int performance = -1;
-    std::vector<std::pair<int, int>> clicks;
+    std::vector<PointerGesture> gestures;
     int ms = 500;
 };
 
@@ -74,11 +85,11 @@ EditorArguments parse(int argc, char** argv) {
                 usage("--performance wants on or off, got '" + v + "'");
             args.performance = v == "on" ? 1 : 0;
         } else if (w == "--click") {
-            const std::string v = value();
-            const auto comma = v.find(',');
-            if (comma == std::string::npos)
-                usage("--click wants X,Y, got '" + v + "'");
-            args.clicks.emplace_back(number(v.substr(0, comma), w, 0, 10000), number(v.substr(comma + 1), w, 0, 10000));
+            args.gestures.push_back(parsePointerGesture(PointerGesture::kClick, w, value()));
+        } else if (w == "--right-click") {
+            args.gestures.push_back(parsePointerGesture(PointerGesture::kRightClick, w, value()));
+        } else if (w == "--drag") {
+            args.gestures.push_back(parsePointerGesture(PointerGesture::kDrag, w, value()));
         } else if (w == "--ms") {
             args.ms = number(value(), w, 0, 600000);
         } else if (!w.empty() && w[0] == '-') {
@@ -134,22 +145,21 @@ private:
     pid_t pid_ = -1;
 };
 
-// Puts the editor's theme, scale and panel choice into the controller's state, as a
-// host restoring a project would.
-void applyEditorSettings(vst3::IEditController* controller, const EditorArguments& args) {
-    if (args.theme < 0 && args.scale == 0 && args.performance < 0)
-        return;
-    auto saved = vst3::IPtr<vst3::MemoryStream>::adopt(new vst3::MemoryStream);
-    if (controller->getState(saved.get()) != vst3::kResultOk)
-        throw vst3::HostError(vst3::kErrorPlugin, "the controller gave no state");
-    std::string blob(saved->data().begin(), saved->data().end());
+bool wantsEditorSettings(const EditorArguments& args) {
+    return args.theme >= 0 || args.scale > 0 || args.performance >= 0;
+}
+
+// The saved state (the VST 3 controller's, the VST 2 chunk: the same document) with the
+// editor's theme, scale and panel choice put in, as a host restoring a project would.
+std::vector<char> withEditorSettings(const std::vector<char>& saved, const EditorArguments& args) {
+    std::string blob(saved.begin(), saved.end());
     blob = blob.substr(0, blob.find('\0'));
     const auto text = kit::inflateFromBase64(blob);
     if (!text)
-        throw vst3::HostError(vst3::kErrorPlugin, "the controller state is not in the expected form");
+        throw vst3::HostError(vst3::kErrorPlugin, "the plug-in's state is not in the expected form");
     nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (!doc.is_object())
-        throw vst3::HostError(vst3::kErrorPlugin, "the controller state is not in the expected form");
+        throw vst3::HostError(vst3::kErrorPlugin, "the plug-in's state is not in the expected form");
     if (args.theme >= 0)
         doc["theme_id"] = args.theme;
     if (args.scale > 0)
@@ -158,55 +168,55 @@ void applyEditorSettings(vst3::IEditController* controller, const EditorArgument
         doc["perf_panel_show"] = args.performance;
     const auto packed = kit::deflateToBase64(doc.dump());
     if (!packed)
-        throw vst3::HostError(vst3::kErrorPlugin, "the controller state could not be packed");
+        throw vst3::HostError(vst3::kErrorPlugin, "the plug-in's state could not be packed");
     std::vector<char> bytes(packed->begin(), packed->end());
     bytes.push_back(0);
-    auto restored = vst3::IPtr<vst3::MemoryStream>::adopt(new vst3::MemoryStream(std::move(bytes)));
+    return bytes;
+}
+
+void applyEditorSettings(vst3::IEditController* controller, const EditorArguments& args) {
+    if (!wantsEditorSettings(args))
+        return;
+    auto saved = vst3::IPtr<vst3::MemoryStream>::adopt(new vst3::MemoryStream);
+    if (controller->getState(saved.get()) != vst3::kResultOk)
+        throw vst3::HostError(vst3::kErrorPlugin, "the controller gave no state");
+    const std::vector<char> state(saved->data().begin(), saved->data().end());
+    auto restored = vst3::IPtr<vst3::MemoryStream>::adopt(new vst3::MemoryStream(withEditorSettings(state, args)));
     if (controller->setState(restored.get()) != vst3::kResultOk)
         throw vst3::HostError(vst3::kErrorPlugin, "the controller refused the editor settings");
 }
 
-void sendClick(Display* display, Window parent, int x, int y, vst3::HostPlugFrame& loop) {
-    // The click goes to the innermost window under the point, as the server would send it.
-    Window target = parent;
-    int tx = x;
-    int ty = y;
-    for (;;) {
-        Window child = 0;
-        int cx = 0;
-        int cy = 0;
-        if (!XTranslateCoordinates(display, parent, target, x, y, &tx, &ty, &child) || child == 0)
-            break;
-        target = child;
-        XTranslateCoordinates(display, parent, target, x, y, &cx, &cy, &child);
-        tx = cx;
-        ty = cy;
-        if (child == 0)
-            break;
+// A VST 2 host gives the editor no run loop: it calls effEditIdle at a rate of its own.
+class Vst2IdleLoop {
+public:
+    static constexpr int kIdleMilliseconds = 33;
+    explicit Vst2IdleLoop(vst2::HostPlugin& plugin) : plugin_(plugin) {}
+    void runFor(int ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        do {
+            plugin_.dispatch(vst2::effEditIdle);
+            std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMilliseconds));
+        } while (std::chrono::steady_clock::now() < end);
     }
-    for (int type : {ButtonPress, ButtonRelease}) {
-        XEvent event{};
-        XButtonEvent& b = event.xbutton;
-        b.type = type;
-        b.display = display;
-        b.window = target;
-        b.root = DefaultRootWindow(display);
-        b.subwindow = 0;
-        b.time = CurrentTime;
-        b.x = tx;
-        b.y = ty;
-        b.same_screen = True;
-        b.button = Button1;
-        b.state = type == ButtonRelease ? Button1Mask : 0;
-        XSendEvent(display, target, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
-        XFlush(display);
-        loop.runFor(60);
-    }
-}
+
+private:
+    vst2::HostPlugin& plugin_;
+};
 
 void writeScreenshot(Display* display, Window window, int width, int height, const std::string& path) {
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                              AllPlanes, ZPixmap);
+    // The screen under the window, when the window lies wholly on it, shows what a user
+    // sees there: an open list in windows of its own included.
+    const Window root = DefaultRootWindow(display);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+    const int screen = DefaultScreen(display);
+    const bool onScreen = x >= 0 && y >= 0 && x + width <= DisplayWidth(display, screen) &&
+                          y + height <= DisplayHeight(display, screen);
+    XImage* image = onScreen ? XGetImage(display, root, x, y, static_cast<unsigned>(width),
+                                         static_cast<unsigned>(height), AllPlanes, ZPixmap)
+                             : XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
+                                         static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image)
         throw vst3::HostError(vst3::kErrorOutput, "the window could not be read back");
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
@@ -235,6 +245,76 @@ void writeScreenshot(Display* display, Window window, int width, int height, con
         throw vst3::HostError(vst3::kErrorOutput, "cannot write " + path);
 }
 
+// The window the host gives the editor, as large as the editor asks.
+Window makeHostWindow(Display* display, int width, int height) {
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
+                                              static_cast<unsigned>(std::max(width, 1)),
+                                              static_cast<unsigned>(std::max(height, 1)), 0, 0, 0);
+    XStoreName(display, window, "orvik-host editor");
+    XMapWindow(display, window);
+    XSync(display, False);
+    return window;
+}
+
+// Runs the open editor, performs the pointer gestures in order and writes the screenshot;
+// `run` serves the editor for the given milliseconds as its host would.
+void exerciseEditor(Display* display, Window window, const EditorArguments& args, const std::function<void(int ms)>& run,
+                    const std::function<std::pair<int, int>()>& size) {
+    run(std::max(args.ms / 2, 100));
+    for (const PointerGesture& gesture : args.gestures)
+        performPointerGesture(display, window, gesture, run);
+    run(std::max(args.ms - args.ms / 2, 100));
+    XSync(display, False);
+    const auto [width, height] = size();
+    writeScreenshot(display, window, width, height, args.out);
+}
+
+// The VST 2 editor in the window, driven as a VST 2 host drives it.
+int showVst2Editor(Display* display, const EditorArguments& args) {
+    auto plugin = loadVst2Plugin(args.plugin);
+    if (!(plugin->effect()->flags & vst2::effFlagsHasEditor))
+        throw vst3::HostError(vst3::kErrorPlugin, "the plug-in offers no editor");
+    if (wantsEditorSettings(args) && plugin->loadChunk(withEditorSettings(plugin->saveChunk(), args)) <= 0)
+        throw vst3::HostError(vst3::kErrorPlugin, "the plug-in refused the editor settings");
+    vst2::ERect* rect = nullptr;
+    if (!plugin->dispatch(vst2::effEditGetRect, 0, 0, &rect) || !rect)
+        throw vst3::HostError(vst3::kErrorPlugin, "the editor gave no size");
+    int width = rect->right - rect->left;
+    int height = rect->bottom - rect->top;
+    const Window window = makeHostWindow(display, width, height);
+    plugin->onSizeWindow = [&](int w, int h) {
+        width = w;
+        height = h;
+        XResizeWindow(display, window, static_cast<unsigned>(std::max(w, 1)), static_cast<unsigned>(std::max(h, 1)));
+        XSync(display, False);
+    };
+    if (!plugin->dispatch(vst2::effEditOpen, 0, 0, reinterpret_cast<void*>(window)))
+        throw vst3::HostError(vst3::kErrorPlugin, "the editor did not open in the window");
+    Vst2IdleLoop loop(*plugin);
+    exerciseEditor(display, window, args, [&](int ms) { loop.runFor(ms); },
+                   [&] { return std::make_pair(width, height); });
+    for (const auto& automation : plugin->automation())
+        std::cout << "edit " << automation.index << " " << automation.value << "\n";
+    std::cout << "size " << width << "x" << height << "\n";
+
+    plugin->dispatch(vst2::effEditClose);
+    plugin->onSizeWindow = nullptr;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    XQueryTree(display, window, &root, &parent, &children, &count);
+    if (children)
+        XFree(children);
+    int result = 0;
+    if (count != 0) {
+        std::cerr << "orvik-host: the editor left " << count << " windows behind after it closed\n";
+        result = vst3::kErrorPlugin;
+    }
+    XDestroyWindow(display, window);
+    return result;
+}
+
 } // namespace
 
 int commandEditor(int argc, char** argv) {
@@ -248,7 +328,9 @@ int commandEditor(int argc, char** argv) {
         throw vst3::HostError(vst3::kErrorLoad, "cannot open the X display");
 
     int result = 0;
-    {
+    if (PluginProbe(args.plugin).format() == PluginFormat::Vst2) {
+        result = showVst2Editor(display, args);
+    } else {
         vst3::HostModule module(args.plugin);
         auto host = vst3::IPtr<vst3::HostApplication>::adopt(new vst3::HostApplication);
         vst3::HostInstance instance(module, host.get());
@@ -261,12 +343,7 @@ int commandEditor(int argc, char** argv) {
             throw vst3::HostError(vst3::kErrorPlugin, "the editor cannot be embedded in an X11 window");
         vst3::ViewRect size;
         view->getSize(&size);
-        const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
-                                                  static_cast<unsigned>(size.getWidth()),
-                                                  static_cast<unsigned>(size.getHeight()), 0, 0, 0);
-        XStoreName(display, window, "orvik-host editor");
-        XMapWindow(display, window);
-        XSync(display, False);
+        const Window window = makeHostWindow(display, size.getWidth(), size.getHeight());
 
         auto frame = vst3::IPtr<vst3::HostPlugFrame>::adopt(new vst3::HostPlugFrame);
         frame->onResize = [&](const vst3::ViewRect& r) {
@@ -277,12 +354,8 @@ int commandEditor(int argc, char** argv) {
         view->setFrame(frame.get());
         if (view->attached(reinterpret_cast<void*>(window), "X11EmbedWindowID") != vst3::kResultOk)
             throw vst3::HostError(vst3::kErrorPlugin, "the editor did not attach to the window");
-        frame->runFor(std::max(args.ms / 2, 100));
-        for (const auto& [x, y] : args.clicks)
-            sendClick(display, window, x, y, *frame.get());
-        frame->runFor(std::max(args.ms - args.ms / 2, 100));
-        XSync(display, False);
-        writeScreenshot(display, window, size.getWidth(), size.getHeight(), args.out);
+        exerciseEditor(display, window, args, [&](int ms) { frame->runFor(ms); },
+                       [&] { return std::make_pair(int(size.getWidth()), int(size.getHeight())); });
         for (const auto& [id, value] : host->edits())
             std::cout << "edit " << id << " " << value << "\n";
         std::cout << "size " << size.getWidth() << "x" << size.getHeight() << "\n";

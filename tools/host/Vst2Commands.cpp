@@ -12,11 +12,9 @@
 
 namespace orvik::host {
 
-namespace {
-
 using namespace vst2;
 
-std::unique_ptr<HostPlugin> loadPlugin(const std::string& path)
+std::unique_ptr<HostPlugin> loadVst2Plugin(const std::string& path)
 {
     try {
         return std::make_unique<HostPlugin>(path);
@@ -24,6 +22,8 @@ std::unique_ptr<HostPlugin> loadPlugin(const std::string& path)
         throw vst3::HostError(e.kind() == LoadError::Refused ? vst3::kErrorPlugin : vst3::kErrorLoad, e.what());
     }
 }
+
+namespace {
 
 std::string fourCharText(VstInt32 id)
 {
@@ -61,7 +61,7 @@ bool canDo(HostPlugin& plugin, const char* what)
 
 int vst2Info(const Arguments& args)
 {
-    auto plugin = loadPlugin(args.plugin);
+    auto plugin = loadVst2Plugin(args.plugin);
     const AEffect* e = plugin->effect();
     const VstIntPtr category = plugin->dispatch(effGetPlugCategory);
     std::cout << "format: VST 2\n"
@@ -92,7 +92,7 @@ int vst2Info(const Arguments& args)
 
 int vst2Params(const Arguments& args)
 {
-    auto plugin = loadPlugin(args.plugin);
+    auto plugin = loadVst2Plugin(args.plugin);
     for (VstInt32 i = 0; i < plugin->effect()->numParams; ++i) {
         char value[32];
         std::snprintf(value, sizeof value, "%.6f", plugin->getParameter(i));
@@ -108,7 +108,7 @@ int vst2Render(const Arguments& args)
     vst3::RenderRequest request = renderRequest(args);
     const std::vector<char> stateIn = prepareRenderFiles(args);
 
-    auto plugin = loadPlugin(args.plugin);
+    auto plugin = loadVst2Plugin(args.plugin);
     for (const SetArgument& s : args.sets)
         if (s.id >= static_cast<vst3::ParamID>(plugin->effect()->numParams))
             throw vst3::HostError(vst3::kErrorUsage,

@@ -116,7 +116,8 @@ void buttonSheet(Painter& p, const Palette& pal)
         star(p, fav.x + fav.width / 2.0, fav.y + 9 + 22 * state, 7,
              state ? pal.accent2 : mix(pal.accent2, pal.panel, 0.15));
     sheetToggle(p, pal, {1562, 0, 91, 21}, 22, "FAVOURITE");
-    sheetToggle(p, pal, {1653, 0, 55, 21}, 22, "SETUP");
+    // The settings button is 21 rows high and drawn one row up: faces of 20 rows, 21 apart.
+    sheetToggle(p, pal, {1653, 0, 55, 20}, 21, "SETUP");
     sheetToggle(p, pal, {1710, 0, 41, 21}, 22, "HISTORY");
     sheetToggle(p, pal, {1840, 0, 16, 21}, 22, "");
     for (int state = 0; state < 2; ++state) {
@@ -265,6 +266,9 @@ void drawBrowserPicture(Painter& p, const PictureSpec& spec, const Palette& pal,
 {
     switch (spec.kind) {
     case Kind::BrowserBackground: {
+        // Opaque to its corners: the browser hides the panels under it, which are then
+        // not drawn at all.
+        p.fill(c, pal.background);
         p.fillRound(c, 5, pal.panel);
         p.strokeRound(c, 5, pal.panelEdge, 1);
         p.fillRound({1, 1, c.w - 2, 26}, 4, pal.panelShade);
@@ -272,7 +276,9 @@ void drawBrowserPicture(Painter& p, const PictureSpec& spec, const Palette& pal,
         Rect left{8, 30, 254, 399};
         p.fillRound(left, 3, pal.screen);
         p.strokeRound(left, 3, pal.panelEdge, 1);
-        Rect list{279, 28, 616, 344};
+        // The preset list's split view lays the list out from its own left edge (275)
+        // to the panel's right; the pane frames it there.
+        Rect list{274, 27, 625, 345};
         p.fillRound(list, 3, pal.screen);
         p.strokeRound(list, 3, pal.panelEdge, 1);
         p.line(272, 375, 894, 375, pal.panelEdge, 1);

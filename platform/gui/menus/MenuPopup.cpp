@@ -2,6 +2,7 @@
 
 #include "platform/gui/CDrawContext.h"
 #include "platform/gui/CFrame.h"
+#include "platform/gui/X11PlatformFrame.h"
 #include "platform/gui/menus/COptionMenu.h"
 #include "platform/gui/menus/MenuWindows.h"
 #include "platform/gui/text/TextLayout.h"
@@ -58,6 +59,7 @@ bool MenuPopup::open() {
     }
     frame_->registerMouseObserver(this);
     frame_->registerKeyboardHook(this);
+    frame_->registerCloseListener(this);
     open_ = true;
     if (windows_) {
         windows_->update();
@@ -68,6 +70,8 @@ bool MenuPopup::open() {
             placeRoot(panels_.front());
         }
     }
+    // In an X11 window the list looks out for the host hiding it (onIdle).
+    setWantsIdle(getX11PlatformFrame(frame_) != nullptr);
     openedAt_ = frame_->getCurrentMouseLocation();
     dragArmed_ = false;
     // The current entry is where the keys start.
@@ -79,14 +83,20 @@ bool MenuPopup::open() {
     return true;
 }
 
+void MenuPopup::release() {
+    open_ = false;
+    setWantsIdle(false);
+    windows_.reset();
+    frame_->unregisterMouseObserver(this);
+    frame_->unregisterKeyboardHook(this);
+    frame_->unregisterCloseListener(this);
+}
+
 void MenuPopup::close() {
     if (!open_)
         return;
     SharedPointer<MenuPopup> keep(this);
-    open_ = false;
-    windows_.reset();
-    frame_->unregisterMouseObserver(this);
-    frame_->unregisterKeyboardHook(this);
+    release();
     frame_->removeView(this, true);
     menu_->popupClosed();
 }
@@ -95,15 +105,22 @@ bool MenuPopup::removed(CView* parent) {
     if (open_) {
         // Taken out by others (the views are rebuilt): the list is gone without a choice.
         SharedPointer<MenuPopup> keep(this);
-        open_ = false;
-        windows_.reset();
-        frame_->unregisterMouseObserver(this);
-        frame_->unregisterKeyboardHook(this);
+        release();
         const bool result = CView::removed(parent);
         menu_->popupClosed();
         return result;
     }
     return CView::removed(parent);
+}
+
+void MenuPopup::onFrameClosing(CFrame*) { close(); }
+
+void MenuPopup::onIdle() {
+    // The host hid its window with the list open: no event says so, so the list asks. A
+    // list in windows of its own would stay on the screen and take the next click.
+    X11PlatformFrame* target = getX11PlatformFrame(frame_);
+    if (open_ && target && !target->isViewable())
+        close();
 }
 
 // --- layout --------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "platform/gui/CFontDesc.h"
 #include "platform/gui/CView.h"
+#include "platform/gui/IFrameCloseListener.h"
 #include "platform/gui/IKeyboardHook.h"
 #include "platform/gui/IMouseObserver.h"
 #include "platform/gui/menus/MenuLook.h"
@@ -18,8 +19,9 @@ class MenuWindows;
 // the whole frame. While open it sees every mouse event and key first (as the frame's
 // mouse observer and keyboard hook) and keeps them from the views: the list is modal.
 // Submenus open beside their entry when it is hovered or chosen by key. A click outside
-// every panel closes the list without a choice.
-class MenuPopup : public CView, public IMouseObserver, public IKeyboardHook {
+// every panel closes the list without a choice, and so does the frame closing its window
+// or the host hiding it: a list in windows of its own must not stay behind on the screen.
+class MenuPopup : public CView, public IMouseObserver, public IKeyboardHook, public IFrameCloseListener {
 public:
     // anchor: the control's rectangle (or a point) in frame coordinates; below: open
     // under it instead of over it.
@@ -53,6 +55,8 @@ public:
     bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
                  const CButtonState& buttons) override;
     bool removed(CView* parent) override;
+    // A list closes once the host no longer shows the editor's window.
+    void onIdle() override;
 
     // IMouseObserver
     void onMouseEntered(CView*, CFrame*) override {}
@@ -63,6 +67,8 @@ public:
     // IKeyboardHook
     int32_t onKeyDown(const VstKeyCode& code, CFrame* frame) override;
     int32_t onKeyUp(const VstKeyCode& code, CFrame* frame) override;
+    // IFrameCloseListener
+    void onFrameClosing(CFrame* frame) override;
 
 private:
     struct Cell {
@@ -94,6 +100,8 @@ private:
     bool isActivatable(const COptionMenu* menu, int32_t index) const;
     // Closes the list when a menu's entries changed in number since it opened.
     bool closeIfStale();
+    // Lets the windows and the frame's hooks go; the list is closed from then on.
+    void release();
     void drawPanel(CDrawContext* context, const Panel& panel);
     void drawShadow(CDrawContext* context, const CRect& rect);
     CRect bounds() const;

@@ -7,9 +7,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <cairo-xlib.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <map>
 
 namespace vstgui {
@@ -56,6 +56,7 @@ MenuWindows::MenuWindows(X11PlatformFrame* target, MenuPopup* popup) : target_(t
     screen_ = CRect(-x, -y, DisplayWidth(d, DefaultScreen(d)) - x, DisplayHeight(d, DefaultScreen(d)) - y);
 
     auto& all = hubs();
+    std::erase_if(all, [](const auto& entry) { return entry.second.expired(); });
     auto it = all.find(target);
     std::shared_ptr<Hub> hub = it != all.end() ? it->second.lock() : nullptr;
     if (!hub) {
@@ -74,6 +75,8 @@ MenuWindows::~MenuWindows() {
         XUngrabPointer(d, CurrentTime);
     for (unsigned long w : windows_)
         XDestroyWindow(d, w);
+    if (gc_)
+        XFreeGC(d, static_cast<GC>(gc_));
     XFlush(d);
 }
 
@@ -103,6 +106,8 @@ void MenuWindows::update() {
             XChangeProperty(d, window, type, XA_ATOM, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(&popupMenu), 1);
             XMapRaised(d, window);
+            if (!gc_)
+                gc_ = XCreateGC(d, window, 0, nullptr);
             windows_.push_back(window);
             rects_.push_back(r);
         } else if (rects_[level] != r) {
@@ -125,17 +130,22 @@ void MenuWindows::update() {
 }
 
 void MenuWindows::paint(std::size_t level) {
+    // Drawn into an image and copied to the window, as the frame's own window is.
     Display* d = target_->display();
     const CRect r = rects_[level];
-    cairo_surface_t* surface = cairo_xlib_surface_create(d, windows_[level], DefaultVisual(d, DefaultScreen(d)),
-                                                         int(r.getWidth()), int(r.getHeight()));
-    {
-        CDrawContext context(surface);
-        CDrawContext::Transform t(context, CPoint(-(r.left - origin_.x), -(r.top - origin_.y)));
-        popup_->drawPanelAt(&context, level);
+    const int w = std::max(1, int(r.getWidth())), h = std::max(1, int(r.getHeight()));
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+        {
+            CDrawContext context(image);
+            CDrawContext::Transform t(context, CPoint(-(r.left - origin_.x), -(r.top - origin_.y)));
+            popup_->drawPanelAt(&context, level);
+        }
+        const int screen = DefaultScreen(d);
+        putImageArea(d, windows_[level], gc_, DefaultVisual(d, screen), DefaultDepth(d, screen), image,
+                     CRect(0, 0, w, h));
     }
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
+    cairo_surface_destroy(image);
 }
 
 bool MenuWindows::handle(void* xevent) {

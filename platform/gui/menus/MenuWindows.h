@@ -54,6 +54,7 @@ private:
     CRect screen_;
     std::vector<unsigned long> windows_;
     std::vector<CRect> rects_;
+    void* gc_ = nullptr; // GC, made with the first window
     bool grabbed_ = false;
 };
 

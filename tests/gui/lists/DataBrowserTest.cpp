@@ -22,6 +22,7 @@ struct GridDelegate : IDataBrowserDelegate {
     CMouseEventResult downResult = kMouseEventNotHandled;
     int32_t keyResult = -1;
     bool giveScrollerColor = false;
+    int32_t cellsDrawn = 0;
     Lines log;
 
     int32_t dbGetNumRows(CDataBrowser*) override { return rows; }
@@ -38,6 +39,7 @@ struct GridDelegate : IDataBrowserDelegate {
         return giveScrollerColor;
     }
     void dbDrawCell(CDrawContext* c, const CRect& r, int32_t row, int32_t column, int32_t, CDataBrowser*) override {
+        ++cellsDrawn;
         c->setFillColor(CColor(uint8_t(row * 8), 0, uint8_t(100 + column * 50)));
         c->drawRect(r, kDrawFilled);
     }
@@ -323,6 +325,23 @@ TEST_F(Browser, DelegateColoursTheScrollerWhileABarShows) {
     b->recalculateLayout(true);
     f.render();
     EXPECT_EQ(b->getVerticalScrollbar()->getScrollerColor(), CColor(126, 133, 146));
+}
+
+// A list of thousands of cells draws those it shows, after a scroll only those too.
+TEST_F(Browser, OnlyTheCellsShownAreDrawn) {
+    d.rows = 20;
+    d.columns = 100;
+    d.rowHeight = 4;
+    d.columnWidth = 30;
+    make(CScrollView::kHorizontalScrollbar | CScrollView::kDontDrawFrame);
+    f.target()->render(true);
+    // 100 x 100 pixels show 4 columns (the fourth in part) of 20 rows.
+    EXPECT_LE(d.cellsDrawn, 4 * 20);
+    d.cellsDrawn = 0;
+    b->setScrollOffset(CPoint(-31 * 50, 0));
+    f.render();
+    EXPECT_GT(d.cellsDrawn, 0);
+    EXPECT_LE(d.cellsDrawn, 4 * 20);
 }
 
 TEST_F(Browser, RowLinesFillTheGapsBetweenRows) {

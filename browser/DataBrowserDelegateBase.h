@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/events/IEventProcessor.h"
+#include "platform/gui/CBaseObject.h"
+#include "platform/gui/CBitmap.h"
+#include "platform/gui/CFontDesc.h"
+#include "platform/gui/lists/IDataBrowserDelegate.h"
+
+#include <cstdint>
+
+namespace orvik {
+
+class IEventBus;
+class Section;
+
+// The base of every list delegate of the preset browser: the data browser's delegate,
+// a receiver of bus events and a reference-counted toolkit object at once. It carries
+// what every list shares: the owning panel, the list font and the row height of the GUI
+// scale, the folder and bank icon strips, and the delegate defaults (no header, the
+// browser's own lines, keys left to the browser).
+//
+// GUI thread only: the data browsers call their delegates while drawing and handling
+// input, and the events reach them from the editor's bus on the same thread.
+class DataBrowserDelegateBase : public vstgui::IDataBrowserDelegate,
+                                public IEventProcessor,
+                                public vstgui::CBaseObject {
+public:
+    // Frames of the icon strips: the folder icons (selected, expandable, expanded) and
+    // the bank icon (selected).
+    static constexpr int32_t kStateIconFrames = 8;
+    static constexpr int32_t kLeafIconFrames = 2;
+    static constexpr int32_t kStateIconsId = 903;
+    static constexpr int32_t kLeafIconsId = 904;
+
+    // The browser's font size by GUI scale: Arial 12, 18 and 24 at 100, 150 and 200 %.
+    static vstgui::CCoord fontSizeForScale(int32_t guiScale);
+
+    // owner may be null: the font then stays Arial 12 and no icons are drawn.
+    explicit DataBrowserDelegateBase(Section* owner);
+    DataBrowserDelegateBase(const DataBrowserDelegateBase&) = delete;
+    DataBrowserDelegateBase& operator=(const DataBrowserDelegateBase&) = delete;
+
+    // trunc((zoom - 1) x 2 + font size + 6), measured on first use: 18, 25 and 32 pixels
+    // at 100, 150 and 200 %.
+    vstgui::CCoord dbGetRowHeight(vstgui::CDataBrowser* browser) override;
+
+    // One icon at the left of a row: a bank's (leaf) or a folder's, indented by level.
+    virtual void drawIcon(vstgui::CDrawContext* context, const vstgui::CRect& rect, bool selected, bool expanded,
+                          bool leaf, int32_t level, bool expandable);
+    // Refills the rows from the database; nothing here (the tags and authors fill it).
+    virtual void rebuild(vstgui::CDataBrowser* browser) { (void)browser; }
+
+    int process(IEvent* event) override {
+        (void)event;
+        return 0;
+    }
+
+    vstgui::CFontDesc* getFont() const { return font.get(); }
+    int32_t getGuiScale() const { return guiScale; }
+    // The editor's zoom when the delegate was made: 1, 1.5 or 2.
+    float getZoom() const { return zoom; }
+    Section* getOwner() const { return owner; }
+    IEventBus* getBus() const { return bus; }
+    vstgui::CBitmap* getStateIcons() const { return stateIcons.get(); }
+    // Width of one frame of the folder icon strip (0 without icons).
+    vstgui::CCoord stateIconWidth() const;
+
+protected:
+    // Releases the font and the icons and leaves the bus.
+    void beforeDelete() override;
+
+    vstgui::SharedPointer<vstgui::CFontDesc> font;
+    Section* owner;
+    // The instance's bus, which outlives the editor: subscriptions end on it.
+    IEventBus* bus = nullptr;
+    vstgui::SharedPointer<vstgui::CBitmap> stateIcons;
+    vstgui::SharedPointer<vstgui::CBitmap> leafIcons;
+    int32_t guiScale = -1;
+    float zoom = 1.0f;
+    // Row height, measured once: a change of scale rebuilds the editor and its lists.
+    int32_t rowHeight = -1;
+};
+
+} // namespace orvik

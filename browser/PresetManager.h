@@ -1,0 +1,293 @@
+#pragma once
+
+#include "core/Mutex.h"
+#include "browser/PresetManagerLayout.h"
+#include "core/events/IEventProcessor.h"
+#include "editor/OnlinePresetStoreLink.h"
+#include "editor/Section.h"
+#include "editor/UndoItems.h"
+#include "platform/gui/CBaseObject.h"
+#include "platform/gui/CBitmap.h"
+#include "platform/gui/CFontDesc.h"
+#include "platform/gui/CColor.h"
+#include "workspace/WorkspaceRecords.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vstgui {
+class CBitmap;
+class CDataBrowser;
+class CFontDesc;
+class COnOffButton;
+class COptionMenu;
+class CSplitView;
+class CTextButton;
+class CTextEdit;
+class CTextLabel;
+class CViewContainer;
+} // namespace vstgui
+
+namespace orvik {
+
+class CBitmapView;
+class CDataBrowserDelegateHolder;
+class CFolderDataBrowserDelegate;
+class CKickButtonExt;
+class CRightDataBrowserDelegate;
+class DataBrowserDelegateBase;
+class IdleWorkerBase;
+class Preset;
+class PresetManagerModel;
+class SwitchPresetEvent;
+
+// The preset browser: editor section 34, laid over the synthesizer panels while it is
+// shown. A left pane of four tabs (the folder tree of both libraries, the authors, the
+// tags, the folders holding favourites) drives the preset list, a grid of names filled
+// column by column; a click loads a preset, the arrow keys and the host's switches step
+// through the list. Under them sit the folder and preset commands, the loaded preset's
+// information with a small keyboard, and along the top the search field and the
+// favourite, generation, history and settings buttons.
+//
+// What must outlive the window (the browsed list, the loaded preset and its position,
+// the selections and filters) lives in the PresetManagerModel, which the panel and its
+// lists read and write directly. The panel owns its list delegates and its queue of idle
+// workers.
+//
+// Threads: everything runs on the editor's (GUI) thread, construction, controls, bus
+// events and idle ticks, except addIdleWorker, which any thread may call; `mutex` guards
+// the idle queue and the locate countdown for that reason. Host preset switches reach
+// the panel through the core-to-editor queue and the editor's idle tick, never on the
+// processing thread.
+class PresetManager : public Section, public IEventProcessor, public PresetLoadUndoTarget {
+public:
+    // Control tags.
+    enum Tag : int32_t {
+        kTabSwitch = 0,
+        kCreateFolderButton = 2,
+        kRenameFolderButton = 3,
+        kCopyFolderButton = 4,
+        kPasteFolderButton = 5,
+        kDeleteFolderButton = 6,
+        kExportButton = 7,
+        kImportButton = 8,
+        kRescanButton = 9,
+        kIncludeFactoryButton = 10,
+        kSearchField = 11,
+        kGlobalSearchField = 12,
+        kSettingsButton = 13,
+        kGenerationButton = 14,
+        kSaveButton = 18,
+        kCreatePresetButton = 19,
+        kRenamePresetButton = 20,
+        kCopyPresetsButton = 21,
+        kPastePresetsButton = 22,
+        kDeletePresetsButton = 23,
+        kEditInfoButton = 24,
+        kNameButton = 25,
+        kFavouriteButton = 26,
+        kHistoryButton = 27,
+        kClearHistoryButton = 28,
+        kClearFilterButton = 29,
+        kClearGlobalSearchButton = 30,
+        kGlobalSearchButton = 31,
+        kDefaultPresetMenu = 34,
+        kExportMenu = 35,
+        kFolderMenu = 37,
+        kLevelKnob = 38,
+    };
+    // Left tabs, in the order of the tab switch and of the delegate holder.
+    enum LeftTab : int32_t { kFolderTab = 0, kAuthorsTab = 1, kTagsTab = 2, kFavouriteFoldersTab = 3 };
+    // Idle ticks the list keeps the located preset highlighted after a click on its name.
+    static constexpr int32_t kLocateTicks = 6;
+    static constexpr int32_t kLevelParameter = 9;
+
+    PresetManager(EffectBase* effect, int32_t slot, int32_t baseParameterIndex, const vstgui::CRect& rect,
+                  vstgui::CFrame* frame, vstgui::CBitmap* background);
+    PresetManager(const PresetManager&) = delete;
+    PresetManager& operator=(const PresetManager&) = delete;
+
+    // Section.
+    void valueChanged(vstgui::CControl* control) override;
+    // Only the level (parameter 9) is shown here.
+    void setParameterValue(int32_t index, float value) override;
+    // The idle queue's tick (one due worker with its chain) and the locate countdown.
+    void onIdle() override;
+    // Bus events: showing and hiding, window activation, the list's selection, loads,
+    // edits and host preset switches.
+    int process(IEvent* event) override;
+
+    // Preset-load undo entries: where the list stands (the loaded cell packed into the
+    // context), and a load of a browsed entry without a new entry.
+    EffectBase* undoOwner() override { return this; }
+    void currentBrowseState(uint64_t& browseContext, int32_t& listIndex, TableItem& entry) override;
+    bool loadBrowsedEntry(const TableItem& entry, int32_t listIndex, uint64_t browseContext) override;
+    static uint64_t packCell(int32_t row, int32_t column);
+    static void unpackCell(uint64_t context, int32_t& row, int32_t& column);
+
+    // --- operations the lists, the idle workers and the commands reach the panel by ---
+    // Posts on the instance's bus; returns once every subscriber ran.
+    virtual void postEvent(IEvent* event);
+    // Queues a reload of the host state for the next idle tick.
+    virtual void scheduleChunkReload();
+    virtual FolderItem& getSelectedFolder();
+    // The browsed list is the preset list's (not the history's).
+    virtual bool isBrowseListActive();
+    // The folder context menu the lists pop up.
+    virtual vstgui::COptionMenu* getFolderMenu();
+    // Shows a left tab; refresh re-reads the database first, announce lets the tree
+    // announce its selected folder.
+    virtual void selectLeftTab(int32_t tab, bool refresh, bool announce);
+    // Takes over the worker's reference and runs it on a later idle tick. Any thread.
+    virtual void addIdleWorker(IdleWorkerBase* worker);
+    virtual int32_t getSelectedPresetCount();
+    // Makes the preset list the frame's focus view (the arrow keys step through it).
+    virtual void focusPresetList();
+    // Enables the folder commands (tags 2 to 8) by the bits of mask; force also disables
+    // those whose bit is clear; always applies an unchanged mask again.
+    virtual void setFolderButtonMask(int32_t mask, bool force, bool always);
+    // Fills the information pane from a preset, or empties it for null.
+    virtual void showPresetInfo(const Preset* preset);
+    virtual void refreshEditButton(int32_t tag);
+    virtual void setEditButtonEnabled(int32_t tag, bool enabled);
+    virtual void setEditButtonsEnabled(bool enabled);
+    virtual void updateEditButtons();
+    // Shows or hides the history list beside the preset list; setToggle moves the
+    // history button to match.
+    virtual void showHistoryPane(bool show, bool setToggle);
+
+    // The authors or tags tab: its list reloads into the left list and the model's
+    // selection of that tab is announced, so the preset list shows its presets.
+    void reloadMetadataTab(int32_t tab);
+    // The left tab the tab switch shows.
+    int32_t currentLeftTab() const;
+    PresetManagerModel* getModel() const { return model; }
+    bool getIncludeFactoryPresets() const { return includeFactoryPresets; }
+    // Whether the list shows its located highlight (after a click on the name); read
+    // while drawing, on the GUI thread.
+    bool isLocatePending();
+
+    // The views and delegates, for the lists, the workers and the tests. Owned by the
+    // panel (views through the view tree), valid while it lives.
+    vstgui::CDataBrowser* getLeftBrowser() const { return leftBrowser; }
+    vstgui::CDataBrowser* getPresetList() const { return presetList; }
+    vstgui::CDataBrowser* getHistoryList() const { return historyList.get(); }
+    vstgui::CDataBrowser* getGlobalSearchList() const { return globalSearchList; }
+    CDataBrowserDelegateHolder* getDelegateHolder() const { return delegateHolder.get(); }
+    CFolderDataBrowserDelegate* getFolderDelegate() const { return folderDelegate; }
+    CFolderDataBrowserDelegate* getFavouriteFoldersDelegate() const { return favoriteFoldersDelegate; }
+    CRightDataBrowserDelegate* getPresetListDelegate() const { return presetListDelegate.get(); }
+    vstgui::CTextButton* getNameButton() const { return nameButton; }
+    vstgui::CTextLabel* getAuthorVendorLabel() const { return authorVendorLabel; }
+    vstgui::CTextLabel* getBankLabel() const { return bankLabel; }
+    vstgui::CTextLabel* getTagsLabel() const { return tagsLabel; }
+    vstgui::CTextLabel* getNotesLabel() const { return notesLabel; }
+    vstgui::CFontDesc* getFont() const { return font.get(); }
+    // The folder taken by the copy-folder command (id -1: none).
+    const FolderItem& getFolderClipboard() const { return folderClipboard; }
+    std::size_t queuedIdleWorkers();
+    // Brings the model's loaded position back onto the browsed list: a position the list
+    // no longer has (it shrank since, or came from a host state) is looked up again by
+    // the loaded preset's id, or cleared.
+    void settleLoadedIndex();
+
+    // The rows the preset list shows, in display order. The preset list's delegate reads
+    // and rewrites them in place; GUI thread.
+    std::vector<TableItem> presetRows;
+
+protected:
+    // Teardown when the last reference goes: idle off, under the editor-wide lock.
+    void beforeDelete() override;
+
+private:
+    void build();
+    void buildLeftPane();
+    void buildInfoPane();
+    void buildTopBar();
+    void buildLists();
+    vstgui::CRect zoomed(const browserlayout::Box& box) const;
+    // An on/off button of the button sheet.
+    vstgui::COnOffButton* addToggle(const browserlayout::SheetToggle& toggle);
+    // A kick button of the button sheet; raised buttons sit one row up in their strip.
+    CKickButtonExt* addSheetButton(const browserlayout::SheetButton& button, bool raised,
+                                   vstgui::CViewContainer* parent);
+    // A menu from a description text: a blank ends an item, "_" reads as a blank.
+    vstgui::COptionMenu* addMenuFromText(const vstgui::CRect& rect, const char* description, int32_t tag,
+                                         bool styleFlag, vstgui::CViewContainer* parent = nullptr);
+    // A search field in the panel's font: white text on background, at most maxChars.
+    vstgui::CTextEdit* addSearchField(double x, double y, int32_t tag, int32_t maxChars, const vstgui::CColor& background,
+                                      vstgui::CViewContainer* parent);
+    vstgui::CDataBrowser* addList(const vstgui::CRect& rect, DataBrowserDelegateBase* delegate, int32_t style,
+                                  vstgui::CBitmap* background);
+
+    void onVisibility(bool visible);
+    void onFrameActivate(bool active);
+    void onSelectionChange(int32_t count);
+    void onSwitchPreset(const SwitchPresetEvent& event);
+    void onParameterChanged();
+    void locateLoadedPreset();
+    CKickButtonExt* editButton(int32_t tag) const;
+    // Releases the queued workers without running them.
+    void dropIdleWorkers();
+
+    // Guards idleWorkers, locatePending and locateCountdown: the GUI thread and any
+    // thread that queues a worker. Re-entrant, so a running worker may queue others.
+    Mutex mutex;
+    std::deque<IdleWorkerBase*> idleWorkers; // one reference each; under mutex
+    bool locatePending = false;              // under mutex
+    int32_t locateCountdown = 0;             // under mutex
+    // The thread the panel was made on (the editor's): idle is switched on there only.
+    const std::thread::id guiThread;
+
+    PresetManagerModel* model = nullptr; // the core's; outlives the panel
+    int32_t folderButtonMask = 0;
+    vstgui::CDataBrowser* leftBrowser = nullptr;
+    vstgui::SharedPointer<CDataBrowserDelegateHolder> delegateHolder;
+    CFolderDataBrowserDelegate* folderDelegate = nullptr;          // held by delegateHolder
+    DataBrowserDelegateBase* authorsDelegate = nullptr;            // held by delegateHolder
+    DataBrowserDelegateBase* tagsDelegate = nullptr;               // held by delegateHolder
+    CFolderDataBrowserDelegate* favoriteFoldersDelegate = nullptr; // held by delegateHolder
+    vstgui::CDataBrowser* presetList = nullptr;
+    vstgui::SharedPointer<CRightDataBrowserDelegate> presetListDelegate;
+    std::vector<PresetRow> presetClipboard;
+    int32_t selectedPresetCount = 0;
+    vstgui::CTextEdit* searchField = nullptr;
+    vstgui::CTextLabel* authorVendorLabel = nullptr;
+    vstgui::CTextLabel* bankLabel = nullptr;
+    vstgui::CTextLabel* tagsLabel = nullptr;
+    vstgui::CTextLabel* notesLabel = nullptr;
+    vstgui::SharedPointer<vstgui::CBitmap> iconBitmap;
+    vstgui::SharedPointer<vstgui::CBitmap> defaultIcon; // the skin's, kept past the build
+    CBitmapView* iconView = nullptr;
+    vstgui::SharedPointer<OnlinePresetStoreLink> storeLink;
+    CKickButtonExt* editInfoButton = nullptr;
+    vstgui::CTextButton* nameButton = nullptr;
+    vstgui::COnOffButton* favoriteButton = nullptr;
+    vstgui::CSplitView* splitView = nullptr;
+    vstgui::COnOffButton* historyToggle = nullptr;
+    CKickButtonExt* clearHistoryButton = nullptr;
+    CKickButtonExt* clearSearchButton = nullptr;
+    CKickButtonExt* clearGlobalSearchButton = nullptr;
+    // Kept while it is out of the split view.
+    vstgui::SharedPointer<vstgui::CDataBrowser> historyList;
+    vstgui::SharedPointer<DataBrowserDelegateBase> historyDelegate;
+    vstgui::COnOffButton* globalSearchToggle = nullptr;
+    vstgui::CDataBrowser* globalSearchList = nullptr;
+    vstgui::SharedPointer<DataBrowserDelegateBase> globalSearchDelegate;
+    // Kept while it is out of the split view.
+    vstgui::SharedPointer<vstgui::CViewContainer> globalSearchPane;
+    vstgui::CTextEdit* globalSearchField = nullptr;
+    vstgui::COnOffButton* includeFactoryButton = nullptr;
+    std::array<bool, 33> editButtonEnabled{};
+    FolderItem folderClipboard;
+    bool includeFactoryPresets = false;
+    bool globalSearchShown = false;
+    vstgui::SharedPointer<vstgui::CFontDesc> font;
+    IEventBus* subscribedBus = nullptr;
+};
+
+} // namespace orvik

@@ -1,0 +1,268 @@
+// The browser's answers to bus events and to its own controls: showing and hiding, the
+// window's activation, the preset list's selection, loads and edits of the current
+// sound, and the host's preset switches.
+
+#include "browser/CDataBrowserDelegateHolder.h"
+#include "browser/CFolderDataBrowserDelegate.h"
+#include "browser/CRightDataBrowserDelegate.h"
+#include "browser/PresetManager.h"
+#include "core/events/EditorEvents.h"
+#include "core/events/IEventBus.h"
+#include "core/events/PresetEvents.h"
+#include "editor/CKickButtonExt.h"
+#include "platform/gui/CFrame.h"
+#include "platform/gui/controls/COnOffButton.h"
+#include "platform/gui/controls/CSwitchBase.h"
+#include "platform/gui/dialogs/CTextButton.h"
+#include "platform/gui/lists/CDataBrowser.h"
+#include "presets/Bank.h"
+#include "presets/Preset.h"
+#include "workspace/MetadataStorage.h"
+#include "workspace/PresetManagerModel.h"
+
+#include <algorithm>
+#include <string>
+
+namespace orvik {
+
+namespace {
+
+constexpr int32_t kHighestProgram = 127;
+
+std::string selectionKey(const MetadataSelection& selection) {
+    return selection.value.value + ":" + selection.folder.path;
+}
+
+} // namespace
+
+int PresetManager::process(IEvent* event) {
+    if (!event)
+        return 0;
+    switch (event->getType()) {
+    case SetPresetManagerVisibilityEvent::kId:
+        onVisibility(static_cast<SetPresetManagerVisibilityEvent*>(event)->visible());
+        break;
+    case OnFrameActivateEvent::kId:
+        onFrameActivate(static_cast<OnFrameActivateEvent*>(event)->flag());
+        break;
+    case PresetListSelectionChangeEvent::kId:
+        onSelectionChange(static_cast<PresetListSelectionChangeEvent*>(event)->selectedCount());
+        break;
+    case SwitchPresetEvent::kId:
+        onSwitchPreset(*static_cast<SwitchPresetEvent*>(event));
+        break;
+    case OnPresetLoadedEvent::kId:
+        if (model)
+            model->presetModified = false;
+        break;
+    case OnPresetParameterChangedEvent::kId:
+        onParameterChanged();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void PresetManager::onVisibility(bool visible) {
+    setVisible(visible);
+    vstgui::CFrame* target = getFrame();
+    if (visible) {
+        OnFrameActivateEvent refresh(true);
+        postEvent(&refresh);
+        focusPresetList();
+    } else if (target) {
+        target->setFocusView(nullptr);
+    }
+    if (target)
+        target->invalid();
+}
+
+void PresetManager::onFrameActivate(bool active) {
+    MetadataStorage* storage = getMetadataStorage();
+    // A rescan or a save holds the database: the lists wait for the next activation.
+    if (!isVisible() || !active || !model || !storage || storage->isOpen())
+        return;
+    switch (const int32_t tab = currentLeftTab()) {
+    case kFolderTab: {
+        folderDelegate->rebuildTree(leftBrowser, false, false, true);
+        LeftRowSelectedEvent show(model->selectedFolder.id, kFolderTab, nullptr, nullptr, true);
+        postEvent(&show);
+        break;
+    }
+    case kAuthorsTab:
+    case kTagsTab:
+        reloadMetadataTab(tab);
+        break;
+    default:
+        break;
+    }
+}
+
+void PresetManager::onSelectionChange(int32_t count) {
+    if (!model)
+        return;
+    selectedPresetCount = count;
+    FolderItem& folder = model->selectedFolder;
+    folder.setPending(model->isFolderPending(CFolderDataBrowserDelegate::keyOf(folder)));
+    const bool readOnly = folder.isFactory || folder.isBank;
+    vstgui::COnOffButton* generation = getOnOffButton(kGenerationButton);
+    setEditButtonsEnabled(false);
+    if (readOnly) {
+        setEditButtonEnabled(kCopyPresetsButton, count > 0);
+    } else if (count == 0) {
+        setEditButtonEnabled(kCreatePresetButton, true);
+    } else if (count == 1 && model->presetModified) {
+        setEditButtonEnabled(kSaveButton, true);
+        setEditButtonEnabled(kCreatePresetButton, true);
+    } else if (count == 1) {
+        setEditButtonEnabled(kRenamePresetButton, true);
+        setEditButtonEnabled(kDeletePresetsButton, true);
+        setEditButtonEnabled(kCopyPresetsButton, true);
+    } else {
+        setEditButtonEnabled(kDeletePresetsButton, true);
+        setEditButtonEnabled(kCopyPresetsButton, true);
+    }
+    if (generation)
+        generation->setMouseEnabled(!readOnly);
+    setEditButtonEnabled(kPastePresetsButton, !presetClipboard.empty() && !readOnly);
+    updateEditButtons();
+
+    if (count == 0) {
+        if (editInfoButton)
+            editInfoButton->setMouseEnabled(false);
+        if (favoriteButton)
+            favoriteButton->setMouseEnabled(false);
+    } else {
+        bool allFavourite = true;
+        bool olderSelected = false;
+        for (const TableItem& row : presetRows)
+            if (row.selected) {
+                allFavourite = allFavourite && row.favourite;
+                olderSelected = olderSelected || row.type == 1 || row.type == 2;
+            }
+        if (favoriteButton) {
+            favoriteButton->setMouseEnabled(true);
+            favoriteButton->setValue(allFavourite ? 1.0f : 0.0f);
+        }
+        if (editInfoButton)
+            editInfoButton->setMouseEnabled(!model->presetModified && !olderSelected);
+    }
+    if (favoriteButton)
+        favoriteButton->invalid();
+
+    Bank* bank = getBank();
+    if (count == 1) {
+        if (model->presetModified && bank)
+            bank->storeCurrent();
+        showPresetInfo(bank ? bank->currentPreset() : nullptr);
+    } else if (count > 1) {
+        showPresetInfo(nullptr);
+        if (nameButton) {
+            nameButton->setTitle("Selected " + std::to_string(count) + " presets.");
+            nameButton->invalid();
+        }
+    }
+}
+
+void PresetManager::onParameterChanged() {
+    if (!model || model->presetModified)
+        return;
+    model->presetModified = true;
+    if (!isVisible())
+        return;
+    // The loaded row's marker turns to the modified colour.
+    if (presetList)
+        presetList->recalculateLayout(true);
+    setEditButtonsEnabled(false);
+    updateEditButtons();
+}
+
+void PresetManager::onSwitchPreset(const SwitchPresetEvent& event) {
+    // Without an editor the model carries the switch out itself.
+    if (!model || !presetListDelegate || !event.editorAttached)
+        return;
+    if (event.fromController || !model->showHistory)
+        model->fromHistory = false;
+    if (model->browseList.empty())
+        return;
+    if (model->loadedTab != model->currentTab)
+        selectLeftTab(model->loadedTab, true, true);
+    const int32_t tab = model->currentTab;
+    if (tab == kFolderTab || tab == kFavouriteFoldersTab) {
+        if (model->selectedFolder.id != model->loadedPreset.dirId) {
+            HighlightLoadedPresetEvent locate(true);
+            postEvent(&locate);
+        }
+    } else if (tab == kAuthorsTab || tab == kTagsTab) {
+        const auto which = static_cast<std::size_t>(tab - 1);
+        const MetadataSelection& applied = model->appliedMetadataSelections[which];
+        if (selectionKey(applied) != selectionKey(model->metadataSelections[which])) {
+            LeftRowSelectedEvent show(-1, tab, &applied.folder, &applied.value, true);
+            postEvent(&show);
+        }
+    }
+    switch (event.mode) {
+    case SwitchPresetEvent::SelectIndex:
+        // Programs beyond the bank's 128 are not the browser's.
+        if (event.index >= 0 && event.index <= kHighestProgram)
+            presetListDelegate->loadAt(event.index, presetList, !event.historyFlag);
+        break;
+    case SwitchPresetEvent::Previous:
+    case SwitchPresetEvent::Next:
+        if (!model->fromHistory)
+            presetListDelegate->navigate(event.mode == SwitchPresetEvent::Next ? vstgui::VKEY_DOWN : vstgui::VKEY_UP,
+                                         presetList, false, event.historyFlag);
+        break;
+    default:
+        break;
+    }
+}
+
+void PresetManager::valueChanged(vstgui::CControl* control) {
+    if (!control)
+        return;
+    const float value = control->getValue();
+    switch (control->getTag()) {
+    case kTabSwitch:
+        selectLeftTab(static_cast<int32_t>(value * 3.99f), true, true);
+        break;
+    case kNameButton:
+        if (value != 0.0f)
+            locateLoadedPreset();
+        break;
+    case kLevelKnob:
+        setParameterFromGui(kLevelParameter, value);
+        showParameter(kLevelParameter);
+        break;
+    default:
+        break;
+    }
+}
+
+void PresetManager::locateLoadedPreset() {
+    {
+        MutexLock guard(mutex);
+        locatePending = true;
+        locateCountdown = kLocateTicks;
+    }
+    const auto loaded = std::find_if(presetRows.begin(), presetRows.end(), [](const TableItem& r) { return r.loaded; });
+    if (loaded != presetRows.end()) {
+        const int32_t perColumn = presetListDelegate->rowsPerColumn(presetList);
+        if (presetList && presetList->getHorizontalScrollbar() && perColumn > 0) {
+            presetList->resetScrollOffset();
+            presetListDelegate->scrollToColumn(static_cast<int32_t>(loaded - presetRows.begin()) / perColumn, 0,
+                                               presetList->getNumColumns(), presetList);
+        }
+        if (presetList)
+            presetList->invalid();
+    } else {
+        selectLeftTab(kFolderTab, true, true);
+        HighlightLoadedPresetEvent locate(true);
+        postEvent(&locate);
+    }
+    MutexLock guard(mutex);
+    setWantsIdle(true);
+}
+
+} // namespace orvik
