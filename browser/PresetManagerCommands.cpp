@@ -245,7 +245,8 @@ void PresetManager::updateEditButtons() {
         return;
     setEditButtonEnabled(kSaveButton, model->presetModified);
     if (currentLeftTab() == kFolderTab)
-        setEditButtonEnabled(kCreatePresetButton, !model->selectedFolder.isBank && !model->selectedFolder.isFactory);
+        setEditButtonEnabled(kCreatePresetButton, model->selectedFolder.id != -1 && !model->selectedFolder.isBank &&
+                                                         !model->selectedFolder.isFactory);
 }
 
 void PresetManager::showPresetInfo(const Preset* preset) {
