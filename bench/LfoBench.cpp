@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kBlock = 128;
+constexpr int kLfoBlock = 128;
 
 struct LfoBench {
     orvik::EngineContext context;
@@ -30,7 +30,7 @@ struct LfoBench {
         pool.allocateBlock(1u << 20);
         pool.reset();
         for (int v = 0; v < orvik::kVoiceCount; ++v) {
-            records[static_cast<size_t>(v)].assign(kBlock + 4, orvik::VoiceSampleRecord{});
+            records[static_cast<size_t>(v)].assign(kLfoBlock + 4, orvik::VoiceSampleRecord{});
             recordTable[static_cast<size_t>(v)] = records[static_cast<size_t>(v)].data();
             active[static_cast<size_t>(v)] = v < orvik::kPolyVoiceCount ? 1 : 0;
             activeTable[static_cast<size_t>(v)] = &active[static_cast<size_t>(v)];
@@ -43,7 +43,7 @@ struct LfoBench {
         lfo.init(&context, &pool, nullptr, "lfo1");
         lfo.initVoices();
         lfo.setSampleRate(44100.0f);
-        lfo.setBlockSize(kBlock);
+        lfo.setBlockSize(kLfoBlock);
         lfo.setParameter(orvik::ModuleLfo::kForm, static_cast<float>(form) * 0.001001001f);
         lfo.setParameter(orvik::ModuleLfo::kRate, 0.7f);
         lfo.setParameter(orvik::ModuleLfo::kMorph, 0.3f);
@@ -58,14 +58,14 @@ void BM_Lfo16Voices(benchmark::State& state) {
     for (auto _ : state) {
         // A restart every block keeps the fade-in running.
         b.records[0][0].lfoRestart = 1;
-        b.lfo.processVoices(kBlock, 1);
-        sum += b.lfo.outputs(0)[0][kBlock - 1];
+        b.lfo.processVoices(kLfoBlock, 1);
+        sum += b.lfo.outputs(0)[0][kLfoBlock - 1];
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(sum);
-    state.SetItemsProcessed(state.iterations() * kBlock);
+    state.SetItemsProcessed(state.iterations() * kLfoBlock);
     state.counters["ns_per_sample"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * kBlock), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        static_cast<double>(state.iterations() * kLfoBlock), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 // Forms: 0 "Sin", 1 "Tri", 3 "S&H", 20 a table wave; fade-in value x 100.
 BENCHMARK(BM_Lfo16Voices)->Args({0, 0})->Args({1, 0})->Args({3, 0})->Args({20, 0})->Args({0, 50});

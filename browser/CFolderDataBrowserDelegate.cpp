@@ -26,7 +26,7 @@ namespace orvik {
 namespace {
 
 constexpr vstgui::CColor kTextColor{206, 221, 233, 255};
-constexpr vstgui::CColor kSelectedFill{47, 53, 65, 255};
+constexpr vstgui::CColor kFolderSelectedFill{47, 53, 65, 255};
 constexpr vstgui::CColor kOutdatedColor{255, 242, 0, 255};
 // The column is the list's width less room for the vertical scroll bar, unless a label
 // needs more.
@@ -79,7 +79,7 @@ void CFolderDataBrowserDelegate::dbDrawCell(vstgui::CDrawContext* context, const
     const bool isSelected = (flags & kRowSelected) != 0;
     context->setDrawMode(vstgui::kAntiAliasing);
     if (isSelected) {
-        context->setFillColor(kSelectedFill);
+        context->setFillColor(kFolderSelectedFill);
         context->drawRect(vstgui::CRect(size.left, size.top, size.right, size.bottom), vstgui::kDrawFilled);
     }
     vstgui::CFontDesc* previous = context->getFont();

@@ -27,7 +27,6 @@ namespace orvik {
 
 namespace {
 
-constexpr int32_t kInitPresetId = -2;
 // The last values (performance settings) do not make a sound differ from the default.
 constexpr int32_t kComparedValues = 722;
 
@@ -140,7 +139,7 @@ void CFolderDataBrowserDelegate::locateLoadedPreset(bool flag, bool fromHostStat
         }
 
         if (selected < 0) {
-            if (current->getDatabaseId() != kInitPresetId) {
+            if (current->getDatabaseId() != PresetManagerModel::kInitPresetId) {
                 std::unique_ptr<Preset> stored = model->loadPreset(storedId);
                 if (!stored || stored->parameterDigest() != current->parameterDigest()) {
                     OnPresetParameterChangedEvent changed(-1, 0.0f);

@@ -29,7 +29,7 @@ constexpr vstgui::CColor kOlderTextSelected{0, 114, 150, 255};
 constexpr vstgui::CColor kOlderText{55, 191, 255, 255};
 constexpr vstgui::CColor kTextSelected{28, 32, 38, 255};
 constexpr vstgui::CColor kText{206, 221, 233, 255};
-constexpr vstgui::CColor kSelectedFill{206, 221, 233, 255};
+constexpr vstgui::CColor kPresetSelectedFill{206, 221, 233, 255};
 constexpr vstgui::CColor kLocatedFill{22, 76, 102, 255};
 constexpr vstgui::CColor kLoadedMarker{64, 200, 255, 255};
 constexpr vstgui::CColor kModifiedMarker{255, 159, 0, 255};
@@ -143,7 +143,7 @@ void CRightDataBrowserDelegate::dbDrawCell(vstgui::CDrawContext* context, const 
     const vstgui::CColor textColor =
         older ? (item.selected ? kOlderTextSelected : kOlderText) : (item.selected ? kTextSelected : kText);
     if (item.selected) {
-        context->setFillColor(panel->isLocatePending() ? kLocatedFill : kSelectedFill);
+        context->setFillColor(panel->isLocatePending() ? kLocatedFill : kPresetSelectedFill);
         context->drawRect(vstgui::CRect(size.left, size.top, size.left + size.getWidth() - 2, size.bottom - 1),
                           vstgui::kDrawFilled);
     }

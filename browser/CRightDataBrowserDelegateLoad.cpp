@@ -24,7 +24,6 @@ namespace orvik {
 
 namespace {
 
-constexpr int32_t kInitPresetId = -2;
 
 TableItem tableItem(const PresetRow& row, int32_t markedId, int32_t listKey) {
     TableItem item;
@@ -195,7 +194,7 @@ void CRightDataBrowserDelegate::compareWithStored(int32_t presetId) {
     PresetManagerModel* model = panel->getModel();
     Bank* bank = panel->getBank();
     Preset* current = bank ? bank->currentPreset() : nullptr;
-    if (!model || !current || model->presetModified || current->getDatabaseId() == kInitPresetId)
+    if (!model || !current || model->presetModified || current->getDatabaseId() == PresetManagerModel::kInitPresetId)
         return;
     // The sound was changed since its file was read (by another instance, or before a
     // restore): it counts as modified.

@@ -1,8 +1,9 @@
-# orvik_library(NAME DIR [PUBLIC_LIBS ...] [PUBLIC_INCLUDES ...])
+# orvik_library(NAME DIR [NO_UNITY] [PUBLIC_LIBS ...] [PUBLIC_INCLUDES ...])
 # One static library per subsystem folder, from every .cpp below it. A folder
 # without sources yet becomes an interface target, so dependants link it already.
+# NO_UNITY compiles every file on its own even when ORVIK_UNITY_BUILD batches them.
 function(orvik_library name dir)
-  cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS;PUBLIC_INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY" "" "PUBLIC_LIBS;PUBLIC_INCLUDES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
   if(sources)
@@ -10,6 +11,9 @@ function(orvik_library name dir)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${ARG_PUBLIC_INCLUDES})
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS})
     set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 3)
+    if(ARG_NO_UNITY)
+      set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR} ${ARG_PUBLIC_INCLUDES})
@@ -32,15 +36,19 @@ function(orvik_link_cycle)
   endforeach()
 endfunction()
 
-# orvik_test(NAME DIR [LIBS ...]): one GoogleTest binary per test folder.
+# orvik_test(NAME DIR [NO_UNITY] [LIBS ...]): one GoogleTest binary per test folder;
+# NO_UNITY as for orvik_library.
 function(orvik_test name dir)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE orvik_test_support ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(ARG_NO_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${dir} ENVIRONMENT "${ORVIK_TEST_ENV}")
 endfunction()
 

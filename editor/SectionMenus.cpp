@@ -12,7 +12,7 @@ namespace orvik {
 namespace {
 
 // The engine reads a list value back as int(v x 999.99), so item i travels as i / 999.
-constexpr double kListStep = 0.001001001;
+constexpr double kMenuListStep = 0.001001001;
 
 void addEntries(vstgui::COptionMenu* menu, const std::vector<MenuStringEntry>& entries) {
     for (const MenuStringEntry& entry : entries) {
@@ -86,7 +86,7 @@ float Section::optionMenuValue(vstgui::COptionMenu* menu, const ItemRemap* itemT
         if (it != itemToValue->end())
             i = it->second;
     }
-    return static_cast<float>(i * kListStep);
+    return static_cast<float>(i * kMenuListStep);
 }
 
 float Section::getOptionMenuValue(int32_t tag, const ItemRemap* itemToValue) const {

@@ -24,7 +24,7 @@ namespace orvik {
 
 namespace {
 
-constexpr std::size_t kMaxTags = 5;
+constexpr std::size_t kMaxMetadataTags = 5;
 
 // The last occurrence of a top-level member wins, as in the loaded document.
 struct TextMember {
@@ -200,7 +200,7 @@ private:
 
     bool readTags(std::vector<std::string>& tags) {
         return readArray([&] {
-            if (peek() != '"' || tags.size() == kMaxTags)
+            if (peek() != '"' || tags.size() == kMaxMetadataTags)
                 return skipValue();
             std::string tag;
             if (!readString(&tag))

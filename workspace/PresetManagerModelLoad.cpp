@@ -21,7 +21,7 @@ constexpr int32_t kLegacyPresetType = 1;
 constexpr int32_t kBankEntryType = 2;
 
 // A scratch bank that reads a file over the instance's default sound.
-std::unique_ptr<Bank> temporaryBank(const Bank* instance) {
+std::unique_ptr<Bank> temporaryModelBank(const Bank* instance) {
     auto temporary = std::make_unique<Bank>();
     if (instance != nullptr) {
         temporary->copyDefaultsFrom(*instance);
@@ -72,7 +72,7 @@ std::unique_ptr<Preset> PresetManagerModel::readLegacyPresetFile(const std::stri
     const auto bytes = readFileBytes(path);
     if (!bytes)
         return nullptr;
-    auto temporary = temporaryBank(bank);
+    auto temporary = temporaryModelBank(bank);
     if (!temporary->readPresetBlob(bytes->data(), static_cast<int>(bytes->size())))
         return nullptr;
     return std::make_unique<Preset>(*temporary->currentPreset());
@@ -87,7 +87,7 @@ std::unique_ptr<Preset> PresetManagerModel::readBankEntry(const std::string& pat
         bankCacheBytes = std::move(*bytes);
         bankCachePath = path;
     }
-    auto temporary = temporaryBank(bank);
+    auto temporary = temporaryModelBank(bank);
     if (!temporary->parseBankBlob(bankCacheBytes.data(), static_cast<int>(bankCacheBytes.size())))
         return nullptr;
     auto preset = std::make_unique<Preset>(*temporary->preset(index));

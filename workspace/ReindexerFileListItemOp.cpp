@@ -21,8 +21,8 @@ namespace orvik {
 
 namespace {
 
-constexpr int32_t kTagType = 0;
-constexpr int32_t kAuthorType = 1;
+constexpr int32_t kReindexTagType = 0;
+constexpr int32_t kReindexAuthorType = 1;
 constexpr int32_t kJsonPreset = 0;
 constexpr int32_t kLegacyPreset = 1;
 constexpr int32_t kBankEntry = 2;
@@ -198,16 +198,16 @@ int32_t ReindexerFileListItemOp::indexPreset(Preset& preset, const std::string& 
     if (id == -1)
         return -1;
     if (!author.empty())
-        linkMetadata(id, getOrInsertMetadata(author, kAuthorType));
+        linkMetadata(id, getOrInsertMetadata(author, kReindexAuthorType));
     if (legacy) {
         const std::string tag = guessTag(preset.name());
         if (!tag.empty())
-            linkMetadata(id, getOrInsertMetadata(tag, kTagType));
+            linkMetadata(id, getOrInsertMetadata(tag, kReindexTagType));
     } else {
         for (const std::string& raw : preset.getTags()) {
             const std::string tag = trim(raw);
             if (!tag.empty())
-                linkMetadata(id, getOrInsertMetadata(tag, kTagType));
+                linkMetadata(id, getOrInsertMetadata(tag, kReindexTagType));
         }
     }
     return id;

@@ -17,7 +17,7 @@ constexpr int kMaxForm = LfoTables::kFormCount - 1;
 constexpr int kFirstRingWave = 2;
 constexpr int kLastRingWave = 48;
 
-float unit(float v) { return std::clamp(finiteOrZero(v), 0.0f, 1.0f); }
+float lfoUnit(float v) { return std::clamp(finiteOrZero(v), 0.0f, 1.0f); }
 } // namespace
 
 ModuleLfo::ModuleLfo() : bag_(LfoTables::bagLower, LfoTables::bagUpper, LfoTables::kBagSize) {
@@ -55,10 +55,10 @@ void ModuleLfo::setParameter(int local, float value) {
         division_ = d > kMaxDivision ? 0 : d;
         break;
     }
-    case kSym: sym_.setTarget(unit(v)); break;
+    case kSym: sym_.setTarget(lfoUnit(v)); break;
     case kSync: sync_ = decodeSwitch(v); break;
     case kMono: mono_ = decodeSwitch(v); break;
-    case kMorph: morph_.setTarget(unit(v)); break;
+    case kMorph: morph_.setTarget(lfoUnit(v)); break;
     case kPhase:
         phaseValue_ = v;
         startPhase_ = startPhaseOf(v);

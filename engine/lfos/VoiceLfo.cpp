@@ -14,7 +14,7 @@
 namespace orvik {
 
 namespace {
-constexpr int kMaxDivision = LfoTables::kDivisionCount - 1;
+constexpr int kVoiceLfoMaxDivision = LfoTables::kDivisionCount - 1;
 // A free-running voice keeps its phase when it restarts again within this time.
 constexpr double kFreeRunHoldSeconds = 1.0;
 constexpr float kDriftScale = 0.01f;
@@ -29,7 +29,7 @@ float VoiceLfo::blockRate(int n) const {
         const float a = std::clamp(value(ModuleLfo::kAllRateParam, 0.0f), 0.0f, 1.0f);
         const float b = std::clamp(value(rateParam, 0.0f), 0.0f, 1.0f);
         const int shift = static_cast<int>(static_cast<float>(static_cast<int>(a * 20.0f)) + b * 20.0f);
-        const int index = std::min(module_.division() + shift, kMaxDivision);
+        const int index = std::min(module_.division() + shift, kVoiceLfoMaxDivision);
         const BufferPool* pool = module_.pool();
         const float tempo = pool ? pool->lastPositiveTempo : 120.0f;
         return tempo / LfoTables::divisions[index];

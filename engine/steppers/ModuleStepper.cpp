@@ -15,7 +15,7 @@ namespace {
 // Modulation moves a synced division by at most 20 list places (towards shorter notes).
 constexpr float kDivisionSpan = 0.02016f;
 
-float unit(float v) { return std::clamp(finiteOrZero(v), 0.0f, 1.0f); }
+float stepperUnit(float v) { return std::clamp(finiteOrZero(v), 0.0f, 1.0f); }
 } // namespace
 
 ModuleStepper::ModuleStepper() = default;
@@ -31,7 +31,7 @@ void ModuleStepper::initVoices() {
 }
 
 void ModuleStepper::setParameter(int local, float value) {
-    const float v = unit(value);
+    const float v = stepperUnit(value);
     StepperStep* changed = nullptr;
     if (local >= 0 && local < kParamRepeats) {
         StepperStep& s = steps_[static_cast<size_t>(local % kSteps)];

@@ -18,7 +18,7 @@ constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, 
 constexpr int kColorRgb = 2;
 constexpr int kColorRgba = 6;
 
-uint32_t bigEndian32(const unsigned char* p) {
+uint32_t pngBigEndian32(const unsigned char* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
@@ -36,11 +36,11 @@ public:
     bool next(Chunk& chunk) {
         if (size_ - pos_ < 12)
             return false;
-        const uint32_t length = bigEndian32(data_ + pos_);
+        const uint32_t length = pngBigEndian32(data_ + pos_);
         if (length > size_ - pos_ - 12)
             return false;
         const unsigned char* type = data_ + pos_ + 4;
-        const uint32_t crc = bigEndian32(type + 4 + length);
+        const uint32_t crc = pngBigEndian32(type + 4 + length);
         if (uint32_t(crc32(crc32(0, nullptr, 0), type, length + 4)) != crc)
             return false;
         chunk = {type, type + 4, length};

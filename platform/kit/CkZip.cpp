@@ -22,12 +22,12 @@ constexpr std::size_t kReadChunk = 64u * 1024u;
 // The end-of-central-directory record alone: a valid zip file without entries.
 constexpr std::uint8_t kEmptyArchive[22] = {0x50, 0x4B, 0x05, 0x06};
 
-std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+std::string zipQuoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 // "a/b/name.ext" numbered n: "a/b/name (n).ext"; the extension is that of the last component.
-std::string numberedName(const std::string& name, int n) {
+std::string zipNumberedName(const std::string& name, int n) {
     const std::size_t slash = name.rfind('/');
     const std::size_t dot = name.rfind('.');
     const std::size_t cut = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1) ? dot
@@ -84,15 +84,15 @@ private:
     bool keep_ = false;
 };
 
-class Descriptor {
+class ZipDescriptor {
 public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
+    explicit ZipDescriptor(int fd) : fd_(fd) {}
+    ~ZipDescriptor() {
         if (fd_ >= 0)
             ::close(fd_);
     }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
+    ZipDescriptor(const ZipDescriptor&) = delete;
+    ZipDescriptor& operator=(const ZipDescriptor&) = delete;
     int get() const { return fd_; }
     bool close() {
         const int fd = fd_;
@@ -109,7 +109,7 @@ private:
 std::optional<std::string> safeArchivePath(std::string_view entryName, std::string* why) {
     auto refuse = [&](const std::string& reason) -> std::optional<std::string> {
         if (why != nullptr)
-            *why = "the entry " + quoted(entryName) + " " + reason;
+            *why = "the entry " + zipQuoted(entryName) + " " + reason;
         return std::nullopt;
     };
     std::string name = toSlashes(entryName);
@@ -176,7 +176,7 @@ bool CkZip::addPending(Pending entry) {
         return fail("an entry has no name");
     std::string name = entry.name;
     for (int n = 1; pendingNames_.count(name) != 0; ++n)
-        name = numberedName(entry.name, n);
+        name = zipNumberedName(entry.name, n);
     entry.name = name;
     pendingNames_.insert(name);
     pending_.push_back(std::move(entry));
@@ -190,12 +190,12 @@ bool CkZip::AppendFiles(const std::string& pattern, bool recurse) {
     const std::string match = slash == std::string::npos ? path : path.substr(slash + 1);
     if (match.find_first_of("*?[") == std::string::npos && !recurse) {
         if (!fileExists(path))
-            return fail("cannot read " + quoted(path));
+            return fail("cannot read " + zipQuoted(path));
         return addPending({match, {}, path});
     }
     const auto entries = listDirectory(folder, recurse);
     if (!entries)
-        return fail("cannot read the folder " + quoted(folder));
+        return fail("cannot read the folder " + zipQuoted(folder));
     for (const DirectoryEntry& entry : *entries) {
         const std::string source = folder + "/" + entry.relativePath;
         if (entry.isFolder || fnmatch(match.c_str(), fileNameOf(entry.relativePath).c_str(), 0) != 0
@@ -209,7 +209,7 @@ bool CkZip::AppendFiles(const std::string& pattern, bool recurse) {
 
 bool CkZip::AppendString2(std::string_view name, std::string_view text, std::string_view charset) {
     if (charset != "utf-8")
-        return fail("unsupported charset " + quoted(charset));
+        return fail("unsupported charset " + zipQuoted(charset));
     return addPending({std::string(name), std::string(text), {}});
 }
 
@@ -235,14 +235,14 @@ bool CkZip::WriteZipAndClose() {
         return fail("no archive path");
     if (pending_.empty()) {
         if (!writeFileAtomic(outputPath_, std::span<const std::uint8_t>(kEmptyArchive)))
-            return fail("cannot write " + quoted(outputPath_));
+            return fail("cannot write " + zipQuoted(outputPath_));
         lastError_.clear();
         return true;
     }
     int code = 0;
     ::zip* out = zip_open(outputPath_.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (out == nullptr)
-        return fail("cannot create " + quoted(outputPath_));
+        return fail("cannot create " + zipQuoted(outputPath_));
     for (const Pending& entry : pending_) {
         zip_source_t* source = entry.sourcePath.empty()
                                    ? zip_source_buffer(out, entry.data.data(), entry.data.size(), 0)
@@ -252,14 +252,14 @@ bool CkZip::WriteZipAndClose() {
             if (source != nullptr)
                 zip_source_free(source);
             zip_discard(out);
-            return fail("cannot add " + quoted(entry.name) + ": " + why);
+            return fail("cannot add " + zipQuoted(entry.name) + ": " + why);
         }
     }
     // libzip writes to a temporary file beside the target and renames it at the end.
     if (zip_close(out) != 0) {
         const std::string why = zip_strerror(out);
         zip_discard(out);
-        return fail("cannot write " + quoted(outputPath_) + ": " + why);
+        return fail("cannot write " + zipQuoted(outputPath_) + ": " + why);
     }
     pending_.clear();
     pendingNames_.clear();
@@ -315,20 +315,20 @@ bool CkZip::readEntry(std::uint64_t index, std::uint64_t limit,
         return fail("an entry cannot be read");
     const std::string name = (stat.valid & ZIP_STAT_NAME) != 0 ? stat.name : "?";
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE)
-        return fail("the entry " + quoted(name) + " is encrypted");
+        return fail("the entry " + zipQuoted(name) + " is encrypted");
     const std::uint64_t declared = (stat.valid & ZIP_STAT_SIZE) != 0 ? stat.size : 0;
     if (declared > limit)
-        return fail("the entry " + quoted(name) + " is too large");
+        return fail("the entry " + zipQuoted(name) + " is too large");
     zip_file_t* file = zip_fopen_index(archive_, index, 0);
     if (file == nullptr)
-        return fail("the entry " + quoted(name) + " cannot be read: " + zip_strerror(archive_));
+        return fail("the entry " + zipQuoted(name) + " cannot be read: " + zip_strerror(archive_));
     std::vector<char> buffer(kReadChunk);
     std::uint64_t total = 0;
     bool ok = true;
     for (;;) {
         const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
         if (got < 0) {
-            ok = fail("the entry " + quoted(name) + " is damaged: " + zip_file_strerror(file));
+            ok = fail("the entry " + zipQuoted(name) + " is damaged: " + zip_file_strerror(file));
             break;
         }
         if (got == 0)
@@ -336,7 +336,7 @@ bool CkZip::readEntry(std::uint64_t index, std::uint64_t limit,
         total += static_cast<std::uint64_t>(got);
         // The stored size is checked as well: a stream that inflates beyond it is not trusted.
         if (total > declared || total > limit) {
-            ok = fail("the entry " + quoted(name) + " inflates beyond its size");
+            ok = fail("the entry " + zipQuoted(name) + " inflates beyond its size");
             break;
         }
         if (!sink(buffer.data(), static_cast<std::size_t>(got))) {
@@ -346,7 +346,7 @@ bool CkZip::readEntry(std::uint64_t index, std::uint64_t limit,
     }
     zip_fclose(file);
     if (ok && total != declared)
-        return fail("the entry " + quoted(name) + " is damaged");
+        return fail("the entry " + zipQuoted(name) + " is damaged");
     return ok;
 }
 
@@ -378,17 +378,17 @@ std::optional<std::vector<CkZip::Checked>> CkZip::checkEntries() {
             && system == ZIP_OPSYS_UNIX) {
             const mode_t type = static_cast<mode_t>(attributes >> 16) & S_IFMT;
             if (type != 0 && type != S_IFREG && type != S_IFDIR) {
-                fail("the entry " + quoted(name) + " is a link or a special file");
+                fail("the entry " + zipQuoted(name) + " is a link or a special file");
                 return std::nullopt;
             }
         }
         if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE) {
-            fail("the entry " + quoted(name) + " is encrypted");
+            fail("the entry " + zipQuoted(name) + " is encrypted");
             return std::nullopt;
         }
         const std::uint64_t size = (stat.valid & ZIP_STAT_SIZE) != 0 ? stat.size : 0;
         if (size > maxEntrySize_) {
-            fail("the entry " + quoted(name) + " is too large");
+            fail("the entry " + zipQuoted(name) + " is too large");
             return std::nullopt;
         }
         total += size;
@@ -397,7 +397,7 @@ std::optional<std::vector<CkZip::Checked>> CkZip::checkEntries() {
             return std::nullopt;
         }
         if (!directory && !seen.insert(*path).second) {
-            fail("the archive holds two entries named " + quoted(*path));
+            fail("the archive holds two entries named " + zipQuoted(*path));
             return std::nullopt;
         }
         checked.push_back({index, *path, directory});
@@ -421,11 +421,11 @@ int CkZip::Unzip(const std::string& folder) {
     if (!folderExists(root)) {
         const std::size_t slash = root.rfind('/');
         if (slash != std::string::npos && slash > 0 && !createFolders(root.substr(0, slash))) {
-            fail("cannot create the folder " + quoted(root));
+            fail("cannot create the folder " + zipQuoted(root));
             return -1;
         }
         if (::mkdir(root.c_str(), 0700) != 0) {
-            fail("cannot create the folder " + quoted(root));
+            fail("cannot create the folder " + zipQuoted(root));
             return -1;
         }
         created.folder(root);
@@ -438,29 +438,29 @@ int CkZip::Unzip(const std::string& folder) {
         const std::string parent = entry.directory ? entry.path
                                                    : (slash == std::string::npos ? "" : entry.path.substr(0, slash));
         if (!created.makeFolders(root, parent)) {
-            fail("cannot create the folder for " + quoted(entry.path));
+            fail("cannot create the folder for " + zipQuoted(entry.path));
             return -1;
         }
         // A folder that already existed may be a link: the file must still land below the root.
         if (!isBelow(realRoot, realFolder(parent.empty() ? root : root + "/" + parent))) {
-            fail("the entry " + quoted(entry.path) + " would be written outside the folder");
+            fail("the entry " + zipQuoted(entry.path) + " would be written outside the folder");
             return -1;
         }
         if (entry.directory)
             continue;
         const std::string target = root + "/" + entry.path;
-        Descriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        ZipDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
         if (out.get() < 0) {
-            fail("cannot create " + quoted(target));
+            fail("cannot create " + zipQuoted(target));
             return -1;
         }
         created.file(target);
         const bool read = readEntry(entry.index, maxEntrySize_, [&](const char* data, std::size_t size) {
-            return writeToDescriptor(out.get(), data, size) || fail("cannot write " + quoted(target));
+            return writeToDescriptor(out.get(), data, size) || fail("cannot write " + zipQuoted(target));
         });
         if (!read || !out.close()) {
             if (read)
-                fail("cannot write " + quoted(target));
+                fail("cannot write " + zipQuoted(target));
             return -1;
         }
         ++files;

@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr char kAccount[] = "acct-1";
+constexpr char kResultsAccount[] = "acct-1";
 
 std::string presetJson(const std::string& author) {
     return R"({"author":")" + author + R"(","favorite":"no","tags":["Pad"],"parameters":{}})";
@@ -65,8 +65,8 @@ protected:
         model = std::make_unique<PresetManagerModel>(&bus, bank.get(), &config, &storage, &chunk);
         model->ai.setExternalTick(true);
         chunk.setPresetManagerModel(model.get());
-        service.addAccount(kAccount, FakeAIService::Account::Active);
-        storeAIId(kAccount);
+        service.addAccount(kResultsAccount, FakeAIService::Account::Active);
+        storeAIId(kResultsAccount);
     }
     ~GenerationFixture() override { model.reset(); }
 
@@ -147,7 +147,7 @@ TEST_F(GenerationFixture, JobRunsEndToEndIntoAnIndexedFolder) {
     AIParams params;
     params.outputFolder = WorkspacePath("AI/Run1", 0);
     params.presetCount = 3;
-    model->ai.submitGeneration(kAccount, "W", "P", params, std::make_unique<AISubmitCallBack>(&bus));
+    model->ai.submitGeneration(kResultsAccount, "W", "P", params, std::make_unique<AISubmitCallBack>(&bus));
     ASSERT_TRUE(tickUntil([&] { return logged("Submitted(0)"); }));
     EXPECT_TRUE(rowExists("job-42"));
     // First poll after 100 ticks, then every 200 ticks until the job is done.
@@ -358,7 +358,7 @@ TEST_F(GenerationFixture, ExistingPresetsAreKept) {
 }
 
 TEST_F(GenerationFixture, SubscriptionInfoIsAnsweredAsAskedFor) {
-    std::string id = kAccount;
+    std::string id = kResultsAccount;
     GetAISubscriptionInfoEvent asEvent(&id, false);
     bus.post(&asEvent);
     ASSERT_TRUE(tickUntil([&] { return !log.lines.empty(); }));

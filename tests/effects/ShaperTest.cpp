@@ -20,10 +20,10 @@ namespace orvik {
 namespace {
 
 using S = ModuleFxShaper;
-using C = ShaperComponent;
+using Shaper = ShaperComponent;
 
-constexpr float kOn = 1.0f, kOff = 0.0f;
-float item(int k) { return static_cast<float>(k) * 0.001001001f; }
+constexpr float kShaperOn = 1.0f, kShaperOff = 0.0f;
+float shaperItem(int k) { return static_cast<float>(k) * 0.001001001f; }
 
 const std::initializer_list<int> kGlobals = {241, 242, 249, 243, 244, 245, 246, 247, 248, 706};
 
@@ -33,8 +33,8 @@ struct ShaperRig {
     explicit ShaperRig(float rate = 44100.0f) : h(rate) {
         shaper = std::make_unique<ModuleFxShaper>();
         h.prepare(*shaper, "fx_shaper", kGlobals);
-        set({{S::kMode, item(C::kSoft)}, {S::kBand, kOn}, {S::kHq, kOff}, {S::kDrive, 0.0f}, {S::kBit, 1.0f},
-             {S::kRate, 1.0f}, {S::kHicut, 1.0f}, {S::kLowcut, 0.0f}, {S::kWet, 1.0f}, {S::kMute, kOff}});
+        set({{S::kMode, shaperItem(Shaper::kSoft)}, {S::kBand, kShaperOn}, {S::kHq, kShaperOff}, {S::kDrive, 0.0f}, {S::kBit, 1.0f},
+             {S::kRate, 1.0f}, {S::kHicut, 1.0f}, {S::kLowcut, 0.0f}, {S::kWet, 1.0f}, {S::kMute, kShaperOff}});
     }
 
     void set(std::initializer_list<std::pair<int, float>> values) {
@@ -81,15 +81,15 @@ float shapeOf(int mode, float d, float x) {
         return out * curveRead(t, size, p) / (1.0f + d);
     };
     switch (mode) {
-    case C::kSoft: return curve(shaperSoftCurve.data(), 1024, 60.0f, 1.0f, false, 0.4f);
-    case C::kWarm: return curve(shaperWarmCurve.data(), 1024, 150.0f, 1.0f, false, 0.4f);
-    case C::kHard: return curve(shaperHardCurve.data(), 1024, 150.0f, 1.0f, false, 0.4f);
-    case C::kClip: return curve(shaperClipCurve.data(), 1024, 500.0f, 1.0f, false, 0.42f);
-    case C::kTube1: return curve(shaperTube1Curve.data(), 1024, 200.0f, 1.0f, false, 0.4f);
-    case C::kTube2: return curve(shaperTube2Curve.data(), 32, 60.0f, 1.0f, false, 0.4f);
-    case C::kFoldTriangle: return curve(shaperFoldTriangleCurve.data(), 5, 62.38f, 0.74f, true, 0.4f);
-    case C::kFoldSine: return curve(shaperFoldSineCurve.data(), 1024, 79.6178f, 0.1592f, true, 0.4f);
-    case C::kTube3: {
+    case Shaper::kSoft: return curve(shaperSoftCurve.data(), 1024, 60.0f, 1.0f, false, 0.4f);
+    case Shaper::kWarm: return curve(shaperWarmCurve.data(), 1024, 150.0f, 1.0f, false, 0.4f);
+    case Shaper::kHard: return curve(shaperHardCurve.data(), 1024, 150.0f, 1.0f, false, 0.4f);
+    case Shaper::kClip: return curve(shaperClipCurve.data(), 1024, 500.0f, 1.0f, false, 0.42f);
+    case Shaper::kTube1: return curve(shaperTube1Curve.data(), 1024, 200.0f, 1.0f, false, 0.4f);
+    case Shaper::kTube2: return curve(shaperTube2Curve.data(), 32, 60.0f, 1.0f, false, 0.4f);
+    case Shaper::kFoldTriangle: return curve(shaperFoldTriangleCurve.data(), 5, 62.38f, 0.74f, true, 0.4f);
+    case Shaper::kFoldSine: return curve(shaperFoldSineCurve.data(), 1024, 79.6178f, 0.1592f, true, 0.4f);
+    case Shaper::kTube3: {
         const float g = D * 180.0f + 1.0f;
         const float p = curveRead(shaperClipCurve.data(), 1024, std::clamp(x, 0.0f, 10.0f) * g + 0.5f);
         const float q = curveRead(shaperTube3Curve.data(), 1024, std::clamp(x, -10.0f, 0.0f) * g * 0.25f + 1.0f);
@@ -109,13 +109,13 @@ TEST(Shaper, SwitchedOffPassesTheSignalUntouched) {
         bool untouched;
     };
     const Case cases[] = {
-        {"wet 0", 0.0f, kOff, false, true},
-        {"muted", 1.0f, kOn, false, true},
-        {"wet 0 with a route to the wet amount", 0.0f, kOff, true, false},
+        {"wet 0", 0.0f, kShaperOff, false, true},
+        {"muted", 1.0f, kShaperOn, false, true},
+        {"wet 0 with a route to the wet amount", 0.0f, kShaperOff, true, false},
     };
     for (const auto& c : cases) {
         ShaperRig rig;
-        rig.set({{S::kWet, c.wet}, {S::kMute, c.mute}, {S::kDrive, 0.8f}, {S::kHq, kOn}});
+        rig.set({{S::kWet, c.wet}, {S::kMute, c.mute}, {S::kDrive, 0.8f}, {S::kHq, kShaperOn}});
         if (c.route) {
             rig.h.routeConstantTo(rig.h.matrix.destinationOf(248) + 1);
             ASSERT_TRUE(rig.h.matrix.isRouted(248));
@@ -137,14 +137,14 @@ TEST(Shaper, HarmonicsFollowTheCurve) {
         bool symmetric; // an odd-symmetric shape adds no even harmonics
     };
     const Case cases[] = {
-        {C::kSoft, 0.3f, 0.5f, true},       {C::kWarm, 0.2f, 0.5f, true},        {C::kHard, 0.3f, 0.5f, true},
-        {C::kClip, 0.1f, 0.5f, true},       {C::kTube1, 0.0f, 0.3f, false},      {C::kTube2, 0.0f, 0.4f, false},
-        {C::kTube3, 0.3f, 0.5f, false},     {C::kFoldTriangle, 0.0f, 0.6f, false}, {C::kFoldSine, 0.0f, 0.8f, true},
+        {Shaper::kSoft, 0.3f, 0.5f, true},       {Shaper::kWarm, 0.2f, 0.5f, true},        {Shaper::kHard, 0.3f, 0.5f, true},
+        {Shaper::kClip, 0.1f, 0.5f, true},       {Shaper::kTube1, 0.0f, 0.3f, false},      {Shaper::kTube2, 0.0f, 0.4f, false},
+        {Shaper::kTube3, 0.3f, 0.5f, false},     {Shaper::kFoldTriangle, 0.0f, 0.6f, false}, {Shaper::kFoldSine, 0.0f, 0.8f, true},
     };
     const double rate = 44100.0, hz = 500.0;
     for (const auto& c : cases) {
         ShaperRig rig;
-        rig.set({{S::kMode, item(c.mode)}, {S::kDrive, c.drive}});
+        rig.set({{S::kMode, shaperItem(c.mode)}, {S::kDrive, c.drive}});
         const auto out = rig.sine(hz, c.amplitude);
         ASSERT_TRUE(test::allFinite(out));
         std::vector<float> model(out.size());
@@ -164,7 +164,7 @@ TEST(Shaper, HarmonicsFollowTheCurve) {
                 EXPECT_LT(got, fundamental - 40.0) << "mode " << c.mode << " harmonic " << k;
             }
         }
-        if (c.mode == C::kTube1) { // the asymmetric tube adds a strong second harmonic
+        if (c.mode == Shaper::kTube1) { // the asymmetric tube adds a strong second harmonic
             EXPECT_GT(harmonicDb(out, rate, 2 * hz), fundamental - 20.0);
         }
     }
@@ -177,12 +177,12 @@ TEST(Shaper, MoreDriveMeansMoreHarmonicsAtABoundedLevel) {
         int mode;
         float drives[4];
     };
-    const Case cases[] = {{C::kSoft, {0.0f, 0.1f, 0.2f, 0.3f}}, {C::kWarm, {0.0f, 0.03f, 0.06f, 0.1f}}};
+    const Case cases[] = {{Shaper::kSoft, {0.0f, 0.1f, 0.2f, 0.3f}}, {Shaper::kWarm, {0.0f, 0.03f, 0.06f, 0.1f}}};
     for (const auto& c : cases) {
         double lastThird = -200.0;
         for (float drive : c.drives) {
             ShaperRig rig;
-            rig.set({{S::kMode, item(c.mode)}, {S::kDrive, drive}});
+            rig.set({{S::kMode, shaperItem(c.mode)}, {S::kDrive, drive}});
             const auto out = rig.sine(500.0, 0.1f);
             const double third = harmonicDb(out, 44100.0, 1500.0) - harmonicDb(out, 44100.0, 500.0);
             EXPECT_GT(third, lastThird + 1.0) << "mode " << c.mode << " drive " << drive;
@@ -200,7 +200,7 @@ TEST(Shaper, WetBlendsDryAndShapedSignals) {
         const float wets[2] = {1.0f, 0.35f};
         for (int k = 0; k < 2; ++k) {
             ShaperRig rig;
-            rig.set({{S::kMode, item(C::kWarm)}, {S::kDrive, 0.5f}, {S::kHq, hq ? kOn : kOff}, {S::kWet, wets[k]}});
+            rig.set({{S::kMode, shaperItem(Shaper::kWarm)}, {S::kDrive, 0.5f}, {S::kHq, hq ? kShaperOn : kShaperOff}, {S::kWet, wets[k]}});
             rig.settle();
             auto l = in, r = in;
             rig.process(l, r, n);
@@ -215,10 +215,10 @@ TEST(Shaper, NearSilentBlocksComeOutAsExactZeros) {
     // The curves map silence to a small offset (0.002 for soft); a block whose
     // magnitudes sum to at most 0.01 (over the 8x stream in the 8x path) must
     // not turn into a DC step.
-    for (int mode : {C::kSoft, C::kWarm, C::kTube1, C::kFoldSine}) {
+    for (int mode : {Shaper::kSoft, Shaper::kWarm, Shaper::kTube1, Shaper::kFoldSine}) {
         for (int hq : {0, 1}) {
             ShaperRig rig;
-            rig.set({{S::kMode, item(mode)}, {S::kHq, hq ? kOn : kOff}, {S::kDrive, 0.5f}});
+            rig.set({{S::kMode, shaperItem(mode)}, {S::kHq, hq ? kShaperOn : kShaperOff}, {S::kDrive, 0.5f}});
             rig.settle();
             const int n = 2048;
             auto l = test::sineWave(200.0, 44100.0, n, 3e-6f), r = l;
@@ -235,7 +235,7 @@ TEST(Shaper, CrusherHoldLastsTheSameTimeAtEveryRate) {
     // held value new.
     for (float rate : {32000.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f}) {
         ShaperRig rig(rate);
-        rig.set({{S::kMode, item(C::kCrush)}, {S::kRate, 0.0f}});
+        rig.set({{S::kMode, shaperItem(Shaper::kCrush)}, {S::kRate, 0.0f}});
         rig.settle();
         const int n = static_cast<int>(rate * 0.2f);
         std::vector<float> l(static_cast<std::size_t>(n) + 4), r;
@@ -256,7 +256,7 @@ TEST(Shaper, CrusherHoldLastsTheSameTimeAtEveryRate) {
 
 TEST(Shaper, FewestBitsLeaveFourLevelsPerUnit) {
     ShaperRig rig;
-    rig.set({{S::kMode, item(C::kCrush)}, {S::kBit, 0.0f}});
+    rig.set({{S::kMode, shaperItem(Shaper::kCrush)}, {S::kBit, 0.0f}});
     const auto out = rig.sine(300.0, 0.9f, 0.2, 0.05);
     std::set<float> levels(out.begin(), out.end());
     for (float v : levels)
@@ -271,7 +271,7 @@ TEST(Shaper, OversamplingKeepsAliasesDown) {
     double alias[2];
     for (int hq : {0, 1}) {
         ShaperRig rig;
-        rig.set({{S::kMode, item(C::kHard)}, {S::kDrive, 0.6f}, {S::kHq, hq ? kOn : kOff}});
+        rig.set({{S::kMode, shaperItem(Shaper::kHard)}, {S::kDrive, 0.6f}, {S::kHq, hq ? kShaperOn : kShaperOff}});
         const auto out = rig.sine(7000.0, 0.5f);
         const double ref = harmonicDb(out, 44100.0, 7000.0);
         alias[hq] = std::max(harmonicDb(out, 44100.0, 9100.0), harmonicDb(out, 44100.0, 4900.0)) - ref;
@@ -285,7 +285,7 @@ TEST(Shaper, BandOffAddsTheFilteredAwayPartBack) {
     double level[2];
     for (int band : {0, 1}) {
         ShaperRig rig;
-        rig.set({{S::kHicut, 0.0f}, {S::kBand, band ? kOn : kOff}, {S::kDrive, 0.0f}});
+        rig.set({{S::kHicut, 0.0f}, {S::kBand, band ? kShaperOn : kShaperOff}, {S::kDrive, 0.0f}});
         level[band] = test::rms(rig.sine(3000.0, 0.5f));
     }
     EXPECT_NEAR(level[0], 0.5 / std::sqrt(2.0), 0.05);
@@ -295,11 +295,11 @@ TEST(Shaper, BandOffAddsTheFilteredAwayPartBack) {
 TEST(Shaper, FurtherShapesSoundAlikeInBothPaths) {
     // The shapes past the list's items run at the base rate too, so a low tone
     // comes out of the plain path at about the level of the 8x path.
-    for (int mode : {C::kFoldSteps9, C::kFoldSteps17, C::kFoldSineTable, C::kClipper}) {
+    for (int mode : {Shaper::kFoldSteps9, Shaper::kFoldSteps17, Shaper::kFoldSineTable, Shaper::kClipper}) {
         double level[2];
         for (int hq : {0, 1}) {
             ShaperRig rig;
-            rig.set({{S::kMode, item(mode)}, {S::kHq, hq ? kOn : kOff}, {S::kDrive, 0.2f}});
+            rig.set({{S::kMode, shaperItem(mode)}, {S::kHq, hq ? kShaperOn : kShaperOff}, {S::kDrive, 0.2f}});
             const auto out = rig.sine(150.0, 0.5f);
             ASSERT_TRUE(test::allFinite(out));
             level[hq] = test::rms(out);
@@ -311,11 +311,11 @@ TEST(Shaper, FurtherShapesSoundAlikeInBothPaths) {
 
 TEST(Shaper, StableAtEveryRateModeAndPath) {
     for (float rate : {32000.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f}) {
-        for (int mode = 0; mode < C::kModeCount; ++mode) {
+        for (int mode = 0; mode < Shaper::kModeCount; ++mode) {
             for (int path = 0; path < 4; ++path) {
                 ShaperRig rig(rate);
                 // Extreme settings: full drive, closed low cut against an open high cut and back.
-                rig.set({{S::kMode, item(mode)}, {S::kHq, path & 1 ? kOn : kOff}, {S::kBand, path & 2 ? kOn : kOff},
+                rig.set({{S::kMode, shaperItem(mode)}, {S::kHq, path & 1 ? kShaperOn : kShaperOff}, {S::kBand, path & 2 ? kShaperOn : kShaperOff},
                          {S::kDrive, 1.0f}, {S::kBit, 0.5f}, {S::kRate, 0.7f}, {S::kLowcut, path < 2 ? 1.0f : 0.0f},
                          {S::kHicut, path < 2 ? 1.0f : 0.0f}, {S::kWet, 0.8f}});
                 const int n = static_cast<int>(rate * 0.1f);
@@ -346,9 +346,9 @@ TEST(Shaper, ParametersDecodeAsTheRegistryStoresThem) {
         int expect;
     };
     const Case cases[] = {
-        {S::kMode, item(10), [&] { return rig.shaper->mode(); }, 10},
-        {S::kMode, item(1), [&] { return rig.shaper->mode(); }, 1},
-        {S::kMode, item(14), [&] { return rig.shaper->mode(); }, 14},
+        {S::kMode, shaperItem(10), [&] { return rig.shaper->mode(); }, 10},
+        {S::kMode, shaperItem(1), [&] { return rig.shaper->mode(); }, 1},
+        {S::kMode, shaperItem(14), [&] { return rig.shaper->mode(); }, 14},
         {S::kMode, 1.0f, [&] { return rig.shaper->mode(); }, 14}, // past the last shape: the last
         {S::kBand, 1.0f, [&] { return rig.shaper->band(); }, 1},
         {S::kHq, 0.0f, [&] { return rig.shaper->hq(); }, 0},

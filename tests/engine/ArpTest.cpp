@@ -13,7 +13,7 @@
 namespace orvik {
 namespace {
 
-constexpr float kItem = 0.001001001f; // item k of a 1000-step list is k x kItem
+constexpr float kArpItem = 0.001001001f; // item k of a 1000-step list is k x kArpItem
 constexpr int kC = 60, kE = 64, kG = 67;
 
 // Local parameter indexes of the arpeggiator's per-step rows.
@@ -54,9 +54,9 @@ struct ArpRig {
         arp.setBlockSize(kBlock);
         // The registry's defaults: 1/16, length 0.5, straight, Up, one octave, Key, no wrap.
         set(ModuleArp::kParamLength, 0.5f);
-        set(ModuleArp::kParamSpeed, 16 * kItem);
+        set(ModuleArp::kParamSpeed, 16 * kArpItem);
         set(ModuleArp::kParamSwing, 0.5f);
-        set(ModuleArp::kParamWrap, 16 * kItem);
+        set(ModuleArp::kParamWrap, 16 * kArpItem);
         for (int k = 0; k < 16; ++k) {
             set(kNote + k, 0.5f);
             set(kVel + k, 0.78f);
@@ -136,9 +136,9 @@ TEST(Arp, PatternsPlayTheHeldKeysInTheirOrder) {
     };
     for (const Case& c : cases) {
         ArpRig rig;
-        rig.set(ModuleArp::kParamMode, static_cast<float>(c.mode) * kItem);
-        rig.set(ModuleArp::kParamOctave, static_cast<float>(c.octaveItem) * kItem);
-        rig.set(ModuleArp::kParamWrap, static_cast<float>(c.wrapItem) * kItem);
+        rig.set(ModuleArp::kParamMode, static_cast<float>(c.mode) * kArpItem);
+        rig.set(ModuleArp::kParamOctave, static_cast<float>(c.octaveItem) * kArpItem);
+        rig.set(ModuleArp::kParamWrap, static_cast<float>(c.wrapItem) * kArpItem);
         for (int key : c.keys)
             rig.arp.queueNoteOn(3, key, 100);
         rig.run(6000 * static_cast<int64_t>(c.expected.size()));
@@ -148,8 +148,8 @@ TEST(Arp, PatternsPlayTheHeldKeysInTheirOrder) {
 
 TEST(Arp, StepModePlaysOffsetsFromTheLastKeyPressed) {
     ArpRig rig;
-    rig.set(ModuleArp::kParamMode, 8 * kItem);
-    rig.set(ModuleArp::kParamWrap, 2 * kItem); // three steps
+    rig.set(ModuleArp::kParamMode, 8 * kArpItem);
+    rig.set(ModuleArp::kParamWrap, 2 * kArpItem); // three steps
     rig.set(kNote + 0, noteOffset(0));
     rig.set(kNote + 1, noteOffset(7));
     rig.set(kNote + 2, noteOffset(12));
@@ -168,8 +168,8 @@ TEST(Arp, StepModePlaysOffsetsFromTheLastKeyPressed) {
 
 TEST(Arp, ChordModeShiftsEveryHeldKeyTogether) {
     ArpRig rig;
-    rig.set(ModuleArp::kParamMode, 9 * kItem);
-    rig.set(ModuleArp::kParamWrap, 1 * kItem);
+    rig.set(ModuleArp::kParamMode, 9 * kArpItem);
+    rig.set(ModuleArp::kParamWrap, 1 * kArpItem);
     rig.set(kNote + 0, noteOffset(0));
     rig.set(kNote + 1, noteOffset(-12));
     rig.arp.queueNoteOn(0, kC, 90);
@@ -209,7 +209,7 @@ TEST(Arp, StepsLandOnTheSampleTheTempoImplies) {
     };
     for (const Case& c : cases) {
         ArpRig rig(c.rate, c.tempo);
-        rig.set(ModuleArp::kParamSpeed, static_cast<float>(c.divisionItem) * kItem);
+        rig.set(ModuleArp::kParamSpeed, static_cast<float>(c.divisionItem) * kArpItem);
         const int keyOffset = 77;
         rig.arp.queueNoteOn(keyOffset, kC, 100);
         const double stepSamples = static_cast<double>(c.rate) * c.division / c.tempo;
@@ -292,8 +292,8 @@ TEST(Arp, NotesAreLimitedToTheMidiRange) {
     };
     for (const Case& c : cases) {
         ArpRig rig;
-        rig.set(ModuleArp::kParamMode, static_cast<float>(c.mode) * kItem);
-        rig.set(ModuleArp::kParamOctave, static_cast<float>(c.octaveItem) * kItem);
+        rig.set(ModuleArp::kParamMode, static_cast<float>(c.mode) * kArpItem);
+        rig.set(ModuleArp::kParamOctave, static_cast<float>(c.octaveItem) * kArpItem);
         if (c.mode >= 8) {
             rig.set(ModuleArp::kParamWrap, 0.0f); // the first step's offset only
             rig.set(kNote, noteOffset(c.offset));
@@ -325,7 +325,7 @@ TEST(Arp, VelocityModesMixKeyHeldAndStepVelocities) {
     };
     for (const Case& c : cases) {
         ArpRig rig;
-        rig.set(ModuleArp::kParamVelocity, static_cast<float>(c.mode) * kItem);
+        rig.set(ModuleArp::kParamVelocity, static_cast<float>(c.mode) * kArpItem);
         rig.arp.queueNoteOn(0, kC, 50);
         rig.arp.queueNoteOn(0, kE, 40);
         rig.run(6000 * 4 - 10);
@@ -336,7 +336,7 @@ TEST(Arp, VelocityModesMixKeyHeldAndStepVelocities) {
     }
     // Step+Key with a step at velocity 0: that step only ties, no new note.
     ArpRig rig;
-    rig.set(ModuleArp::kParamVelocity, 3 * kItem);
+    rig.set(ModuleArp::kParamVelocity, 3 * kArpItem);
     rig.set(kVel + 1, 0.0f);
     rig.arp.queueNoteOn(0, kC, 10);
     rig.arp.queueNoteOn(0, kE, 10);
@@ -382,7 +382,7 @@ TEST(Arp, StepSourceFollowsTheStepLevelAndTheClockMarksItsStart) {
     ArpRig rig;
     rig.set(kVel + 0, 1.0f);
     rig.set(kVel + 1, 0.25f);
-    rig.set(ModuleArp::kParamWrap, 1 * kItem); // two steps
+    rig.set(ModuleArp::kParamWrap, 1 * kArpItem); // two steps
     rig.arp.queueNoteOn(100, kC, 100);
     rig.run(6000 * 3);
     ASSERT_EQ(rig.marks, std::vector<int64_t>{100});
@@ -397,8 +397,8 @@ TEST(Arp, StepSourceFollowsTheStepLevelAndTheClockMarksItsStart) {
 
 TEST(Arp, RandomModeDrawsFromTheHeldKeys) {
     ArpRig rig;
-    rig.set(ModuleArp::kParamMode, 6 * kItem);
-    rig.set(ModuleArp::kParamOctave, 1 * kItem);
+    rig.set(ModuleArp::kParamMode, 6 * kArpItem);
+    rig.set(ModuleArp::kParamOctave, 1 * kArpItem);
     for (int key : {kC, kE, kG})
         rig.arp.queueNoteOn(0, key, 100);
     rig.run(6000 * 40);
@@ -416,7 +416,7 @@ TEST(Arp, ChangingTheModeWhileHoldingRebuildsThePattern) {
     for (int key : {kC, kE, kG})
         rig.arp.queueNoteOn(0, key, 100);
     rig.run(6000 * 2 - 100);
-    rig.set(ModuleArp::kParamMode, 1 * kItem); // Down
+    rig.set(ModuleArp::kParamMode, 1 * kArpItem); // Down
     rig.run(6000 * 3);
     // Down from where the pattern stood: its third entry, then from the top.
     EXPECT_EQ(firstOf(rig.notesOn(), 5), (std::vector<int>{kC, kE, kC, kG, kE}));

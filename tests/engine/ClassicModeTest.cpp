@@ -12,7 +12,7 @@ namespace {
 
 using test::OscillatorRig;
 
-constexpr float kItem = 0.001001001f; // one step of a 1000-step list
+constexpr float kClassicItem = 0.001001001f; // one step of a 1000-step list
 
 // Voice 0 at note 48 after the smoothers settled: 8192 samples.
 std::vector<float> classic(float ctrlA, float ctrlB, float wtmix, int wave = 0) {
@@ -20,7 +20,7 @@ std::vector<float> classic(float ctrlA, float ctrlB, float wtmix, int wave = 0) 
     rig.osc.setParameter(kOscParamCtrlA, ctrlA);
     rig.osc.setParameter(kOscParamCtrlB, ctrlB);
     rig.osc.setParameter(kOscParamWtMix, wtmix);
-    rig.osc.setParameter(kOscParamWave, wave * kItem);
+    rig.osc.setParameter(kOscParamWave, wave * kClassicItem);
     rig.osc.setParameter(kOscParamPhase, 0.5f); // a fixed start phase
     rig.noteOn(0, 48.0f);
     const auto y = rig.renderLeft(0, 16384);

@@ -16,7 +16,7 @@
 namespace orvik {
 namespace {
 
-constexpr int kBlock = 128;
+constexpr int kLfoBlock = 128;
 
 // The engine with the default preset, LFO 1 routed through its first fixed slot.
 struct LfoEngine {
@@ -25,7 +25,7 @@ struct LfoEngine {
 
     LfoEngine(float rate, int destination) {
         buildParameterRegistry(records.data());
-        engine->setBlockSize(kBlock);
+        engine->setBlockSize(kLfoBlock);
         engine->setSampleRate(rate);
         engine->setTempo(120.0f);
         for (int i = 0; i < kParameterCount; ++i)
@@ -40,22 +40,22 @@ struct LfoEngine {
         engine->matrix().rebuild();
         engine->clearArpBuffer();
         engine->resetVoiceEventQueues();
-        render(kBlock);
+        render(kLfoBlock);
     }
 
     // Left channel; the RMS of each block and LFO 1's output of the mono voice (the
     // buffer the matrix reads for the main volume).
     std::vector<float> render(int samples, std::vector<float>* blockRms = nullptr, std::vector<float>* lfo = nullptr) {
-        std::vector<float> left, l(kBlock), r(kBlock);
-        for (int done = 0; done < samples; done += kBlock) {
+        std::vector<float> left, l(kLfoBlock), r(kLfoBlock);
+        for (int done = 0; done < samples; done += kLfoBlock) {
             float* out[2] = {l.data(), r.data()};
-            engine->processBlock(out, kBlock);
+            engine->processBlock(out, kLfoBlock);
             left.insert(left.end(), l.begin(), l.end());
             if (blockRms)
                 blockRms->push_back(static_cast<float>(test::rms(l)));
             if (lfo) {
                 const float* source = engine->matrix().source(kSrcLfo1)[kMonoVoice];
-                lfo->insert(lfo->end(), source, source + kBlock);
+                lfo->insert(lfo->end(), source, source + kLfoBlock);
             }
         }
         return left;
@@ -94,7 +94,7 @@ TEST(LfoEngine, LfoOnTheMainVolumeIsHeardAtItsRate) {
         const double mean = std::accumulate(loudness.begin(), loudness.end(), 0.0) / static_cast<double>(loudness.size());
         for (float& v : loudness)
             v -= static_cast<float>(mean);
-        const double blockRate = rate / kBlock;
+        const double blockRate = rate / kLfoBlock;
         const double atRate = test::magnitudeDbAt(loudness, blockRate, c.hz);
         for (double other : {0.5 * c.hz, 1.5 * c.hz, 2.0 * c.hz})
             EXPECT_GT(atRate, test::magnitudeDbAt(loudness, blockRate, other) + 6.0) << rate << " vs " << other;
@@ -107,7 +107,7 @@ TEST(LfoEngine, OutputsAreTheMatrixSources) {
     LfoEngine e(44100.0f, 45); // Cutoff_1: per voice
     EXPECT_EQ(e.engine->matrix().usage(kSrcLfo1), 1);
     e.engine->noteOn(0, 60, 100);
-    e.render(kBlock * 4);
+    e.render(kLfoBlock * 4);
     Module* lfo = e.engine->module(kModLfo1);
     const float* const* source = e.engine->matrix().source(kSrcLfo1);
     ASSERT_NE(source, nullptr);
@@ -115,7 +115,7 @@ TEST(LfoEngine, OutputsAreTheMatrixSources) {
         EXPECT_EQ(source[v], lfo->outputs(0)[v]);
     int running = 0;
     for (int v = 0; v < kPolyVoiceCount; ++v)
-        running += test::peak({source[v], static_cast<size_t>(kBlock)}) > 0.0f ? 1 : 0;
+        running += test::peak({source[v], static_cast<size_t>(kLfoBlock)}) > 0.0f ? 1 : 0;
     EXPECT_EQ(running, 1) << "the voice of the held note";
 }
 
@@ -124,13 +124,13 @@ TEST(LfoEngine, OutputsAreTheMatrixSources) {
 TEST(LfoEngine, NoteStartRestartsTheLfoAtItsSample) {
     LfoEngine e(44100.0f, 45);                 // Cutoff_1: per voice
     e.engine->setParameter(177 + 6, 0.045f);  // lfo1_phase
-    e.render(kBlock * 8);                      // the smoothers settle
+    e.render(kLfoBlock * 8);                      // the smoothers settle
     e.engine->noteOn(40, 60, 100);
-    e.render(kBlock);
+    e.render(kLfoBlock);
     const float* const* source = e.engine->matrix().source(kSrcLfo1);
     int played = -1;
     for (int v = 0; v < kPolyVoiceCount; ++v)
-        if (test::peak({source[v], static_cast<size_t>(kBlock)}) > 0.0f)
+        if (test::peak({source[v], static_cast<size_t>(kLfoBlock)}) > 0.0f)
             played = v;
     ASSERT_GE(played, 0);
     const float* y = source[played];

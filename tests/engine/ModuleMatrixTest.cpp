@@ -11,7 +11,7 @@
 namespace orvik {
 namespace {
 
-constexpr float kItem = 0.001001001f;
+constexpr float kMatrixItem = 0.001001001f;
 constexpr int kCutoff1Param = 103; // curve type 2, destination Cutoff_1
 constexpr int kVolumeParam = 9;    // curve type 0, destination Main_Volume
 
@@ -34,9 +34,9 @@ protected:
     }
     // User slot s (0-14): sources, target and amount of its first routing.
     void route(int slot, int source1, int target, float amount, int source2 = 0) {
-        matrix.setUserSlotField(slot, 0, static_cast<float>(source1) * kItem);
-        matrix.setUserSlotField(slot, 1, static_cast<float>(source2) * kItem);
-        matrix.setUserSlotField(slot, 3, static_cast<float>(target) * kItem);
+        matrix.setUserSlotField(slot, 0, static_cast<float>(source1) * kMatrixItem);
+        matrix.setUserSlotField(slot, 1, static_cast<float>(source2) * kMatrixItem);
+        matrix.setUserSlotField(slot, 3, static_cast<float>(target) * kMatrixItem);
         matrix.setUserSlotField(slot, 2, amount);
     }
 
@@ -137,7 +137,7 @@ TEST_F(MatrixTest, FixedSlotVelocityScalesSoftNotesDown) {
     Source env(1.0f);
     matrix.setSource(kSrcEnv2, env.table.data());
     const int slot = ModuleMatrix::kFirstFixedSlot + 1; // envelope 2
-    matrix.setFixedSlotField(slot, 0, 145 * kItem);
+    matrix.setFixedSlotField(slot, 0, 145 * kMatrixItem);
     matrix.setFixedSlotField(slot, 1, 1.0f);
     matrix.setFixedSlotField(slot, 2, 1.0f); // velocity +1
     matrix.rebuild();
@@ -153,7 +153,7 @@ TEST_F(MatrixTest, DestinationsHoldAtMost31Routings) {
     matrix.setSource(kSrcConstant10, one.table.data());
     for (int s = 0; s < 15; ++s) {
         route(s, kSrcConstant10, 145, 0.5f + 0.5f / 64.0f, kSrcConstant10); // two entries per slot
-        matrix.setUserSlotField(s, 5, 145 * kItem);
+        matrix.setUserSlotField(s, 5, 145 * kMatrixItem);
         matrix.setUserSlotField(s, 4, 0.5f + 0.5f / 64.0f);
     }
     matrix.rebuild(); // 60 routings asked for

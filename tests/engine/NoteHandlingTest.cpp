@@ -15,7 +15,7 @@
 namespace orvik {
 namespace {
 
-constexpr float kRate = 44100.0f;
+constexpr float kNoteRate = 44100.0f;
 
 // List values as the registry stores them: item k of a 1000-step list is k × 0.001001001.
 float item(int k) { return static_cast<float>(k) * 0.001001001f; }
@@ -35,7 +35,7 @@ struct NoteRig {
 
     explicit NoteRig(int mode = 4, int polyphony = 4)
     {
-        pool.preparedSampleRate = kRate;
+        pool.preparedSampleRate = kNoteRate;
         for (int i = 0; i < kVoiceCount; ++i) {
             stageTable[i] = &previousStage[i];
             phaseTable[i] = &phase[i];
@@ -45,7 +45,7 @@ struct NoteRig {
         midi.init(&context, &pool, nullptr, "midi");
         midi.initVoices();
         midi.setAmpEnvelopeTables(stageTable, phaseTable);
-        midi.setSampleRate(kRate);
+        midi.setSampleRate(kNoteRate);
         midi.setParameter(ModuleMidi::kMode, item(mode));
         midi.setParameter(ModuleMidi::kPoly, item(polyphony - 1));
         midi.setParameter(ModuleMidi::kPitchShift, 0.5f);
@@ -81,7 +81,7 @@ std::vector<float> oscillate(const std::vector<float>& semitones)
     double phase = 0.0;
     for (std::size_t i = 0; i < semitones.size(); ++i) {
         out[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * phase));
-        phase += 440.0 * std::pow(2.0, (semitones[i] - 69.0) / 12.0) / kRate;
+        phase += 440.0 * std::pow(2.0, (semitones[i] - 69.0) / 12.0) / kNoteRate;
         phase -= std::floor(phase);
     }
     return out;
@@ -93,7 +93,7 @@ double measuredCents(NoteRig& rig, int voice, int note, double expectedHz)
     rig.midi.noteOn(0, note, 100);
     const std::vector<float> keys = rig.keys(voice, 3072);
     const std::vector<float> audio = oscillate(keys);
-    return test::centsBetween(test::estimatePitchHz(audio, kRate, 60.0), expectedHz);
+    return test::centsBetween(test::estimatePitchHz(audio, kNoteRate, 60.0), expectedHz);
 }
 
 TEST(NoteHandling, PlayedNotesSoundAtTheirPitch)

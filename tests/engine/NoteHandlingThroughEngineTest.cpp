@@ -19,8 +19,8 @@
 namespace orvik {
 namespace {
 
-constexpr float kRate = 44100.0f;
-constexpr int kBlock = 128;
+constexpr float kEngineRate = 44100.0f;
+constexpr int kEngineBlock = 128;
 
 // A sine per voice that follows the note handling's key positions: a stand-in
 // oscillator, so these tests hear the note path, envelopes and filters alone.
@@ -68,7 +68,7 @@ ModulePoly* createSine(BufferPool*) { return new SineOscillator(); }
 // default preset, and the sine stand-in as oscillator 1.
 struct EngineRig {
     std::unique_ptr<APlugin> engine;
-    std::vector<float> left = std::vector<float>(kBlock), right = std::vector<float>(kBlock);
+    std::vector<float> left = std::vector<float>(kEngineBlock), right = std::vector<float>(kEngineBlock);
 
     explicit EngineRig(bool sineOscillator = true)
     {
@@ -77,8 +77,8 @@ struct EngineRig {
             creators.oscillator = createSine;
         }
         engine = std::make_unique<APlugin>(creators);
-        engine->setBlockSize(kBlock);
-        engine->setSampleRate(kRate);
+        engine->setBlockSize(kEngineBlock);
+        engine->setSampleRate(kEngineRate);
         static std::array<ParameterInfo, kParameterCount> defaults = [] {
             std::array<ParameterInfo, kParameterCount> r;
             buildParameterRegistry(r.data());
@@ -88,25 +88,25 @@ struct EngineRig {
             engine->setParameter(i, defaults[static_cast<size_t>(i)].value);
         }
         engine->setParameter(6, 0.0f); // no drift, so pitches are exact
-        render(2 * kBlock);            // the voice mode reaches the modules
+        render(2 * kEngineBlock);            // the voice mode reaches the modules
     }
 
     std::vector<float> render(int samples, int noteOn = -1, int noteOff = -1, int note = 69)
     {
         std::vector<float> out;
-        for (int done = 0; done < samples; done += kBlock) {
-            if ((noteOn >= done && noteOn < done + kBlock) || (noteOff >= done && noteOff < done + kBlock)) {
+        for (int done = 0; done < samples; done += kEngineBlock) {
+            if ((noteOn >= done && noteOn < done + kEngineBlock) || (noteOff >= done && noteOff < done + kEngineBlock)) {
                 engine->clearArpBuffer();
                 engine->resetVoiceEventQueues();
-                if (noteOn >= done && noteOn < done + kBlock) {
+                if (noteOn >= done && noteOn < done + kEngineBlock) {
                     engine->noteOn(noteOn - done, note, 127);
                 }
-                if (noteOff >= done && noteOff < done + kBlock) {
+                if (noteOff >= done && noteOff < done + kEngineBlock) {
                     engine->noteOff(noteOff - done, note);
                 }
             }
             float* buffers[2] = {left.data(), right.data()};
-            engine->processBlock(buffers, kBlock);
+            engine->processBlock(buffers, kEngineBlock);
             out.insert(out.end(), left.begin(), left.end());
         }
         return out;
@@ -126,7 +126,7 @@ TEST(NoteHandlingThroughEngine, DefaultSoundPlaysAtPitchAndEndsAfterRelease)
         EXPECT_EQ(test::peak(silent), 0.0f) << "silence before the note";
         const std::vector<float> held = rig.render(8192, 0, -1, note);
         const std::span<const float> body(held.data() + 2048, 4096);
-        EXPECT_NEAR(test::centsBetween(test::estimatePitchHz(body, kRate, 60.0), test::noteHz(note)), 0.0, 2.0)
+        EXPECT_NEAR(test::centsBetween(test::estimatePitchHz(body, kEngineRate, 60.0), test::noteHz(note)), 0.0, 2.0)
             << "note " << note;
         EXPECT_GT(test::rms(body), 0.01);
         EXPECT_TRUE(test::allFinite(held));
@@ -143,7 +143,7 @@ TEST(NoteHandlingThroughEngine, DefaultPresetWithItsOscillatorsPlaysAtPitch)
         const std::vector<float> held = rig.render(8192, 0, -1, note);
         const std::span<const float> body(held.data() + 2048, 4096);
         ASSERT_GT(test::rms(body), 0.01) << "the default preset makes sound";
-        EXPECT_NEAR(test::centsBetween(test::estimatePitchHz(body, kRate, 60.0), test::noteHz(note)), 0.0, 3.0)
+        EXPECT_NEAR(test::centsBetween(test::estimatePitchHz(body, kEngineRate, 60.0), test::noteHz(note)), 0.0, 3.0)
             << "note " << note;
     }
 }
@@ -156,23 +156,23 @@ TEST(NoteHandlingThroughEngine, MonoLegatoGlideTakesItsTime)
     rig.engine->setParameter(0, 1 * 0.001001001f); // "mono_2": legato glide
     rig.engine->setParameter(4, 0.0f);             // linear glide
     rig.engine->setParameter(5, 0.5f);             // about a quarter second
-    rig.render(2 * kBlock);
+    rig.render(2 * kEngineBlock);
     const std::vector<float> first = rig.render(8192, 0, -1, 57);
-    EXPECT_NEAR(test::centsBetween(test::estimatePitchHz(std::span<const float>(first.data() + 2048, 4096), kRate, 60.0),
+    EXPECT_NEAR(test::centsBetween(test::estimatePitchHz(std::span<const float>(first.data() + 2048, 4096), kEngineRate, 60.0),
                                    test::noteHz(57)),
                 0.0, 3.0);
     // The glide coefficient the engine derives: 1 / (g × rate × 4 + 1), g from
     // the glide-time curve at 0.5.
     const double g = 0.0579 + 0.5 * (0.0687 - 0.0579);
-    const int glideSamples = static_cast<int>(g * kRate * 4.0 + 1.0);
+    const int glideSamples = static_cast<int>(g * kEngineRate * 4.0 + 1.0);
     const std::vector<float> second = rig.render(glideSamples + 8192, 0, -1, 69);
-    const double early = test::estimatePitchHz(std::span<const float>(second.data(), 1024), kRate, 150.0);
+    const double early = test::estimatePitchHz(std::span<const float>(second.data(), 1024), kEngineRate, 150.0);
     EXPECT_GT(early, test::noteHz(56));
     EXPECT_LT(early, test::noteHz(59)) << "the glide starts from the held note";
     const double middle =
-        test::estimatePitchHz(std::span<const float>(second.data() + glideSamples / 2 - 512, 1024), kRate, 150.0);
+        test::estimatePitchHz(std::span<const float>(second.data() + glideSamples / 2 - 512, 1024), kEngineRate, 150.0);
     EXPECT_NEAR(test::centsBetween(middle, test::noteHz(63)), 0.0, 60.0) << "halfway in pitch at half the time";
-    const double end = test::estimatePitchHz(std::span<const float>(second.data() + glideSamples + 1024, 4096), kRate, 60.0);
+    const double end = test::estimatePitchHz(std::span<const float>(second.data() + glideSamples + 1024, 4096), kEngineRate, 60.0);
     EXPECT_NEAR(test::centsBetween(end, 440.0), 0.0, 3.0);
 }
 
@@ -211,7 +211,7 @@ TEST(NoteHandlingThroughEngine, FilterCutoffShapesTheSpectrum)
     // The ladder without resonance: four poles u(1 + z⁻¹) / (1 + k z⁻¹).
     const LadderCoefficients c = ladderCoefficients(readFilterTable(ladderCutoffTable(), kFilterCutoffPoints, 0.6f));
     auto expectedDb = [&](int note) {
-        const std::complex<double> zInv = std::polar(1.0, -2.0 * std::numbers::pi * test::noteHz(note) / kRate);
+        const std::complex<double> zInv = std::polar(1.0, -2.0 * std::numbers::pi * test::noteHz(note) / kEngineRate);
         return 80.0 * std::log10(std::abs(static_cast<double>(c.u) * (1.0 + zInv) / (1.0 + static_cast<double>(c.k) * zInv)));
     };
     EXPECT_NEAR(20.0 * std::log10(lowClosed / lowOpen), expectedDb(33), 0.3) << "55 Hz passes";

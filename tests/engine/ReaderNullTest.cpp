@@ -19,7 +19,7 @@
 namespace orvik {
 namespace {
 
-constexpr float kRate = 48000.0f;
+constexpr float kNullRate = 48000.0f;
 constexpr int kMax = 256;
 
 const float* finePitch() { return test::finePitchAt<48000>(); }
@@ -83,7 +83,7 @@ void compare(const char* kernelName, MakeKernel makeKernel) {
     for (const Scenario& s : scenarios) {
         Side<Reader> fast, ref;
         for (TableReader* r : {static_cast<TableReader*>(&fast.reader), static_cast<TableReader*>(&ref.reader)})
-            r->refresh(kRate, s.clickRemoval ? 1 : 0, &s.silentStart, 3);
+            r->refresh(kNullRate, s.clickRemoval ? 1 : 0, &s.silentStart, 3);
         Inputs in;
         std::vector<float> pitch(kMax);
         std::vector<int32_t> retrig(kMax);

@@ -10,7 +10,7 @@ namespace {
 
 using test::ModeSettings;
 
-double harmonicDb(const std::vector<float>& y, const ModeSettings& s, int k) {
+double pwmHarmonicDb(const std::vector<float>& y, const ModeSettings& s, int k) {
     return test::magnitudeDbAt(y, s.rate, k * test::noteHz(s.key));
 }
 
@@ -35,7 +35,7 @@ TEST(SawPwmMode, WidthMovesTheEvenHarmonics) {
         s.mode = kOscSawPwm;
         s.ctrlB = width;
         const auto y = test::renderSettled(s);
-        return harmonicDb(y, s, 2) - harmonicDb(y, s, 1);
+        return pwmHarmonicDb(y, s, 2) - pwmHarmonicDb(y, s, 1);
     };
     const double square = secondOverFirst(0.5f);
     EXPECT_LT(square, secondOverFirst(0.25f) - 10.0);
@@ -50,10 +50,10 @@ TEST(SawPwmMode, CtrlAMultipliesThePulseRate) {
         s.ctrlA = (static_cast<float>(multiple) - 0.5f) / 3.99f;
         s.ctrlB = 0.5f;
         const auto y = test::renderSettled(s);
-        const double target = harmonicDb(y, s, multiple);
+        const double target = pwmHarmonicDb(y, s, multiple);
         for (int k = 1; k <= 10; ++k) {
             if (k != multiple) {
-                EXPECT_GT(target, harmonicDb(y, s, k)) << "multiple " << multiple << ", harmonic " << k;
+                EXPECT_GT(target, pwmHarmonicDb(y, s, k)) << "multiple " << multiple << ", harmonic " << k;
             }
         }
     }

@@ -13,7 +13,7 @@
 namespace orvik {
 namespace {
 
-constexpr float kItem = 0.001001001f; // item k of a 1000-step list is k x kItem
+constexpr float kStepperItem = 0.001001001f; // item k of a 1000-step list is k x kStepperItem
 
 // Local parameter indexes of the per-step rows.
 constexpr int kStart = 0, kEnd = 16, kCrvX = 32, kCrvY = 48;
@@ -67,12 +67,12 @@ struct StepperRig {
             set(ModuleStepper::kParamHold + k, 0.0f);
         }
         set(ModuleStepper::kParamRate, 0.5f);
-        set(ModuleStepper::kParamTime, 13 * kItem);
-        set(ModuleStepper::kParamArpSpeed, 16 * kItem);
+        set(ModuleStepper::kParamTime, 13 * kStepperItem);
+        set(ModuleStepper::kParamArpSpeed, 16 * kStepperItem);
         set(ModuleStepper::kParamSwing, 0.5f);
-        set(ModuleStepper::kParamMode, 1 * kItem);
+        set(ModuleStepper::kParamMode, 1 * kStepperItem);
         set(ModuleStepper::kParamStart, 0.0f);
-        set(ModuleStepper::kParamStop, 15 * kItem);
+        set(ModuleStepper::kParamStop, 15 * kStepperItem);
         set(ModuleStepper::kParamRetrigger, 1.0f);
         set(ModuleStepper::kParamLoop, 1.0f);
     }
@@ -206,7 +206,7 @@ TEST(Stepper, SyncedStepsChangeOnTheSampleTheTempoImplies) {
     for (const Case& c : cases) {
         StepperRig rig(c.rate, c.tempo);
         rig.flatSteps();
-        rig.set(ModuleStepper::kParamTime, static_cast<float>(c.divisionItem) * kItem);
+        rig.set(ModuleStepper::kParamTime, static_cast<float>(c.divisionItem) * kStepperItem);
         rig.set(ModuleStepper::kParamArpSpeed, 0.0f); // no swing on this division
         const int64_t noteAt = 50;
         rig.restarts = {{kMonoVoice, noteAt}};
@@ -239,8 +239,8 @@ TEST(Stepper, SwingFollowsTheArpeggiatorOnlyOnItsDivision) {
     for (int divisionItem : {16, 13}) {
         StepperRig rig;
         rig.flatSteps();
-        rig.set(ModuleStepper::kParamTime, static_cast<float>(divisionItem) * kItem);
-        rig.set(ModuleStepper::kParamArpSpeed, 16 * kItem); // the arpeggiator at 1/16
+        rig.set(ModuleStepper::kParamTime, static_cast<float>(divisionItem) * kStepperItem);
+        rig.set(ModuleStepper::kParamArpSpeed, 16 * kStepperItem); // the arpeggiator at 1/16
         rig.set(ModuleStepper::kParamSwing, 0.7f);          // s = 0.12
         rig.restarts = {{kMonoVoice, 0}};
         const double straight = divisionItem == 16 ? 6000.0 : 12000.0;
@@ -262,10 +262,10 @@ TEST(Stepper, StopBelowStartStaysOnTheStartStep) {
         StepperRig rig;
         rig.context.songPosition = 7.3f;
         rig.flatSteps();
-        rig.set(ModuleStepper::kParamMode, static_cast<float>(mode) * kItem);
+        rig.set(ModuleStepper::kParamMode, static_cast<float>(mode) * kStepperItem);
         rig.set(ModuleStepper::kParamRate, 1.0f);
-        rig.set(ModuleStepper::kParamStart, 5 * kItem);
-        rig.set(ModuleStepper::kParamStop, 2 * kItem);
+        rig.set(ModuleStepper::kParamStart, 5 * kStepperItem);
+        rig.set(ModuleStepper::kParamStop, 2 * kStepperItem);
         rig.set(ModuleStepper::kParamRetrigger, mode == 2 ? 0.0f : 1.0f);
         rig.restarts = {{kMonoVoice, 0}};
         const std::vector<float> y = rig.run(kMonoVoice, 48000 * 2);
@@ -282,8 +282,8 @@ TEST(Stepper, RetriggerWithoutLoopPlaysOnceAndHolds) {
     StepperRig rig;
     rig.flatSteps();
     rig.set(ModuleStepper::kParamLoop, 0.0f);
-    rig.set(ModuleStepper::kParamStart, 2 * kItem);
-    rig.set(ModuleStepper::kParamStop, 4 * kItem);
+    rig.set(ModuleStepper::kParamStart, 2 * kStepperItem);
+    rig.set(ModuleStepper::kParamStop, 4 * kStepperItem);
     rig.set(ModuleStepper::kParamArpSpeed, 0.0f);
     rig.restarts = {{kMonoVoice, 0}, {kMonoVoice, 48000}};
     const std::vector<float> y = rig.run(kMonoVoice, 48000 + 12000 * 4);
@@ -314,9 +314,9 @@ TEST(Stepper, WithoutRetriggerANoteDoesNotMoveTheSequence) {
 TEST(Stepper, SongPositionModeJumpsToTheSongsStep) {
     StepperRig rig;
     rig.flatSteps();
-    rig.set(ModuleStepper::kParamMode, 2 * kItem);
+    rig.set(ModuleStepper::kParamMode, 2 * kStepperItem);
     rig.set(ModuleStepper::kParamRetrigger, 0.0f);
-    rig.set(ModuleStepper::kParamTime, 16 * kItem); // 1/16: four steps a quarter note
+    rig.set(ModuleStepper::kParamTime, 16 * kStepperItem); // 1/16: four steps a quarter note
     rig.set(ModuleStepper::kParamArpSpeed, 0.0f);
     rig.context.songPosition = 2.1f; // step 8.4 (the position is read to 1/100 quarter note)
     rig.restarts = {{kMonoVoice, 0}};
@@ -330,11 +330,11 @@ TEST(Stepper, SongPositionModeJumpsToTheSongsStep) {
     // Within start 4 - stop 7, step 8 of the song folds onto step 4.
     StepperRig folded;
     folded.flatSteps();
-    folded.set(ModuleStepper::kParamMode, 2 * kItem);
+    folded.set(ModuleStepper::kParamMode, 2 * kStepperItem);
     folded.set(ModuleStepper::kParamRetrigger, 0.0f);
-    folded.set(ModuleStepper::kParamTime, 16 * kItem);
-    folded.set(ModuleStepper::kParamStart, 4 * kItem);
-    folded.set(ModuleStepper::kParamStop, 7 * kItem);
+    folded.set(ModuleStepper::kParamTime, 16 * kStepperItem);
+    folded.set(ModuleStepper::kParamStart, 4 * kStepperItem);
+    folded.set(ModuleStepper::kParamStop, 7 * kStepperItem);
     folded.context.songPosition = 2.1f;
     folded.restarts = {{kMonoVoice, 0}};
     EXPECT_EQ(folded.run(kMonoVoice, 10)[0], StepperRig::levelOf(4));
@@ -406,7 +406,7 @@ TEST(Stepper, ExtremeParameterValuesKeepTheOutputFinite) {
         StepperRig rig(44100.0f, tempo);
         for (int local = 0; local < 106; ++local)
             rig.set(local, local % 3 == 0 ? NAN : (local % 3 == 1 ? 1e9f : -5.0f));
-        rig.set(ModuleStepper::kParamMode, 1 * kItem);
+        rig.set(ModuleStepper::kParamMode, 1 * kStepperItem);
         rig.restarts = {{kMonoVoice, 0}, {kMonoVoice, 3000}};
         for (float v : rig.run(kMonoVoice, 44100))
             ASSERT_TRUE(std::isfinite(v));

@@ -16,17 +16,17 @@
 namespace orvik {
 namespace {
 
-constexpr float kRate = 44100.0f;
+constexpr float kReaderRate = 44100.0f;
 
 // The engine's fine-pitch increments at 44.1 kHz.
-const float* finePitch() { return test::finePitchAt<44100>(); }
-constexpr const auto& bagA = test::kBagA;
-constexpr const auto& bagB = test::kBagB;
+const float* readerFinePitch() { return test::finePitchAt<44100>(); }
+constexpr const auto& readerBagA = test::kBagA;
+constexpr const auto& readerBagB = test::kBagB;
 
 // One reader with its block inputs, played at a steady pitch.
 struct ReaderRig {
     WaveReader reader;
-    RandomBag bag{bagA, bagB, 18};
+    RandomBag bag{readerBagA, readerBagB, 18};
     float* slot = nullptr;
     int32_t silentStart = 0; // the envelope is sounding
     std::vector<float> pitch, out;
@@ -34,14 +34,14 @@ struct ReaderRig {
 
     explicit ReaderRig(float note, bool clickRemoval, int n = 4096)
         : pitch(n, note), out(n, 0.0f), retrig(n, 0), shift(n, 0) {
-        reader.refresh(kRate, clickRemoval ? 1 : 0, &silentStart, 0);
+        reader.refresh(kReaderRate, clickRemoval ? 1 : 0, &silentStart, 0);
     }
     ReaderBlock block(int n, int wave, int phaseMode = kPhaseFixed, float fixedPhase = 0.0f, float noteGap = 0.0f) {
         ReaderBlock b;
         b.n = n;
         b.pitch = pitch.data();
         b.retrig = retrig.data();
-        b.finePitch = finePitch();
+        b.finePitch = readerFinePitch();
         b.bag = &bag;
         b.phaseSlot = &slot;
         b.noteGap = noteGap;
@@ -82,7 +82,7 @@ TEST(WaveTableReader, PlaysAtThePitchAsked) {
     for (float note : {33.0f, 60.0f, 81.5f}) {
         ReaderRig rig(note, false, 6144);
         const auto y = rig.playWave(6144, 0);
-        EXPECT_NEAR(test::centsBetween(test::estimatePitchHz(y, kRate, 40.0, 2000.0), test::noteHz(note)), 0.0, 2.0) << note;
+        EXPECT_NEAR(test::centsBetween(test::estimatePitchHz(y, kReaderRate, 40.0, 2000.0), test::noteHz(note)), 0.0, 2.0) << note;
     }
 }
 
@@ -150,7 +150,7 @@ TEST(WaveTableReader, RetriggerPhaseModes) {
         rig.retrig[0] = 1;
         rig.playWave(1, 0, kPhaseRandom);
         const float start = rig.reader.phase - rig.reader.increment;
-        EXPECT_NE(std::find(std::begin(bagB), std::end(bagB), std::round(start)), std::end(bagB)) << start;
+        EXPECT_NE(std::find(std::begin(readerBagB), std::end(readerBagB), std::round(start)), std::end(readerBagB)) << start;
         EXPECT_EQ(rig.slot, &rig.reader.phase); // the unison slot follows the reader
     }
     // Analog: 1 s after the last note a copy continues from the previous note's
@@ -170,7 +170,7 @@ TEST(WaveTableReader, RetriggerPhaseModes) {
             EXPECT_GE(start, 1000.0f - 1e-3f);
             EXPECT_LE(start, 1040.95f + 1e-3f);
         } else {
-            EXPECT_NE(std::find(std::begin(bagB), std::end(bagB), std::round(start)), std::end(bagB)) << start;
+            EXPECT_NE(std::find(std::begin(readerBagB), std::end(readerBagB), std::round(start)), std::end(readerBagB)) << start;
         }
     }
     // Other modes keep the phase running.
@@ -211,10 +211,10 @@ TEST(WaveTableReader, TopNotesStayBandLimitedAt44100) {
         ReaderBlock b = rig.block(8192, 0, kPhaseFixed);
         runReader(rig.reader, b, saw, rig.out.data());
         const double f0 = test::noteHz(note);
-        const double fundamentalDb = test::magnitudeDbAt(rig.out, kRate, f0);
+        const double fundamentalDb = test::magnitudeDbAt(rig.out, kReaderRate, f0);
         EXPECT_GT(fundamentalDb, -10.0);
         for (double alias : aliasesOf(f0))
-            EXPECT_LT(test::magnitudeDbAt(rig.out, kRate, alias), -80.0) << "note " << note << " at " << alias;
+            EXPECT_LT(test::magnitudeDbAt(rig.out, kReaderRate, alias), -80.0) << "note " << note << " at " << alias;
     }
     // A wave's levels keep 128 >> m harmonics; with the level crossfades that
     // folds nothing back below note 52.
@@ -223,7 +223,7 @@ TEST(WaveTableReader, TopNotesStayBandLimitedAt44100) {
         const auto y = rig.playWave(8192, 39); // Synth_1, a full saw spectrum
         const double f0 = test::noteHz(note);
         for (double alias : aliasesOf(f0))
-            EXPECT_LT(test::magnitudeDbAt(y, kRate, alias), -80.0) << "note " << note << " at " << alias;
+            EXPECT_LT(test::magnitudeDbAt(y, kReaderRate, alias), -80.0) << "note " << note << " at " << alias;
     }
 }
 
@@ -231,7 +231,7 @@ TEST(WaveTableReader, TopNotesStayBandLimitedAt44100) {
 TEST(WaveTableReader, SineSyncMasterFlagsItsWrapsAndTheCarrierRestartsOnThem) {
     ReaderRig rig(69.0f, false, 2048);
     SineReader master;
-    master.refresh(kRate, 0, nullptr, 0);
+    master.refresh(kReaderRate, 0, nullptr, 0);
     std::vector<int32_t> sync(2048, 0);
     std::vector<float> masterOut(2048);
     SineSyncKernel mk;
@@ -272,7 +272,7 @@ TEST(WaveTableReader, SineSyncMasterFlagsItsWrapsAndTheCarrierRestartsOnThem) {
 TEST(WaveTableReader, FmCarrierReadsAtTheOffsetPhaseAndScalesItsIncrement) {
     ReaderRig rig(60.0f, false, 1024);
     FmReader carrier;
-    carrier.refresh(kRate, 0, nullptr, 0);
+    carrier.refresh(kReaderRate, 0, nullptr, 0);
     std::vector<float> offset(1024, 1024.0f); // a quarter cycle ahead
     PhaseOffsetWaveKernel k;
     k.offset = offset.data();
@@ -281,7 +281,7 @@ TEST(WaveTableReader, FmCarrierReadsAtTheOffsetPhaseAndScalesItsIncrement) {
     ReaderBlock b = rig.block(1024, 0, kPhaseFixed, 0.0f);
     std::vector<float> y(1024);
     runReader(carrier, b, k, y.data());
-    EXPECT_FLOAT_EQ(carrier.increment, 0.5f * finePitch()[60 * 1280]);
+    EXPECT_FLOAT_EQ(carrier.increment, 0.5f * readerFinePitch()[60 * 1280]);
     const float* sine = WaveTableBank::get().wave(0);
     for (int j = 0; j < 1024; ++j)
         ASSERT_NEAR(y[j], readCycle(sine, std::fmod(1024.0f + j * carrier.increment, 4096.0f)), 2e-4) << j;

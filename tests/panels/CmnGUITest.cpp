@@ -25,7 +25,7 @@
 namespace orvik::test {
 namespace {
 
-constexpr float kItem = 0.001001001f;
+constexpr float kCmnItem = 0.001001001f;
 
 class CmnGUITest : public PanelFixture {
 protected:
@@ -237,9 +237,9 @@ TEST_F(CmnGUITest, VoiceModeAndPolyphony) {
         vstgui::COptionMenu* menu = bar()->getOptionMenu(c.menu);
         menu->choose(menu, c.item);
         EXPECT_EQ(text(c.display), c.shown);
-        EXPECT_NEAR(parameter(c.index), c.item * kItem, 1e-6f);
-        hostSets(c.index, 3 * kItem);
-        hostSets(c.index, c.item * kItem);
+        EXPECT_NEAR(parameter(c.index), c.item * kCmnItem, 1e-6f);
+        hostSets(c.index, 3 * kCmnItem);
+        hostSets(c.index, c.item * kCmnItem);
         EXPECT_EQ(text(c.display), c.shown);
         EXPECT_TRUE(menu->isCheckEntry(c.item));
     }

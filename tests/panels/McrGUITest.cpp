@@ -26,7 +26,7 @@
 namespace orvik::test {
 namespace {
 
-constexpr int32_t kBase = 714;
+constexpr int32_t kMcrBase = 714;
 
 class McrGUITest : public PanelFixture {
 protected:
@@ -96,16 +96,16 @@ TEST_F(McrGUITest, ControlsSendTheirParameters) {
         int32_t parameter;
         const char* shown; // the read-out that follows, if any
     } cases[] = {
-        {0, 0.5, kBase + 0, nullptr},
-        {1, 5.0 / 6, kBase + 1, nullptr},
-        {2, 1.0 / 6, kBase + 2, nullptr},
-        {3, 2.0 / 3, kBase + 3, nullptr},
-        {McrGUI::kModWheel, 2.0 / 3, kBase + 7, nullptr},
+        {0, 0.5, kMcrBase + 0, nullptr},
+        {1, 5.0 / 6, kMcrBase + 1, nullptr},
+        {2, 1.0 / 6, kMcrBase + 2, nullptr},
+        {3, 2.0 / 3, kMcrBase + 3, nullptr},
+        {McrGUI::kModWheel, 2.0 / 3, kMcrBase + 7, nullptr},
         // trunc(128.99 v) - 64 and trunc(198.99 v) - 99
-        {McrGUI::kTransposeKnob, 5.0 / 6, kBase + 4, "+43"},
-        {McrGUI::kTransposeKnob, 1.0 / 6, kBase + 4, "-43"},
-        {McrGUI::kFineKnob, 1.0 / 6, kBase + 5, "-66"},
-        {McrGUI::kFineKnob, 0.5, kBase + 5, "0"},
+        {McrGUI::kTransposeKnob, 5.0 / 6, kMcrBase + 4, "+43"},
+        {McrGUI::kTransposeKnob, 1.0 / 6, kMcrBase + 4, "-43"},
+        {McrGUI::kFineKnob, 1.0 / 6, kMcrBase + 5, "-66"},
+        {McrGUI::kFineKnob, 0.5, kMcrBase + 5, "0"},
     };
     for (const auto& c : cases) {
         vstgui::CAnimKnob* knob = perf->getKnob(c.tag);
@@ -135,11 +135,11 @@ TEST_F(McrGUITest, OctaveRockerStepsByTwelveUpToTheLimits) {
         {0.5f, false, {-12}},
     };
     for (const auto& c : cases) {
-        hostSets(kBase + 4, c.start);
+        hostSets(kMcrBase + 4, c.start);
         for (int32_t expected : c.steps) {
             clickAt(at(rocker, c.up ? 0.75 : 0.25));
             EXPECT_EQ(perf->getTranspose(), expected);
-            EXPECT_FLOAT_EQ(parameter(kBase + 4), (expected + 64) * 0.0078125f);
+            EXPECT_FLOAT_EQ(parameter(kMcrBase + 4), (expected + 64) * 0.0078125f);
         }
         EXPECT_EQ(text(McrGUI::kTransposeText), c.steps.back() == 0 ? "0" : (c.steps.back() > 0 ? "+" : "") +
                                                                                 std::to_string(c.steps.back()));
@@ -154,15 +154,15 @@ TEST_F(McrGUITest, HostValuesShowOnTheControls) {
         int32_t display;
         const char* shown;
     } cases[] = {
-        {kBase + 0, 0.25f, 0, -1, ""},
-        {kBase + 3, 0.75f, 3, -1, ""},
-        {kBase + 6, 0.9f, McrGUI::kBendWheel, -1, ""},
-        {kBase + 7, 0.4f, McrGUI::kModWheel, -1, ""},
-        {kBase + 4, 0.5f, McrGUI::kTransposeKnob, McrGUI::kTransposeText, "0"},
-        {kBase + 4, 1.0f, McrGUI::kTransposeKnob, McrGUI::kTransposeText, "+64"},
-        {kBase + 4, 0.0f, McrGUI::kTransposeKnob, McrGUI::kTransposeText, "-64"},
-        {kBase + 5, 1.0f, McrGUI::kFineKnob, McrGUI::kFineText, "+99"},
-        {kBase + 5, 0.0f, McrGUI::kFineKnob, McrGUI::kFineText, "-99"},
+        {kMcrBase + 0, 0.25f, 0, -1, ""},
+        {kMcrBase + 3, 0.75f, 3, -1, ""},
+        {kMcrBase + 6, 0.9f, McrGUI::kBendWheel, -1, ""},
+        {kMcrBase + 7, 0.4f, McrGUI::kModWheel, -1, ""},
+        {kMcrBase + 4, 0.5f, McrGUI::kTransposeKnob, McrGUI::kTransposeText, "0"},
+        {kMcrBase + 4, 1.0f, McrGUI::kTransposeKnob, McrGUI::kTransposeText, "+64"},
+        {kMcrBase + 4, 0.0f, McrGUI::kTransposeKnob, McrGUI::kTransposeText, "-64"},
+        {kMcrBase + 5, 1.0f, McrGUI::kFineKnob, McrGUI::kFineText, "+99"},
+        {kMcrBase + 5, 0.0f, McrGUI::kFineKnob, McrGUI::kFineText, "-99"},
     };
     for (const auto& c : cases) {
         hostSets(c.parameter, c.value);
@@ -195,13 +195,13 @@ TEST_F(McrGUITest, BendWheelSpringsBackToTheCentre) {
         bool rebuild = false;
         for (const auto& m : takeToCore()) {
             core->applyUIMessage(m, rebuild);
-            if (m.kind == FromUIMessage::SetParameter && m.index == kBase + 6)
+            if (m.kind == FromUIMessage::SetParameter && m.index == kMcrBase + 6)
                 sent.push_back(static_cast<float>(m.value));
         }
         ASSERT_EQ(sent.size(), c.sent.size()) << c.press;
         for (std::size_t i = 0; i < sent.size(); ++i)
             EXPECT_NEAR(sent[i], c.sent[i], 1e-4) << c.press;
-        EXPECT_FLOAT_EQ(core->getParameterValues()[kBase + 6], 0.5f);
+        EXPECT_FLOAT_EQ(core->getParameterValues()[kMcrBase + 6], 0.5f);
         EXPECT_FLOAT_EQ(wheel->getValue(), 0.5f);
     }
 }
@@ -223,7 +223,7 @@ TEST_F(McrGUITest, UndoAndRedoButtonsFollowTheHistories) {
     EXPECT_FALSE(undo->getMouseEnabled());
     EXPECT_FALSE(redo->getMouseEnabled());
 
-    perf->recordParameterUndo(kBase);
+    perf->recordParameterUndo(kMcrBase);
     clickAt(onKnob(perf->getKnob(0), angleFor(2.0 / 3)));
     panels->onIdle();
     const struct {
@@ -239,7 +239,7 @@ TEST_F(McrGUITest, UndoAndRedoButtonsFollowTheHistories) {
     };
     for (const auto& s : steps) {
         clickAt(at(s.button));
-        EXPECT_NEAR(parameter(kBase), s.macro, 1e-4);
+        EXPECT_NEAR(parameter(kMcrBase), s.macro, 1e-4);
         EXPECT_EQ(undo->getMouseEnabled(), s.canUndo);
         EXPECT_EQ(redo->getMouseEnabled(), s.canRedo);
         EXPECT_EQ(static_cast<CKickButtonExt*>(undo)->currentImage(),

@@ -10,7 +10,7 @@
 namespace orvik::test {
 namespace {
 
-constexpr int32_t kSlot = 8;
+constexpr int32_t kModLSlot = 8;
 
 struct Group {
     int32_t pagesTag, copyTag, pasteTag, firstSlot, count;
@@ -23,7 +23,7 @@ protected:
     void SetUp() override { rebuild(); }
     void rebuild() {
         build();
-        selector = panel<ModLSelector>(kSlot);
+        selector = panel<ModLSelector>(kModLSlot);
         ASSERT_NE(selector, nullptr);
     }
     // A click on position k of a tab strip of n positions.

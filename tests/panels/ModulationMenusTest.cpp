@@ -15,15 +15,15 @@ namespace {
 
 using Entry = MenuStringEntry;
 
-struct Shape {
+struct MenuShape {
     int topLevelItems = 0;
     int separators = 0;
     int submenus = 0;
     std::vector<std::string> titles; // every item in number order
 };
 
-Shape shapeOf(const ParsedMenuString& parsed) {
-    Shape shape;
+MenuShape shapeOf(const ParsedMenuString& parsed) {
+    MenuShape shape;
     auto addItem = [&shape](const Entry& item) {
         EXPECT_EQ(item.number, static_cast<int32_t>(shape.titles.size())) << item.title;
         shape.titles.push_back(item.title);
@@ -61,7 +61,7 @@ TEST(ModulationMenusTest, CountsOfTheSourceAndTargetMenus) {
     };
     for (const Case& c : cases) {
         const ParsedMenuString parsed = parseMenuString(c.text);
-        const Shape shape = shapeOf(parsed);
+        const MenuShape shape = shapeOf(parsed);
         EXPECT_EQ(parsed.itemCount, c.items);
         EXPECT_EQ(static_cast<int>(shape.titles.size()), c.items);
         EXPECT_EQ(shape.topLevelItems, c.topLevelItems);

@@ -12,7 +12,7 @@
 namespace orvik::test {
 namespace {
 
-constexpr float kItem = 0.001001001f;
+constexpr float kStpItem = 0.001001001f;
 
 // Both sequencers' pages on screen: slot 13 is page 5 of the lower row A, slot 18
 // page 5 of row B.
@@ -52,7 +52,7 @@ TEST_F(StpGUITest, ControlsSendTheirParametersThroughTheWindow) {
     };
     const Case cases[] = {
         {"rate knob, free running", StpGUI::kRate, kTop, 80, 0.5f, -1, 0.f},
-        {"rate knob stands for the division when synced", StpGUI::kRate, kTop, 81, 21 * 0.5f * 0.001f, -1, kItem},
+        {"rate knob stands for the division when synced", StpGUI::kRate, kTop, 81, 21 * 0.5f * 0.001f, -1, kStpItem},
         {"mono", StpGUI::kMono, kMiddle, 85, 1.f, -1, -1},
         {"retrigger (on by default)", StpGUI::kRetrigger, kMiddle, 86, 0.f, -1, -1},
         {"loop (on by default)", StpGUI::kLoop, kMiddle, 87, 0.f, -1, -1},
@@ -100,7 +100,7 @@ TEST_F(StpGUITest, MenusSendTheirItemAndShowItsTitle) {
             vstgui::COptionMenu* menu = stp(slot)->getOptionMenu(c.tag);
             ASSERT_EQ(menu->getNbEntries(), c.items);
             menu->choose(menu, c.choice);
-            EXPECT_NEAR(parameter(base(slot) + c.offset), c.choice * kItem, 1e-6) << c.text;
+            EXPECT_NEAR(parameter(base(slot) + c.offset), c.choice * kStpItem, 1e-6) << c.text;
             EXPECT_EQ(stp(slot)->getSymbolDisplay(c.tag + 4)->getText(), c.text);
         }
 }
@@ -135,24 +135,24 @@ TEST_F(StpGUITest, HostValuesShowOnTheirControls) {
          [](StpGUI* p) { EXPECT_FLOAT_EQ(p->getXyPad(StpGUI::kCurvePad)->getXValue(), 0.2f); }},
         {"repeats of the selected step on the switch", 64, 1.f,
          [](StpGUI* p) { EXPECT_NEAR(p->getVerticalSwitch(StpGUI::kRepeats)->getValue(), 1.f, 1e-6); }},
-        {"division text", 81, 5 * kItem,
+        {"division text", 81, 5 * kStpItem,
          [](StpGUI* p) { EXPECT_EQ(p->getSymbolDisplay(StpGUI::kTimeText)->getText(), "3/4"); }},
-        {"sync mode: text, and the rate knob shows the division", 82, kItem,
+        {"sync mode: text, and the rate knob shows the division", 82, kStpItem,
          [](StpGUI* p) {
              EXPECT_EQ(p->getSymbolDisplay(StpGUI::kModeText)->getText(), "sync");
              vstgui::CAnimKnob* rate = p->getKnob(StpGUI::kRate);
              EXPECT_EQ(rate->getParameterIndex(), p->getBaseParameterIndex() + 81);
              // The division the case above set.
-             EXPECT_NEAR(rate->getValue(), 5 * kItem * 1000 / 21, 1e-4);
+             EXPECT_NEAR(rate->getValue(), 5 * kStpItem * 1000 / 21, 1e-4);
          }},
         {"free mode: the rate knob shows the rate", 82, 0.f,
          [](StpGUI* p) {
              EXPECT_EQ(p->getKnob(StpGUI::kRate)->getParameterIndex(), p->getBaseParameterIndex() + 80);
              EXPECT_FLOAT_EQ(p->getKnob(StpGUI::kRate)->getValue(), 0.5f);
          }},
-        {"loop start text", 83, 3 * kItem,
+        {"loop start text", 83, 3 * kStpItem,
          [](StpGUI* p) { EXPECT_EQ(p->getSymbolDisplay(StpGUI::kStartText)->getText(), "04"); }},
-        {"loop stop text", 84, 9 * kItem,
+        {"loop stop text", 84, 9 * kStpItem,
          [](StpGUI* p) { EXPECT_EQ(p->getSymbolDisplay(StpGUI::kStopText)->getText(), "10"); }},
         {"mono", 85, 1.f, [](StpGUI* p) { EXPECT_EQ(p->getOnOffButton(StpGUI::kMono)->getValue(), 1.f); }},
         {"retrigger", 86, 0.f,
@@ -175,11 +175,11 @@ TEST_F(StpGUITest, HostValuesShowOnTheirControls) {
 TEST_F(StpGUITest, RateKnobFollowsTheValueItStandsFor) {
     show();
     StpGUI* p = stp(13);
-    hostSets(442 + 82, kItem);
+    hostSets(442 + 82, kStpItem);
     hostSets(442 + 80, 0.9f);
-    EXPECT_NEAR(p->getKnob(StpGUI::kRate)->getValue(), 13 * kItem * 1000 / 21, 1e-4);
-    hostSets(442 + 81, 20 * kItem);
-    EXPECT_NEAR(p->getKnob(StpGUI::kRate)->getValue(), 20 * kItem * 1000 / 21, 1e-4);
+    EXPECT_NEAR(p->getKnob(StpGUI::kRate)->getValue(), 13 * kStpItem * 1000 / 21, 1e-4);
+    hostSets(442 + 81, 20 * kStpItem);
+    EXPECT_NEAR(p->getKnob(StpGUI::kRate)->getValue(), 20 * kStpItem * 1000 / 21, 1e-4);
     // Choosing free mode in the menu brings the free rate back onto the knob.
     vstgui::COptionMenu* mode = p->getOptionMenu(StpGUI::kModeMenu);
     mode->choose(mode, 0);

@@ -11,7 +11,7 @@
 namespace orvik::test {
 namespace {
 
-constexpr float kItem = 0.001001001f;
+constexpr float kWhlItem = 0.001001001f;
 
 class WhlGUITest : public PanelFixture {
 protected:
@@ -61,16 +61,16 @@ TEST_F(WhlGUITest, ControlsSetTheirParameters) {
         std::snprintf(expected, sizeof expected, "%02d", pick.item);
         EXPECT_EQ(text(pick.text), expected);
         EXPECT_EQ(int(parameter(pick.index) * 999.99f), pick.item);
-        EXPECT_NEAR(parameter(pick.index), pick.item * kItem, 1e-6f);
+        EXPECT_NEAR(parameter(pick.index), pick.item * kWhlItem, 1e-6f);
     }
 }
 
 // A value the host sets shows on the panel's control; neighbours' parameters leave it alone.
 TEST_F(WhlGUITest, HostValuesShowOnTheControls) {
-    hostSets(2, 12 * kItem);
+    hostSets(2, 12 * kWhlItem);
     EXPECT_EQ(text(WhlGUI::kBendUpText), "12");
     EXPECT_TRUE(wheels()->getOptionMenu(WhlGUI::kBendUpMenu)->isCheckEntry(12));
-    hostSets(3, 36 * kItem);
+    hostSets(3, 36 * kWhlItem);
     EXPECT_EQ(text(WhlGUI::kBendDownText), "36");
     hostSets(4, 1.0f);
     EXPECT_FLOAT_EQ(wheels()->getOnOffButton(WhlGUI::kGlideLogButton)->getValue(), 1.0f);

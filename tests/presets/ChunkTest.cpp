@@ -20,8 +20,8 @@ namespace orvik {
 namespace {
 
 // One instance's worth of what the host state touches, wired as the core wires it.
-struct Instance {
-    Instance() {
+struct ChunkInstance {
+    ChunkInstance() {
         buildParameterRegistry(*bank);
         bank->initPresets();
         chunk.setMetadataStorage(&storage);
@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(ChunkTest, BlobIsCompactJsonDeflatedAsBase64WithClosingNul) {
-    Instance a;
+    ChunkInstance a;
     const uint8_t* blob = nullptr;
     const int length = a.chunk.getState(&blob);
     ASSERT_GT(length, 1);
@@ -85,7 +85,7 @@ TEST_F(ChunkTest, BlobIsCompactJsonDeflatedAsBase64WithClosingNul) {
 }
 
 TEST_F(ChunkTest, ControllerValuesSitBetweenPresetAndUuid) {
-    Instance a;
+    ChunkInstance a;
     float controllers[3] = {0.25f, 0.5f, 1.0f};
     a.chunk.setControllerValues(controllers, 3);
     const uint8_t* blob = nullptr;
@@ -101,7 +101,7 @@ TEST_F(ChunkTest, ControllerValuesSitBetweenPresetAndUuid) {
 }
 
 TEST_F(ChunkTest, RoundTripRestoresValuesSettingsMetadataAndTuning) {
-    Instance a;
+    ChunkInstance a;
     for (int i = 0; i < Bank::kValueCount; ++i)
         a.bank->parameterDescriptor(i)->setNormalized(static_cast<float>(i % 10) * 0.1f);
     Preset* current = a.bank->currentPreset();
@@ -125,7 +125,7 @@ TEST_F(ChunkTest, RoundTripRestoresValuesSettingsMetadataAndTuning) {
     ASSERT_GT(length, 0);
     const std::vector<uint8_t> saved(blob, blob + length);
 
-    Instance b;
+    ChunkInstance b;
     ASSERT_TRUE(b.chunk.setState(saved.data(), static_cast<int>(saved.size())));
     const auto want = a.currentValues();
     const auto got = b.currentValues();
@@ -172,7 +172,7 @@ TEST_F(ChunkTest, OutOfRangeSettingsTakeTheirDefaults) {
         {R"({"preset":{"current":127},"perf_panel_show":5})", 1, 0, 5, 1, 127},
     };
     for (const Case& c : cases) {
-        Instance a;
+        ChunkInstance a;
         const auto blob = blobOf(c.json);
         ASSERT_TRUE(a.chunk.setState(blob.data(), static_cast<int>(blob.size()))) << c.json;
         EXPECT_EQ(a.chunk.getGuiScale(), c.scale) << c.json;
@@ -184,7 +184,7 @@ TEST_F(ChunkTest, OutOfRangeSettingsTakeTheirDefaults) {
 }
 
 TEST_F(ChunkTest, ShortParameterListChangesOnlyItsOwnValues) {
-    Instance a;
+    ChunkInstance a;
     const auto before = a.currentValues();
     const auto blob = blobOf(R"({"preset":{"params":[0.1,0.1,0.1,0.1,0.1,0.1,0.1,0.1,0.1,"junk"]}})");
     ASSERT_TRUE(a.chunk.setState(blob.data(), static_cast<int>(blob.size())));
@@ -195,7 +195,7 @@ TEST_F(ChunkTest, ShortParameterListChangesOnlyItsOwnValues) {
 }
 
 TEST_F(ChunkTest, VstHeaderIsSkippedOnlyOnLongData) {
-    Instance a;
+    ChunkInstance a;
     a.bank->parameterDescriptor(9)->setNormalized(0.75f);
     const uint8_t* blob = nullptr;
     const int length = a.chunk.getState(&blob);
@@ -203,18 +203,18 @@ TEST_F(ChunkTest, VstHeaderIsSkippedOnlyOnLongData) {
         std::vector<uint8_t> data(48 + static_cast<std::size_t>(length), 0);
         std::memcpy(data.data(), magic, 4);
         std::memcpy(data.data() + 48, blob, static_cast<std::size_t>(length));
-        Instance b;
+        ChunkInstance b;
         ASSERT_TRUE(b.chunk.setState(data.data(), static_cast<int>(data.size()))) << magic;
         EXPECT_FLOAT_EQ(b.bank->parameterDescriptor(9)->value, 0.75f);
     }
     std::vector<uint8_t> shortData(60, 'A');
     std::memcpy(shortData.data(), "VstW", 4);
-    Instance c;
+    ChunkInstance c;
     EXPECT_FALSE(c.chunk.setState(shortData.data(), static_cast<int>(shortData.size())));
 }
 
 TEST_F(ChunkTest, CorruptBlobsFailAndChangeNothing) {
-    Instance source;
+    ChunkInstance source;
     source.bank->parameterDescriptor(9)->setNormalized(0.75f);
     const uint8_t* good = nullptr;
     const int goodLength = source.chunk.getState(&good);
@@ -233,7 +233,7 @@ TEST_F(ChunkTest, CorruptBlobsFailAndChangeNothing) {
     blobs.push_back(std::vector<uint8_t>(100000, 0xFF));
 
     for (std::size_t k = 0; k < blobs.size(); ++k) {
-        Instance a;
+        ChunkInstance a;
         const auto before = a.currentValues();
         const std::string uuid = a.chunk.pluginInstanceUuid();
         EXPECT_FALSE(a.chunk.setState(blobs[k].data(), static_cast<int>(blobs[k].size()))) << "blob " << k;
@@ -241,7 +241,7 @@ TEST_F(ChunkTest, CorruptBlobsFailAndChangeNothing) {
         EXPECT_EQ(a.chunk.pluginInstanceUuid(), uuid) << "blob " << k;
         EXPECT_EQ(a.chunk.getGuiScale(), 1) << "blob " << k;
     }
-    Instance a;
+    ChunkInstance a;
     EXPECT_FALSE(a.chunk.setState(nullptr, 10));
     EXPECT_FALSE(a.chunk.setState(good, 0));
     EXPECT_FALSE(a.chunk.setState(good, -5));
@@ -250,7 +250,7 @@ TEST_F(ChunkTest, CorruptBlobsFailAndChangeNothing) {
 // The largest state an instance writes fits under the cap and loads; a blob whose text
 // is larger than the cap is refused before it is parsed, with nothing changed.
 TEST_F(ChunkTest, StateTextIsBoundedByTheLargestRealState) {
-    Instance source;
+    ChunkInstance source;
     for (int i = 0; i < Bank::kValueCount; ++i)
         source.bank->preset(-1)->values()[i] = 0.0000123457f; // "1.23457e-05", the longest text
     source.bank->recallCurrent();
@@ -275,7 +275,7 @@ TEST_F(ChunkTest, StateTextIsBoundedByTheLargestRealState) {
     const int length = source.chunk.getState(&blob);
     ASSERT_GT(length, 0);
     EXPECT_LT(documentOf(blob, length).size(), Chunk::kMaxStateTextBytes);
-    Instance target;
+    ChunkInstance target;
     ASSERT_TRUE(target.chunk.setState(blob, length));
     EXPECT_EQ(target.tuning.stepCount(), 40000);
     EXPECT_EQ(target.bank->preset(target.bank->currentIndex())->getIcon().size(), 174764u);
@@ -289,7 +289,7 @@ TEST_F(ChunkTest, StateTextIsBoundedByTheLargestRealState) {
     ASSERT_GT(hostile.size(), Chunk::kMaxStateTextBytes);
     const auto bytes = blobOf(hostile);
     ASSERT_LT(bytes.size(), 65536u);
-    Instance a;
+    ChunkInstance a;
     const auto before = a.currentValues();
     const std::string uuid = a.chunk.pluginInstanceUuid();
     EXPECT_FALSE(a.chunk.setState(bytes.data(), static_cast<int>(bytes.size())));
@@ -298,7 +298,7 @@ TEST_F(ChunkTest, StateTextIsBoundedByTheLargestRealState) {
 }
 
 TEST_F(ChunkTest, ReferenceAndBrowserStateNeedTheSameWorkspace) {
-    Instance a;
+    ChunkInstance a;
     const auto blob = blobOf(
         R"({"preset":{"params":[0.5]},"uuid":"another-workspace","scala":"{\"ref_note\":61}",)"
         R"("preset_path_obj":{"id":7},"preset_meta":{"name":"Other","tags":["a",1,"b","c","d","e","f"]}})");
@@ -312,7 +312,7 @@ TEST_F(ChunkTest, ReferenceAndBrowserStateNeedTheSameWorkspace) {
     EXPECT_FLOAT_EQ(p->values()[0], 0.5f);
 
     // The same workspace (this build's closed storage has the empty identity).
-    Instance b;
+    ChunkInstance b;
     const auto same = blobOf(R"({"uuid":"","preset_path_obj":{"name":"X"}})");
     ASSERT_TRUE(b.chunk.setState(same.data(), static_cast<int>(same.size())));
     EXPECT_EQ(b.bank->currentPreset()->getDatabaseId(), -1);

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 const std::string kFailedImport = "Failed import presets into selected directory";
 
-void put(const fs::path& file, const std::string& text) {
+void putFile(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
     writeWholeFile(file, text);
 }
@@ -58,7 +58,7 @@ protected:
         writeJsonPreset(user.root / "Pads" / "Sub" / "Glass.opf2", 12);
         writeOlderPreset(user.root / "Pads" / "Old.opf", "Old", 13);
         writeOlderBank(user.root / "Pads" / "Keys.obf", {"K1", "K2", "K3"}, 14);
-        put(user.root / "Pads" / "readme.txt", "not a preset");
+        putFile(user.root / "Pads" / "readme.txt", "not a preset");
         writeJsonPreset(user.root / "Other" / "X.opf2", 15);
     }
     void exportSelection(int target, const std::string& typedName) {
@@ -156,7 +156,7 @@ TEST_F(PresetTransferTest, ExportPathsEndInExactlyOneExtension) {
 
 TEST_F(PresetTransferTest, AWorkspaceArchiveHoldsOnlyPresetFilesBelowTheFolder) {
     writeSourceLibrary();
-    put(user.root / "Pads" / "Sub" / "Song.voredav", "<x/>");
+    putFile(user.root / "Pads" / "Sub" / "Song.voredav", "<x/>");
     fs::create_directories(user.root / "Pads" / "Empty");
     user.open();
     user.select("Pads");
@@ -192,14 +192,14 @@ TEST_F(PresetTransferTest, ABankExportsAsItsSlotsOrAsItself) {
     exportSelection(PresetTransfer::kLegacyBank, "Copy");
     EXPECT_EQ(readWholeFile(exports / "Copy.obf"), readWholeFile(user.root / "Pads" / "Keys.obf"));
     // Never onto an existing file.
-    put(exports / "Taken.obf", "keep me");
+    putFile(exports / "Taken.obf", "keep me");
     exportSelection(PresetTransfer::kLegacyBank, "Taken");
     EXPECT_EQ(readWholeFile(exports / "Taken.obf"), "keep me");
     EXPECT_EQ(messages.texts, std::vector<std::string>{"Failed to export bank 'Pads/Keys.obf'"});
 
     // A bank that cannot be read.
     messages.texts.clear();
-    put(user.root / "Pads" / "Keys.obf", "obf damaged");
+    putFile(user.root / "Pads" / "Keys.obf", "obf damaged");
     exportSelection(PresetTransfer::kLegacyPresetArchive, "Damaged");
     EXPECT_FALSE(fs::exists(exports / "Damaged.opf.zip"));
     EXPECT_EQ(messages.texts, std::vector<std::string>{"Failed to export presets from bank 'Pads/Keys.obf'"});
@@ -276,7 +276,7 @@ TEST_F(PresetTransferTest, SingleFilesGetFreeNamesAndAreIndexed) {
     fillWithPortableSound(patchSound, *bank, 5);
     std::string patch;
     exportVoredav(patchSound, *bank, patch);
-    put(exports / "Big Bass.voredav", patch);
+    putFile(exports / "Big Bass.voredav", patch);
     user.open();
     user.select("Pads");
     const int64_t before = user.presetRows();
@@ -355,10 +355,10 @@ TEST_F(PresetTransferTest, ArchivesUnpackIntoNewFoldersAndTheLibraryIsRescanned)
 TEST_F(PresetTransferTest, AFailingFileEndsTheImportAndKeepsWhatCameBefore) {
     writeJsonPreset(exports / "First.opf2", 1);
     writeJsonPreset(exports / "Third.opf2", 3);
-    put(exports / "x.owzip", "a text file, not an archive");
-    put(exports / "notes.txt", "not a preset");
+    putFile(exports / "x.owzip", "a text file, not an archive");
+    putFile(exports / "notes.txt", "not a preset");
     writeOlderPreset(exports / "Good.opf", "Good", 4);
-    put(exports / "Bad.opf", "too short");
+    putFile(exports / "Bad.opf", "too short");
     user.open();
     user.select("");
     const struct {

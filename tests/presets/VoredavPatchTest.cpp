@@ -15,7 +15,7 @@
 namespace orvik {
 namespace {
 
-constexpr float kItem = 1.0f / 999.0f;
+constexpr float kPatchItem = 1.0f / 999.0f;
 
 class VoredavPatchTest : public ::testing::Test {
 protected:
@@ -140,7 +140,7 @@ TEST_F(VoredavPatchTest, ElementsAreTakenOrSkippedByTheirPropertyAndType) {
         int index;
         float value;
     } expected[] = {{103, 0.75f}, {7, 0.125f},        {8, 0.625f},        {109, 1.0f},     {438, 1.0f},
-                    {439, 1.0f},  {105, 4 * kItem},   {106, 1 * kItem},   {findParameterIndex("stp1_rep7"), 0.5f},
+                    {439, 1.0f},  {105, 4 * kPatchItem},   {106, 1 * kPatchItem},   {findParameterIndex("stp1_rep7"), 0.5f},
                     {720, 0.0625f}, {724, 0.875f}};
     std::set<int> changed;
     for (const auto& e : expected) {

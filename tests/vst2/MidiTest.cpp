@@ -13,9 +13,9 @@ namespace {
 
 using namespace vst2;
 
-constexpr int kRate = 44100;
+constexpr int kMidiRate = 44100;
 
-std::span<const float> range(const std::vector<float>& v, std::size_t from, std::size_t count)
+std::span<const float> midiRange(const std::vector<float>& v, std::size_t from, std::size_t count)
 {
     return std::span<const float>(v).subspan(from, count);
 }
@@ -29,17 +29,17 @@ TEST_F(PluginTest, NotesSoundFromTheirOffsetAtTheirPitch)
     };
     for (const Case c : {Case{57, 0, 512}, Case{69, 100, 512}, Case{76, 300, 256}, Case{64, 511, 512}}) {
         auto host = makePlugin();
-        host->start(kRate, c.block);
-        const Rendered out = render(*host, kRate, c.block,
+        host->start(kMidiRate, c.block);
+        const Rendered out = render(*host, kMidiRate, c.block,
                                     {midiEvent(c.offset, 0x90, c.key, 100), midiEvent(39690, 0x80, c.key, 0)});
         std::size_t onset = 0;
         while (onset < out.left.size() && out.left[onset] == 0.0f)
             ++onset;
         EXPECT_GE(onset, static_cast<std::size_t>(c.offset)) << "key " << c.key << ": sound before the note";
         EXPECT_LT(onset, static_cast<std::size_t>(c.offset + 64)) << "key " << c.key << ": the note starts late";
-        const auto held = range(out.left, 8820, 22050);
+        const auto held = midiRange(out.left, 8820, 22050);
         ASSERT_GT(rms(held), 1e-3) << "key " << c.key;
-        const double hz = estimatePitchHz(held, kRate, 50.0, 2000.0);
+        const double hz = estimatePitchHz(held, kMidiRate, 50.0, 2000.0);
         EXPECT_NEAR(centsBetween(hz, noteHz(c.key)), 0.0, 15.0) << "key " << c.key << " measured " << hz << " Hz";
     }
 }
@@ -52,7 +52,7 @@ TEST_F(PluginTest, NoteOnWithVelocityZeroReleasesOnAnyChannel)
         int offVelocity;
     };
     auto host = makePlugin();
-    host->start(kRate, 256);
+    host->start(kMidiRate, 256);
     const APlugin* engine = orvik(*host).getEngine();
     for (const Case c : {Case{0x90, 0x90, 0}, Case{0x9F, 0x9F, 0}, Case{0x90, 0x80, 64}, Case{0x95, 0x8A, 0}}) {
         render(*host, 256, 256, {midiEvent(10, c.onStatus, 60, 100)});
@@ -72,7 +72,7 @@ TEST_F(PluginTest, WheelsAutomateTheirParameters)
         float value;
     };
     auto host = makePlugin();
-    host->start(kRate, 256);
+    host->start(kMidiRate, 256);
     for (const Case c : {Case{0xE0, 0, 64, 720, 0.5f}, Case{0xE0, 127, 127, 720, 1.0f}, Case{0xE0, 0, 0, 720, 0.0f},
                          Case{0xEF, 0, 96, 720, 0.75f}, Case{0xB0, 1, 127, 721, 1.0f}, Case{0xBF, 1, 0, 721, 0.0f}}) {
         host->clearAutomation();
@@ -87,7 +87,7 @@ TEST_F(PluginTest, WheelsAutomateTheirParameters)
 TEST_F(PluginTest, OtherControllersAutomateNothing)
 {
     auto host = makePlugin();
-    host->start(kRate, 256);
+    host->start(kMidiRate, 256);
     const float wheel = host->getParameter(721);
     std::vector<VstMidiEvent> events;
     for (int cc : {0, 7, 64, 124, 125, 126, 127})
@@ -104,11 +104,11 @@ TEST_F(PluginTest, PitchBendIsHeard)
 {
     auto play = [&](int bendData2) {
         auto host = makePlugin();
-        host->start(kRate, 512);
-        const Rendered out = render(*host, kRate / 2, 512,
+        host->start(kMidiRate, 512);
+        const Rendered out = render(*host, kMidiRate / 2, 512,
                                     {midiEvent(0, 0xE0, bendData2 == 127 ? 127 : 0, bendData2),
                                      midiEvent(0, 0x90, 69, 100)});
-        return estimatePitchHz(range(out.left, 8820, 11025), kRate, 50.0, 2000.0);
+        return estimatePitchHz(midiRange(out.left, 8820, 11025), kMidiRate, 50.0, 2000.0);
     };
     const double centre = play(64);
     const double up = play(127);
@@ -121,7 +121,7 @@ TEST_F(PluginTest, PitchBendIsHeard)
 TEST_F(PluginTest, EventsOfSeveralCallsInOneBlockAllPlay)
 {
     auto host = makePlugin();
-    host->start(kRate, 256);
+    host->start(kMidiRate, 256);
     const VstMidiEvent first = midiEvent(0, 0x90, 60, 100);
     const VstMidiEvent second = midiEvent(100, 0x90, 67, 100);
     host->sendEvents(std::span(&first, 1));
@@ -134,7 +134,7 @@ TEST_F(PluginTest, EventsOfSeveralCallsInOneBlockAllPlay)
 TEST_F(PluginTest, NonMidiEventsAreSkipped)
 {
     auto host = makePlugin();
-    host->start(kRate, 256);
+    host->start(kMidiRate, 256);
     VstMidiEvent sysex = midiEvent(0, 0x90, 60, 100);
     sysex.type = kVstSysExType;
     render(*host, 256, 256, {sysex, midiEvent(3, 0x90, 62, 100)});
@@ -146,7 +146,7 @@ TEST_F(PluginTest, NonMidiEventsAreSkipped)
 TEST_F(PluginTest, ProgramChangeWaitsForAGuiThreadCall)
 {
     auto host = makePlugin();
-    host->start(kRate, 256);
+    host->start(kMidiRate, 256);
     SwitchRecorder recorder;
     orvik(*host).getEventBus()->subscribe(SwitchPresetEvent::kId, &recorder);
     // The host's processing thread is not the one that asks for names and idle.

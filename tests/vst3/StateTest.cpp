@@ -14,7 +14,7 @@
 namespace orvik::test {
 namespace {
 
-constexpr vst3::ParamID kBypass = 0x62706173;
+constexpr vst3::ParamID kStateBypass = 0x62706173;
 constexpr vst3::ParamID kBreath = 0x62727468;
 
 std::vector<char> componentState(ProcessorHandle& p)
@@ -114,7 +114,7 @@ TEST_F(ProcessorTest, BypassedStateStartsANewInstanceBypassedAfterAFadeOut)
         a.activate(64);
         ORVIK_REQUIRE_ENGINE(a);
         vst3::BlockProcessor block(a.audio(), 64, 44100);
-        block.changes().add(kBypass, 0, 1.0);
+        block.changes().add(kStateBypass, 0, 1.0);
         block.process(64);
         bytes = componentState(a);
     }

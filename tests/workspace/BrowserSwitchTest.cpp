@@ -16,7 +16,7 @@ constexpr int32_t kPrevious = SwitchPresetEvent::Previous;
 constexpr int32_t kNext = SwitchPresetEvent::Next;
 constexpr int32_t kSelect = SwitchPresetEvent::SelectIndex;
 
-void writePreset(const fs::path& file) {
+void writeSwitchPreset(const fs::path& file) {
     fs::create_directories(file.parent_path());
     std::ofstream(file) << "{}";
 }
@@ -25,7 +25,7 @@ class BrowserSwitch : public BrowserFixture {
 protected:
     void SetUp() override {
         for (const char* name : {"A", "B", "C"})
-            writePreset(library() / (std::string(name) + ".opf2"));
+            writeSwitchPreset(library() / (std::string(name) + ".opf2"));
         openWorkspace();
     }
     void post(int32_t mode, int32_t index, bool history = false, bool editorAttached = false) {
@@ -118,8 +118,8 @@ TEST_F(BrowserSwitch, AnUnreadableEntryIsPassedOver) {
 TEST(BrowserSwitchCore, ProcessingThreadSwitchIsCarriedOutOffIt) {
     ScopedKnownFolders folders;
     const fs::path library = folders.appData() / "Tolvar" / "Banks";
-    writePreset(library / "One.opf2");
-    writePreset(library / "Two.opf2");
+    writeSwitchPreset(library / "One.opf2");
+    writeSwitchPreset(library / "Two.opf2");
     PluginBase core;
     core.init();
     PresetManagerModel* model = core.getPresetManagerModel();

@@ -34,7 +34,7 @@ std::string presetText(const std::string& author, bool favourite) {
 
 // Presets are written whole or not at all, as the instrument writes them: a worker
 // killed while writing leaves no half file behind.
-void writePreset(const fs::path& file, const std::string& author) {
+void writeKillPreset(const fs::path& file, const std::string& author) {
     kit::writeFileAtomic(file.string(), std::string_view(presetText(author, false)));
 }
 
@@ -59,7 +59,7 @@ void writePreset(const fs::path& file, const std::string& author) {
             break;
         case 2: {
             const std::string rel = own + "/Sub" + std::to_string(pick(3)) + "/" + name + ".opf2";
-            writePreset(ws.user() / rel, own);
+            writeKillPreset(ws.user() / rel, own);
             NewFileIndexer* indexer = storage.createFileIndexer(ws.user().string(), 0);
             indexer->indexFile(rel, false);
             indexer->updateAllCounts();
@@ -70,7 +70,7 @@ void writePreset(const fs::path& file, const std::string& author) {
         case 4: {
             // A folder that comes and goes while the others scan.
             const fs::path churn = ws.user() / ("Churn " + name);
-            writePreset(churn / "a" / "p.opf2", own);
+            writeKillPreset(churn / "a" / "p.opf2", own);
             std::this_thread::sleep_for(std::chrono::milliseconds(pick(5)));
             std::error_code ec;
             fs::remove_all(churn, ec);
@@ -146,11 +146,11 @@ TEST(WorkspaceKill, FourInstancesKilledAtRandomKeepTheIndexWhole) {
     TestWorkspace ws;
     for (int f = 0; f < kUntouchedFolders; ++f)
         for (int p = 0; p < kPresetsPerFolder; ++p)
-            writePreset(ws.user() / ("Keep " + std::to_string(f)) / ("k" + std::to_string(p) + ".opf2"), "Keeper");
+            writeKillPreset(ws.user() / ("Keep " + std::to_string(f)) / ("k" + std::to_string(p) + ".opf2"), "Keeper");
     for (int w = 0; w < kWorkers; ++w)
         for (int p = 0; p < 5; ++p)
-            writePreset(ws.user() / ("W" + std::to_string(w)) / ("w" + std::to_string(p) + ".opf2"), "Worker");
-    writePreset(ws.factory() / "Factory.opf2", "Maker");
+            writeKillPreset(ws.user() / ("W" + std::to_string(w)) / ("w" + std::to_string(p) + ".opf2"), "Worker");
+    writeKillPreset(ws.factory() / "Factory.opf2", "Maker");
 
     std::set<int32_t> favourites;
     {

@@ -19,7 +19,7 @@ constexpr int kDragSteps = 12;
 constexpr int kDragStepMs = 15;
 constexpr int kButtonSettleMs = 60;
 
-[[noreturn]] void usage(const std::string& message) { throw vst3::HostError(vst3::kErrorUsage, message); }
+[[noreturn]] void gestureUsage(const std::string& message) { throw vst3::HostError(vst3::kErrorUsage, message); }
 
 std::vector<int> coordinates(const std::string& option, const std::string& text, std::size_t count) {
     const std::string shape = count == 2 ? "X,Y" : "X0,Y0,X1,Y1";
@@ -31,7 +31,7 @@ std::vector<int> coordinates(const std::string& option, const std::string& text,
         char* end = nullptr;
         const long value = std::strtol(part.c_str(), &end, 10);
         if (part.empty() || *end != 0 || value < 0 || value > kMaxCoordinate)
-            usage(option + " wants " + shape + " (whole numbers from 0 to " + std::to_string(kMaxCoordinate) +
+            gestureUsage(option + " wants " + shape + " (whole numbers from 0 to " + std::to_string(kMaxCoordinate) +
                   "), got '" + text + "'");
         values.push_back(static_cast<int>(value));
         if (comma == std::string::npos)
@@ -39,7 +39,7 @@ std::vector<int> coordinates(const std::string& option, const std::string& text,
         start = comma + 1;
     }
     if (values.size() != count)
-        usage(option + " wants " + shape + ", got '" + text + "'");
+        gestureUsage(option + " wants " + shape + ", got '" + text + "'");
     return values;
 }
 

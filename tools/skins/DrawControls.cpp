@@ -11,11 +11,11 @@ namespace orvik::skins {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kArcStart = 0.75 * kPi; // lower left
-constexpr double kArcSweep = 1.5 * kPi;  // to lower right, clockwise
-const Rgb kBlack = rgb(0x000000);
-const Rgb kWhite = rgb(0xffffff);
+constexpr double kControlsPi = 3.14159265358979323846;
+constexpr double kArcStart = 0.75 * kControlsPi; // lower left
+constexpr double kArcSweep = 1.5 * kControlsPi;  // to lower right, clockwise
+const Rgb kControlsBlack = rgb(0x000000);
+const Rgb kControlsWhite = rgb(0xffffff);
 
 std::vector<std::string> split(const char* caption)
 {
@@ -88,20 +88,20 @@ void knob(Painter& p, const Palette& pal, Rect c, double v, KnobLook look)
     arc(p, cx, cy, rArc, kArcStart, kArcStart + kArcSweep, pal.track, arcWidth);
     double angle = kArcStart + kArcSweep * v;
     if (look == KnobLook::Bipolar)
-        arc(p, cx, cy, rArc, 1.5 * kPi, angle, lit, arcWidth);
+        arc(p, cx, cy, rArc, 1.5 * kControlsPi, angle, lit, arcWidth);
     else
         arc(p, cx, cy, rArc, kArcStart, angle, lit, arcWidth);
 
     double rBody = rings.rBody;
     cairo_t* cr = p.cr();
     cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - rBody, 0, cy + rBody);
-    Rgb top = mix(pal.knobBody, kWhite, 0.12);
-    Rgb bottom = mix(pal.knobBody, kBlack, 0.18);
+    Rgb top = mix(pal.knobBody, kControlsWhite, 0.12);
+    Rgb bottom = mix(pal.knobBody, kControlsBlack, 0.18);
     cairo_pattern_add_color_stop_rgb(g, 0, top.r / 255.0, top.g / 255.0, top.b / 255.0);
     cairo_pattern_add_color_stop_rgb(g, 1, bottom.r / 255.0, bottom.g / 255.0, bottom.b / 255.0);
     cairo_set_source(cr, g);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, rBody, 0, 2 * kPi);
+    cairo_arc(cr, cx, cy, rBody, 0, 2 * kControlsPi);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
     p.ring(cx, cy, rBody - 0.5, pal.knobEdge, 1);
@@ -124,8 +124,8 @@ void wheel(Painter& p, const Palette& pal, Rect c, double v)
     Rect body = c.inset(4, 4);
     cairo_t* cr = p.cr();
     cairo_pattern_t* g = cairo_pattern_create_linear(0, body.y, 0, body.bottom());
-    Rgb dark = mix(pal.knobBody, kBlack, 0.45);
-    Rgb light = mix(pal.knobBody, kWhite, 0.15);
+    Rgb dark = mix(pal.knobBody, kControlsBlack, 0.45);
+    Rgb light = mix(pal.knobBody, kControlsWhite, 0.15);
     cairo_pattern_add_color_stop_rgb(g, 0, dark.r / 255.0, dark.g / 255.0, dark.b / 255.0);
     cairo_pattern_add_color_stop_rgb(g, 0.5, light.r / 255.0, light.g / 255.0, light.b / 255.0);
     cairo_pattern_add_color_stop_rgb(g, 1, dark.r / 255.0, dark.g / 255.0, dark.b / 255.0);
@@ -171,15 +171,15 @@ void lampBody(Painter& p, double cx, double cy, double r, Rgb c, bool lit, bool 
         cairo_pattern_add_color_stop_rgba(g, 0, c.r / 255.0, c.g / 255.0, c.b / 255.0, 0.55);
         cairo_pattern_add_color_stop_rgba(g, 1, c.r / 255.0, c.g / 255.0, c.b / 255.0, 0);
         cairo_set_source(cr, g);
-        cairo_arc(cr, cx, cy, r + 7.5, 0, 2 * kPi);
+        cairo_arc(cr, cx, cy, r + 7.5, 0, 2 * kControlsPi);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
     }
     p.circle(cx, cy, r, c);
     if (lit)
-        p.circle(cx - r * 0.3, cy - r * 0.3, r * 0.35, mix(c, kWhite, 0.6), 0.8);
+        p.circle(cx - r * 0.3, cy - r * 0.3, r * 0.35, mix(c, kControlsWhite, 0.6), 0.8);
     else
-        p.ring(cx, cy, r - 0.4, mix(c, kBlack, 0.35), 0.8);
+        p.ring(cx, cy, r - 0.4, mix(c, kControlsBlack, 0.35), 0.8);
 }
 
 void led(Painter& p, const Palette& pal, double cx, double cy, double r, bool on)
@@ -191,8 +191,8 @@ void saveIcon(Painter& p, Rect r, Rgb c)
 {
     Rect d{r.x + (r.w - 9) / 2, r.y + (r.h - 10) / 2, 9, 10};
     p.fillRound(d, 1.2, c);
-    p.fill({d.x + 2, d.y + 1, 5, 3}, mix(c, kBlack, 0.55));
-    p.fill({d.x + 2, d.y + 6, 5, 3}, mix(c, kBlack, 0.3));
+    p.fill({d.x + 2, d.y + 1, 5, 3}, mix(c, kControlsBlack, 0.55));
+    p.fill({d.x + 2, d.y + 6, 5, 3}, mix(c, kControlsBlack, 0.3));
 }
 
 void triangle(Painter& p, double cx, double cy, double size, bool right, Rgb c)
@@ -455,8 +455,8 @@ void lamp(Painter& p, const Palette& pal, const PictureSpec& s, int frame, Rect 
 
 void sliderHandle(Painter& p, const Palette& pal, Rect c, bool vertical)
 {
-    p.fillRoundGradient(c.inset(0.5), 2.5, mix(pal.knobBody, kWhite, 0.14),
-                        mix(pal.knobBody, kBlack, 0.12));
+    p.fillRoundGradient(c.inset(0.5), 2.5, mix(pal.knobBody, kControlsWhite, 0.14),
+                        mix(pal.knobBody, kControlsBlack, 0.12));
     p.strokeRound(c, 2.5, pal.knobEdge, 1);
     if (vertical)
         p.line(c.x + 4, c.y + c.h / 2, c.right() - 4, c.y + c.h / 2, pal.accent, 1.5);
@@ -505,7 +505,7 @@ void stateButton(Painter& p, const Palette& pal, Rect r, const std::string& text
         captionIn(p, text, r.inset(2, 0), pal.accent, pal.accentText, textSize);
         return;
     }
-    Rgb fill = state == 3 ? mix(pal.face, kWhite, 0.1) : pal.face;
+    Rgb fill = state == 3 ? mix(pal.face, kControlsWhite, 0.1) : pal.face;
     p.fillRound(r, 3, fill);
     p.strokeRound(r, 3, state == 3 ? pal.accent : pal.faceEdge, 1);
     if (state == 2)

@@ -13,7 +13,7 @@ namespace orvik::skins {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPainterPi = 3.14159265358979323846;
 constexpr double kMinCondense = 0.8;
 
 // The Liberation families have the metrics of the system's Arial and Courier; they are
@@ -94,10 +94,10 @@ void Painter::roundRectPath(Rect r, double radius)
         cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
         return;
     }
-    cairo_arc(cr_, r.right() - radius, r.y + radius, radius, -kPi / 2, 0);
-    cairo_arc(cr_, r.right() - radius, r.bottom() - radius, radius, 0, kPi / 2);
-    cairo_arc(cr_, r.x + radius, r.bottom() - radius, radius, kPi / 2, kPi);
-    cairo_arc(cr_, r.x + radius, r.y + radius, radius, kPi, 3 * kPi / 2);
+    cairo_arc(cr_, r.right() - radius, r.y + radius, radius, -kPainterPi / 2, 0);
+    cairo_arc(cr_, r.right() - radius, r.bottom() - radius, radius, 0, kPainterPi / 2);
+    cairo_arc(cr_, r.x + radius, r.bottom() - radius, radius, kPainterPi / 2, kPainterPi);
+    cairo_arc(cr_, r.x + radius, r.y + radius, radius, kPainterPi, 3 * kPainterPi / 2);
     cairo_close_path(cr_);
 }
 
@@ -138,7 +138,7 @@ void Painter::circle(double cx, double cy, double radius, Rgb c, double alpha)
 {
     colour(c, alpha);
     cairo_new_sub_path(cr_);
-    cairo_arc(cr_, cx, cy, radius, 0, 2 * kPi);
+    cairo_arc(cr_, cx, cy, radius, 0, 2 * kPainterPi);
     cairo_fill(cr_);
 }
 
@@ -146,7 +146,7 @@ void Painter::ring(double cx, double cy, double radius, Rgb c, double width, dou
 {
     colour(c, alpha);
     cairo_new_sub_path(cr_);
-    cairo_arc(cr_, cx, cy, radius, 0, 2 * kPi);
+    cairo_arc(cr_, cx, cy, radius, 0, 2 * kPainterPi);
     cairo_set_line_width(cr_, width);
     cairo_stroke(cr_);
 }

@@ -21,9 +21,9 @@ namespace vstgui {
 namespace {
 
 // Layout at 100 %.
-constexpr CCoord kWidth = 560;
+constexpr CCoord kSelectorWidth = 560;
 constexpr CCoord kHeight = 408;
-constexpr CCoord kTitleHeight = 26;
+constexpr CCoord kSelectorTitleHeight = 26;
 constexpr CCoord kRowHeight = 20;
 constexpr CCoord kSizeColumn = 76;
 constexpr CCoord kScrollbar = 9;
@@ -311,7 +311,7 @@ public:
 };
 
 FileSelectorDialog::FileSelectorDialog(Options options, double zoom)
-    : CModalDialog(CPoint(kWidth, kHeight), zoom), options_(std::move(options)),
+    : CModalDialog(CPoint(kSelectorWidth, kHeight), zoom), options_(std::move(options)),
       model_(options_.mode, options_.multiple) {
     model_.setTypes(options_.types, options_.selectedType);
     listDelegate_ = std::make_unique<FileListDelegate>(this);
@@ -371,7 +371,7 @@ void FileSelectorDialog::buildPanel() {
     if (title.empty())
         title = folderMode ? "Select a folder"
                            : options_.mode == FileSelectorModel::Mode::kSave ? "Save file" : "Open file";
-    titleLabel_ = addTitleBar(shownName(title), kWidth, kTitleHeight);
+    titleLabel_ = addTitleBar(shownName(title), kSelectorWidth, kSelectorTitleHeight);
 
     upButton_ = addButton(kUpRect, "\xE2\x86\x91", kTagUp); // an upward arrow
     upButton_->setFont(font(14, kBoldFace));
@@ -668,7 +668,7 @@ void FileSelectorDialog::showTypeList(bool show) {
     const CCoord rowHeight = std::round(kRowHeight * getZoom());
     const int32_t n = int32_t(model_.types().size());
     // Opens upwards: the button is near the panel's bottom edge.
-    const CCoord top = std::max(button.top - n * rowHeight - 2, std::round(kTitleHeight * getZoom()));
+    const CCoord top = std::max(button.top - n * rowHeight - 2, std::round(kSelectorTitleHeight * getZoom()));
     const CRect r(button.left, top, button.right, button.top);
     typeList_->setViewSize(r, false);
     typeList_->setMouseableArea(r);

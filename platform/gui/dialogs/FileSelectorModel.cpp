@@ -12,14 +12,14 @@ namespace {
 
 char lowerChar(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
-std::string lower(std::string s) {
+std::string lowerCase(std::string s) {
     for (char& c : s)
         c = lowerChar(c);
     return s;
 }
 
 bool endsWithNoCase(const std::string& text, const std::string& suffix) {
-    return text.size() > suffix.size() && lower(text.substr(text.size() - suffix.size())) == lower(suffix);
+    return text.size() > suffix.size() && lowerCase(text.substr(text.size() - suffix.size())) == lowerCase(suffix);
 }
 
 // Case-insensitive with runs of digits compared as numbers: "Preset 2" before "Preset 10".

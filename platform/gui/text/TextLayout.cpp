@@ -10,7 +10,7 @@
 namespace vstgui::text {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kLayoutPi = 3.14159265358979323846;
 const std::string kEllipsis = "...";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -182,10 +182,10 @@ void drawRoundRect(CDrawContext* context, const CRect& rect, CCoord radius, CDra
     cairo_t* cr = context->getCairo();
     cairo_save(cr);
     cairo_new_path(cr);
-    cairo_arc(cr, r.right - radius, r.top + radius, radius, -kPi / 2, 0);
-    cairo_arc(cr, r.right - radius, r.bottom - radius, radius, 0, kPi / 2);
-    cairo_arc(cr, r.left + radius, r.bottom - radius, radius, kPi / 2, kPi);
-    cairo_arc(cr, r.left + radius, r.top + radius, radius, kPi, 3 * kPi / 2);
+    cairo_arc(cr, r.right - radius, r.top + radius, radius, -kLayoutPi / 2, 0);
+    cairo_arc(cr, r.right - radius, r.bottom - radius, radius, 0, kLayoutPi / 2);
+    cairo_arc(cr, r.left + radius, r.bottom - radius, radius, kLayoutPi / 2, kLayoutPi);
+    cairo_arc(cr, r.left + radius, r.top + radius, radius, kLayoutPi, 3 * kLayoutPi / 2);
     cairo_close_path(cr);
     const float alpha = context->getGlobalAlpha();
     const auto source = [&](const CColor& c) {

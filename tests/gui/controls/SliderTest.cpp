@@ -55,7 +55,7 @@ TEST(Slider, TravelPutsTheHandleAtBothEnds) {
     }
 }
 
-struct DragCase {
+struct SliderDragCase {
     const char* name;
     bool horizontal;
     int32_t mode;
@@ -68,7 +68,7 @@ struct DragCase {
 
 TEST(Slider, DragsInEachMode) {
     const int32_t L = kLButton;
-    const DragCase cases[] = {
+    const SliderDragCase cases[] = {
         // Handle at 0: (10..22); pixel x of value v: 10 + 101 v.
         {"touch: grabbed and moved 50.5", true, CSlider::kTouchMode, 0.f, {{15, 20}, {65.5, 20}}, L, 0.5f},
         {"touch: a press beside the handle", true, CSlider::kTouchMode, 0.f, {{80, 20}, {100, 20}}, L, 0.f, false},

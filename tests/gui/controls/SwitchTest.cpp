@@ -15,7 +15,7 @@ namespace {
 using Values = std::vector<float>;
 using Lines = std::vector<std::string>;
 
-struct Script {
+struct SwitchScript {
     const char* name;
     std::function<void(Frame&)> act;
     Values reported;
@@ -23,7 +23,7 @@ struct Script {
 
 // A 60 x 20 rocker at (0, 0): left half -1, right half +1, while held.
 TEST(RockerSwitch, RocksWhileHeldAndReturnsToRest) {
-    const Script scripts[] = {
+    const SwitchScript scripts[] = {
         {"left half", [](Frame& f) { f.drag({{10, 10}, {10, 10}}); }, {-1.f, 0.f}},
         {"right half", [](Frame& f) { f.drag({{50, 10}, {50, 10}}); }, {1.f, 0.f}},
         {"the press decides, not the moves", [](Frame& f) { f.drag({{50, 10}, {5, 10}, {200, 90}, {5, 10}}); },
@@ -118,7 +118,7 @@ TEST(Switch, PositionsUnderThePointer) {
 }
 
 TEST(Switch, KeysStepAlongTheSwitch) {
-    const Script scripts[] = {
+    const SwitchScript scripts[] = {
         {"right twice", [](Frame& f) { f.key(VKEY_RIGHT), f.key(VKEY_RIGHT); }, {1.f / 3.f, 2.f / 3.f}},
         {"left at the start", [](Frame& f) { f.key(VKEY_LEFT); }, {}},
         {"end then home", [](Frame& f) { f.key(VKEY_END), f.key(VKEY_HOME); }, {1.f, 0.f}},

@@ -9,8 +9,12 @@
 #include <gtest/gtest.h>
 
 // Xlib's macros (None, Bool, Status) would clash with the test framework's names.
+// All of Xlib's headers the X11 tests use, before the macros go: a later file of the
+// same batch that includes them again gets nothing from them.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #undef None
 #undef Bool
 #undef Status
@@ -21,7 +25,7 @@ using namespace controltest;
 namespace {
 
 // The editor window sits in the middle of the screen, so a drag can leave it on every side.
-constexpr int kLeft = 200, kTop = 200, kWidth = 160, kHeight = 80;
+constexpr int kLeft = 200, kTop = 200, kControlWindowWidth = 160, kControlWindowHeight = 80;
 
 struct ScreenPointer {
     Display* display;
@@ -43,7 +47,7 @@ void runControlWindowTest() {
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr) << "no display";
     const int screen = DefaultScreen(d);
-    const Window host = XCreateSimpleWindow(d, RootWindow(d, screen), kLeft, kTop, kWidth, kHeight, 0, 0, 0);
+    const Window host = XCreateSimpleWindow(d, RootWindow(d, screen), kLeft, kTop, kControlWindowWidth, kControlWindowHeight, 0, 0, 0);
     XMapWindow(d, host);
     XSync(d, False);
 
@@ -53,7 +57,7 @@ void runControlWindowTest() {
     Recorder knobEvents, rockerEvents, sliderEvents;
     auto strip = makeStrip(40, 40, 5);
     auto handle = makeStrip(10, 20, 1);
-    auto* frame = new CFrame(CRect(0, 0, kWidth, kHeight), &editor);
+    auto* frame = new CFrame(CRect(0, 0, kControlWindowWidth, kControlWindowHeight), &editor);
     auto* knob = new CAnimKnob(CRect(10, 10, 50, 50), &knobEvents, 1, 7, strip.get(), 5);
     auto* rocker = new CRockerSwitch(CRect(60, 10, 100, 30), &rockerEvents, 2, -1, strip.get());
     auto* slider = new CHorizontalSlider(CRect(60, 50, 150, 70), &sliderEvents, 3, 9, nullptr, handle.get(), 60, 140);

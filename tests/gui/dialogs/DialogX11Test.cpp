@@ -19,8 +19,8 @@ using namespace guitest;
 
 namespace {
 
-constexpr int kWidth = 600;
-constexpr int kHeight = 400;
+constexpr int kDialogWindowWidth = 600;
+constexpr int kDialogWindowHeight = 400;
 
 // Plays a user on its own connection: waits for the dialog to be up, then acts.
 void injectLater(std::atomic<bool>& go, const std::function<void(Display*)>& act) {
@@ -37,7 +37,7 @@ void injectLater(std::atomic<bool>& go, const std::function<void(Display*)>& act
 
 // Runs in a child process under xvfb-run (see the test below).
 void runDialogWindowTest() {
-    X11Host h(0, 0, kWidth, kHeight);
+    X11Host h(0, 0, kDialogWindowWidth, kDialogWindowHeight);
     ASSERT_TRUE(h.ready()) << "no display or no window";
     CFrame* frame = h.frame;
     ASSERT_TRUE(canRunModal(frame));

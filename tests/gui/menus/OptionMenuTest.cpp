@@ -181,7 +181,7 @@ TEST(OptionMenu, EntriesSeparatorsAndNumbering) {
 
 // --- the open list ---------------------------------------------------------------------
 
-struct Listener : IControlListener {
+struct MenuListener : IControlListener {
     void valueChanged(CControl* c) override {
         auto* menu = static_cast<COptionMenu*>(c);
         int32_t index = -1;
@@ -233,7 +233,7 @@ struct MenuFrame : OffscreenFrame {
     CPoint entry(COptionMenu* menu, std::size_t level, int32_t index) {
         return menu->getPopup()->entryRect(level, index).getCenter();
     }
-    Listener listener;
+    MenuListener listener;
 };
 
 // Choosing by mouse and by keys: what the listener hears and what the menu keeps.

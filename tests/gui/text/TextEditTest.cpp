@@ -36,7 +36,7 @@ Keys operator+(Keys a, const Keys& b) {
 constexpr unsigned char kShiftKey = MODIFIER_SHIFT;
 constexpr unsigned char kCtrlKey = MODIFIER_CONTROL;
 
-struct Reports : IControlListener {
+struct EditReports : IControlListener {
     void valueChanged(CControl* c) override { texts.push_back(static_cast<CTextEdit*>(c)->getText()); }
     std::vector<std::string> texts;
 };
@@ -65,7 +65,7 @@ struct EditFrame : OffscreenFrame {
         frame->platformOnMouseDown(p, buttons);
         frame->platformOnMouseUp(p, buttons);
     }
-    Reports reports;
+    EditReports reports;
 };
 
 // Keyboard editing, one table: start text, limits, keys, then text, caret and selection.
