@@ -105,7 +105,6 @@ private:
     void applyInitInPlace();
     // Asks for a file to save the current preset to; empty when none was chosen.
     std::string chooseSaveFile();
-    void postSaveFailed();
 
     PresetManager* panel;
     std::vector<double> columnWidths;

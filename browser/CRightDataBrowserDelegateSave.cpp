@@ -32,12 +32,6 @@ namespace orvik {
 
 namespace {
 
-constexpr int32_t kInitId = -2;
-constexpr int32_t kSaveQuestionDialog = 5;
-constexpr int32_t kAnswersWithInPlace = 52;
-constexpr int32_t kAnswersNewFileOnly = 48;
-constexpr char kQuestionText[] = "Do you want to save modified preset?";
-constexpr char kFailedSaveText[] = "Failed to save preset";
 constexpr char kSelectorTitle[] = "Select output file name";
 // Where the question comes from: the preset list, the history list, the search list.
 constexpr int32_t kFromPresetList = 0;
@@ -46,22 +40,11 @@ constexpr int32_t kFromSearch = 2;
 
 TableItem initRow() {
     TableItem row;
-    row.id = kInitId;
+    row.id = PresetManagerModel::kInitPresetId;
     return row;
 }
 
-bool endsWithPresetExtension(const std::string& path) {
-    std::string lower = path;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return endsWith(lower, presetFileExtension);
-}
-
 } // namespace
-
-void CRightDataBrowserDelegate::postSaveFailed() {
-    ShowMessageOkDialogEvent event(kFailedSaveText, 0, "", nullptr);
-    panel->postEvent(&event);
-}
 
 bool CRightDataBrowserDelegate::checkSaveModified(const TableItem& loaded, const TableItem& target, int32_t index,
                                                   Cell cell, std::array<int32_t, 2> source, bool strict) {
@@ -80,15 +63,17 @@ bool CRightDataBrowserDelegate::checkSaveModified(const TableItem& loaded, const
     if (!model->presetModified)
         return false;
     const Preset* current = bank->preset(-1);
-    const bool isInit = current && current->getDatabaseId() == kInitId;
+    const bool isInit = current && current->getDatabaseId() == PresetManagerModel::kInitPresetId;
     const bool userPresetFile = loaded.type == 0 && !loaded.factory && !isInit;
     if (config->saveChangesWithoutConfirm && userPresetFile) {
         savePreset(loaded, std::string());
         return false;
     }
     if (config->confirmSavingChanges || (config->saveChangesWithoutConfirm && isInit)) {
-        const int32_t answers = loaded.id != -1 && userPresetFile ? kAnswersWithInPlace : kAnswersNewFileOnly;
-        ShowMessageDialogEvent ask(kQuestionText, kSaveQuestionDialog, answers, attentionCaption, &model->pendingLoad);
+        const int32_t answers = loaded.id != -1 && userPresetFile ? PresetManager::kSaveAnswersWithInPlace
+                                                                  : PresetManager::kSaveAnswersNewFileOnly;
+        ShowMessageDialogEvent ask(PresetManager::kSaveModifiedText, PresetManager::kSaveModifiedDialog, answers,
+                                   attentionCaption, &model->pendingLoad);
         panel->postEvent(&ask);
         return true;
     }
@@ -109,17 +94,17 @@ void CRightDataBrowserDelegate::savePreset(const TableItem& row, const std::stri
         // Its own file; the writer refuses a bank, an older preset file or the factory
         // library, which are never written over.
         if (!panel->writePresetJson(*current, *bank))
-            postSaveFailed();
+            panel->postSaveFailed();
         return;
     }
     const std::string path = normalizePath(targetPath);
     current->setPath(path);
     if (!panel->writePresetJson(*current, *bank)) {
-        postSaveFailed();
+        panel->postSaveFailed();
         return;
     }
     const std::string root = panel->userLibraryRoot();
-    if (path.size() <= root.size() || path.compare(0, root.size(), root) != 0 || path[root.size()] != '/')
+    if (!PresetManager::isInsideFolder(root, path))
         return;
     NewFileIndexer* indexer = storage->createFileIndexer(root, 0);
     if (!indexer)
@@ -178,9 +163,11 @@ std::string CRightDataBrowserDelegate::chooseSaveFile() {
     if (!chosen || chosen->empty() || chosen->front().empty())
         return std::string();
     std::string path = chosen->front();
-    if (!endsWithPresetExtension(path))
-        path += presetFileExtension;
-    return path;
+    // One extension, in the letter case the library lists: a ".OPF2" file would never
+    // show in it on a case-sensitive file system.
+    if (PresetManager::hasPresetExtension(path))
+        path.resize(path.size() - std::char_traits<char>::length(presetFileExtension));
+    return path + presetFileExtension;
 }
 
 void CRightDataBrowserDelegate::onSaveModifiedAnswer(int32_t result) {
@@ -219,7 +206,7 @@ void CRightDataBrowserDelegate::onSaveModifiedAnswer(int32_t result) {
     model->fromHistory = false;
     if (ctx.strict && result != dialogResult::Yes)
         return;
-    if (config->applyInitToCurrent && ctx.target.id == kInitId) {
+    if (config->applyInitToCurrent && ctx.target.id == PresetManagerModel::kInitPresetId) {
         applyInitInPlace();
         return;
     }
@@ -227,7 +214,7 @@ void CRightDataBrowserDelegate::onSaveModifiedAnswer(int32_t result) {
         postLoadFailed();
         return;
     }
-    if (ctx.target.id == kInitId) {
+    if (ctx.target.id == PresetManagerModel::kInitPresetId) {
         panel->selectLeftTab(PresetManager::kFolderTab, true, true);
         panel->savePresetAsFile();
     }
@@ -237,7 +224,7 @@ void CRightDataBrowserDelegate::applyInitInPlace() {
     PresetManagerModel* model = panel->getModel();
     Bank* bank = panel->getBank();
     Preset* current = bank ? bank->preset(-1) : nullptr;
-    std::unique_ptr<Preset> init = model ? model->loadPreset(kInitId) : nullptr;
+    std::unique_ptr<Preset> init = model ? model->loadPreset(PresetManagerModel::kInitPresetId) : nullptr;
     if (!current || !init)
         return;
     panel->pushUndo(new InitPresetUndoItem(panel, *current));
@@ -258,7 +245,7 @@ void CRightDataBrowserDelegate::onInitRequest() {
     Config* config = panel->getConfig();
     if (!model || !bank || !config)
         return;
-    std::unique_ptr<Preset> init = model->loadPreset(kInitId);
+    std::unique_ptr<Preset> init = model->loadPreset(PresetManagerModel::kInitPresetId);
     if (!init)
         return;
     Preset playing;

@@ -233,6 +233,17 @@ public:
     virtual void savePresetAsFile();
     // Writes a preset as a JSON preset file at its own path; false when it cannot be.
     virtual bool writePresetJson(const Preset& preset, Bank& bank);
+    // The save-modified question (dialog 5) and its answers: save in place (2), drop the
+    // changes (3), save to a new file (4); or only the last two.
+    static constexpr char kSaveModifiedText[] = "Do you want to save modified preset?";
+    static constexpr int32_t kSaveAnswersWithInPlace = 52;
+    static constexpr int32_t kSaveAnswersNewFileOnly = 48;
+    // Tells the user that a preset file could not be written.
+    void postSaveFailed();
+    // Whether path names a preset file (its extension in any letter case).
+    static bool hasPresetExtension(const std::string& path);
+    // Whether the normalised path lies below the normalised folder.
+    static bool isInsideFolder(const std::string& folder, const std::string& path);
 
     // The selectors and message boxes the browser's file commands show: the editor
     // window's, unless a test hands in its own (not owned).

@@ -32,27 +32,27 @@ namespace orvik {
 
 namespace {
 
-constexpr char kSaveModifiedText[] = "Do you want to save modified preset?";
 constexpr char kSaveFailedText[] = "Failed to save preset";
 constexpr char kInitFileName[] = "init";
 constexpr int32_t kJsonPresetKind = 0;
-// The save-modified question's answers: save in place (2), drop the changes (3), save
-// to a new file (4); or only the last two.
-constexpr int32_t kSaveAnswersWithInPlace = 52;
-constexpr int32_t kSaveAnswersNewFileOnly = 48;
 
-bool isInsideFolder(const std::string& folder, const std::string& path) {
+} // namespace
+
+bool PresetManager::isInsideFolder(const std::string& folder, const std::string& path) {
     return !folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
            path[folder.size()] == '/';
 }
 
-bool hasPresetExtension(const std::string& path) {
+bool PresetManager::hasPresetExtension(const std::string& path) {
     std::string lower = path;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return endsWith(lower, presetFileExtension);
 }
 
-} // namespace
+void PresetManager::postSaveFailed() {
+    ShowMessageOkDialogEvent failed(kSaveFailedText, 0, "", nullptr);
+    postEvent(&failed);
+}
 
 std::optional<std::vector<std::string>> PresetManager::chooseFiles(const FileOpsUi::SelectorRequest& request) {
     if (fileOpsUi)
@@ -121,8 +121,7 @@ void PresetManager::saveModifiedPreset(bool strict) {
             if (lookup.isError())
                 postWorkspaceErrorDialog(lookup.message, getEventBus(), 0);
             else {
-                ShowMessageOkDialogEvent failed(kSaveFailedText, 0, "", nullptr);
-                postEvent(&failed);
+                postSaveFailed();
             }
             return;
         }
@@ -139,8 +138,7 @@ void PresetManager::saveModifiedPreset(bool strict) {
     if (path)
         current->setPath(*path);
     if (!path || !writePresetJson(*current, *bank)) {
-        ShowMessageOkDialogEvent failed(kSaveFailedText, 0, "", nullptr);
-        postEvent(&failed);
+        postSaveFailed();
         return;
     }
     OnPresetReloadedEvent reloaded(current);
@@ -171,8 +169,7 @@ void PresetManager::savePresetAsFile() {
     current->setPath(path);
     current->setName(kit::fileNameWithoutExtensionOf(fileName));
     if (!writePresetJson(*current, *bank)) {
-        ShowMessageOkDialogEvent failed(kSaveFailedText, 0, "", nullptr);
-        postEvent(&failed);
+        postSaveFailed();
         return;
     }
     NewFileIndexer* indexer = storage->createFileIndexer(userLibraryRoot(), 0);
