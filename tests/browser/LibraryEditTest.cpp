@@ -333,6 +333,17 @@ TEST_F(LibraryEditTest, TypedNamesAreChecked) {
     EXPECT_EQ(filesIn(""), (Names{"Mine", "Other"}));
 }
 
+TEST_F(LibraryEditTest, TheGenerateButtonServesUserFoldersOnly) {
+    auto generationAllowed = [&] { return browser()->getOnOffButton(PresetManager::kGenerationButton)->getMouseEnabled(); };
+    EXPECT_TRUE(generationAllowed());
+    selectFolder(":f:Bass");
+    EXPECT_FALSE(generationAllowed());
+    browser()->selectLeftTab(PresetManager::kFolderTab, true, true);
+    EXPECT_FALSE(generationAllowed());
+    showUserFolder(":w:Mine");
+    EXPECT_TRUE(generationAllowed());
+}
+
 class RescanTest : public LibraryEditTest {
 protected:
     void waitForTheScan() {
@@ -364,7 +375,7 @@ TEST_F(RescanTest, CancelledRescanLeavesTheIndexAsItWas) {
 }
 
 TEST_F(RescanTest, ClosingTheEditorDuringARescanStopsIt) {
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 300; ++i)
         writeUserPreset("New", "N" + std::to_string(i), 0.3f);
     press(PresetManager::kRescanButton);
     build(); // the editor closes and opens again
