@@ -299,6 +299,10 @@ void CFolderDataBrowserDelegate::rebuildTree(vstgui::CDataBrowser* browser, bool
         browser->recalculateLayout(false);
         browser->setSelectedRow(selected, scroll);
     }
+    // The folder commands follow the selection, which an edit of the library may move.
+    if (panel && panel->getFolderDelegate() == this)
+        panel->setFolderButtonMask(selected >= 0 ? folderMask(rows[static_cast<std::size_t>(selected)]) : 0, true,
+                                   false);
     if (announceIt)
         announce(selected >= 0 ? rows[static_cast<std::size_t>(selected)].id : -1, scroll);
 }

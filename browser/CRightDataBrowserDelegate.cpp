@@ -359,6 +359,31 @@ int CRightDataBrowserDelegate::process(IEvent* event) {
     case UpdatePresetFilterEvent::kId:
         onFilter();
         break;
+    case MessageDialogCloseResultEvent::kId: {
+        auto* answer = static_cast<MessageDialogCloseResultEvent*>(event);
+        if (answer->dialogId() == PresetManager::kSaveModifiedDialog)
+            onSaveModifiedAnswer(answer->result());
+        break;
+    }
+    case OnInitPresetEvent::kId:
+        onInitRequest();
+        break;
+    case CheckSaveModifiedPresetEvent::kId: {
+        // A history or search row waits for the question; its own list loads it after.
+        auto* check = static_cast<CheckSaveModifiedPresetEvent*>(event);
+        PresetManagerModel* model = panel->getModel();
+        if (!model || checkSaveModified(model->loadedPreset, model->loadedPreset, -1, Cell{},
+                                        {check->second(), check->row()}, false))
+            break;
+        if (check->second() == 1) {
+            SelectHistoryRowEvent select(check->row());
+            panel->postEvent(&select);
+        } else if (check->second() == 2) {
+            SelectGlobalSearchRowEvent select(check->row());
+            panel->postEvent(&select);
+        }
+        break;
+    }
     default:
         break;
     }

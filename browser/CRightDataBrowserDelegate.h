@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace orvik {
 
 class LeftRowSelectedEvent;
+class MessageDialogCloseResultEvent;
 class PresetManager;
 
 // The preset list: the names of the folder, tag, author or favourites selection in a
@@ -43,7 +45,8 @@ public:
     vstgui::CMouseEventResult dbOnMouseDown(const vstgui::CPoint& where, const vstgui::CButtonState& buttons,
                                             int32_t row, int32_t column, vstgui::CDataBrowser* browser) override;
     int32_t dbOnKeyDown(const vstgui::VstKeyCode& key, vstgui::CDataBrowser* browser) override;
-    // Keys (0), a left-pane selection (14), loads (21) and the filter (25).
+    // Keys (0), the save-modified answer (8), a left-pane selection (14), loads (21),
+    // the init request (22), the filter (25) and a history or search row's load (31).
     int process(IEvent* event) override;
 
     virtual Cell loadedCell() const { return lastLoadedCell; }
@@ -51,8 +54,12 @@ public:
     virtual void navigate(int32_t key, vstgui::CDataBrowser* browser, bool fromKeyEvent, bool historyFlag);
     // Loads the row at a position of the browsed list (a host's program number).
     virtual void loadAt(int32_t position, vstgui::CDataBrowser* browser, bool recordUndo);
+    // Saves the current preset over its own file (targetPath empty) or to targetPath; a
+    // file inside the user library is indexed and becomes the current preset's identity.
+    virtual void savePreset(const TableItem& row, const std::string& targetPath);
     // Whether a question about the modified current preset was asked before loading
-    // target; the load then waits for the answer. Saving a changed preset adds it.
+    // target; the load then waits for the answer (handled here, dialog 5). As the
+    // settings say, the preset is saved without a question, or the changes are dropped.
     virtual bool checkSaveModified(const TableItem& loaded, const TableItem& target, int32_t index, Cell cell,
                                    std::array<int32_t, 2> source, bool strict);
     // Clears the selected and loaded marks of every row and selects the given one.
@@ -92,6 +99,12 @@ private:
     void onLeftRowSelected(const LeftRowSelectedEvent& event);
     void onLoaded(int32_t position);
     void onFilter();
+    void onSaveModifiedAnswer(int32_t result);
+    void onInitRequest();
+    // The init sound over the current preset, with an undo entry; no list row is loaded.
+    void applyInitInPlace();
+    // Asks for a file to save the current preset to; empty when none was chosen.
+    std::string chooseSaveFile();
 
     PresetManager* panel;
     std::vector<double> columnWidths;

@@ -46,12 +46,6 @@ int32_t positionOf(const std::vector<TableItem>& list, int32_t id) {
 
 } // namespace
 
-bool CRightDataBrowserDelegate::checkSaveModified(const TableItem& loaded, const TableItem& target, int32_t index,
-                                                  Cell cell, std::array<int32_t, 2> source, bool strict) {
-    (void)loaded, (void)target, (void)index, (void)cell, (void)source, (void)strict;
-    return false;
-}
-
 void CRightDataBrowserDelegate::publish(const std::vector<TableItem>& list) {
     PresetManagerModel* model = panel->getModel();
     if (&model->browseList != &list)

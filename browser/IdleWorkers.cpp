@@ -2,6 +2,7 @@
 
 #include "browser/CDataBrowserDelegateHolder.h"
 #include "browser/CFolderDataBrowserDelegate.h"
+#include "browser/CRightDataBrowserDelegate.h"
 #include "browser/PresetManager.h"
 #include "core/Config.h"
 #include "core/PathUtils.h"
@@ -61,10 +62,13 @@ void GlobalSearchDelayWorker::run() {
         list->recalculateLayout(true);
 }
 
-FinishIndexingIdleWorker::FinishIndexingIdleWorker(PresetManager* owner) : IdleWorkerBase(owner, nullptr, 0) {}
+FinishIndexingIdleWorker::FinishIndexingIdleWorker(PresetManager* owner, bool rebuildList)
+    : IdleWorkerBase(owner, nullptr, 0), rebuildList(rebuildList) {}
 
 void FinishIndexingIdleWorker::run() {
     PresetManagerModel* model = owner->getModel();
+    if (rebuildList)
+        owner->getPresetListDelegate()->rebuildFromFolder(nullptr, true, false, false, true);
     vstgui::CDataBrowser* left = owner->getLeftBrowser();
     vstgui::COnOffButton* generation = owner->getOnOffButton(PresetManager::kGenerationButton);
     bool generationAllowed = false;

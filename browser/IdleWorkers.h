@@ -36,11 +36,15 @@ private:
 };
 
 // Refreshes the left pane after the library changed (a rescan, an edit, a paste, an
-// import) and closes a progress dialog still open.
+// import) and closes a progress dialog still open. After a rescan it first lists the
+// selected folder's presets again (rebuildList): the rescan's own thread may not.
 class FinishIndexingIdleWorker : public IdleWorkerBase {
 public:
-    explicit FinishIndexingIdleWorker(PresetManager* owner);
+    explicit FinishIndexingIdleWorker(PresetManager* owner, bool rebuildList = false);
     void run() override;
+
+private:
+    bool rebuildList;
 };
 
 // Asks the folder tree to find the loaded preset's folder and the list to show it.

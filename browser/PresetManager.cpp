@@ -6,8 +6,11 @@
 #include "browser/CFolderDataBrowserDelegate.h"
 #include "browser/CRightDataBrowserDelegate.h"
 #include "browser/EmptyListDelegate.h"
+#include "browser/FolderActions.h"
 #include "browser/IdleWorkerBase.h"
+#include "browser/PresetActions.h"
 #include "browser/PresetManagerLayout.h"
+#include "browser/RescanWorkspaceThread.h"
 #include "core/events/AIEvents.h"
 #include "core/events/DialogEvents.h"
 #include "core/events/EditorEvents.h"
@@ -110,6 +113,7 @@ void PresetManager::build() {
         model->globalFilterText.clear();
         model->filterText.clear();
     }
+    buildActions();
     editButtonEnabled.fill(false);
 
     buildLeftPane();
@@ -384,6 +388,9 @@ void PresetManager::beforeDelete() {
         subscribedBus->unsubscribeAll(this);
         subscribedBus = nullptr;
     }
+    // A rescan still running is stopped and waited for first (the panel's mutex is not
+    // held: its end queues a worker), so the worker it queued is dropped below.
+    releaseActions();
     dropIdleWorkers();
     font.reset();
     // The lists and panes out of the view tree go with these references; those in it

@@ -3,9 +3,11 @@
 #include "core/Mutex.h"
 #include "browser/PresetManagerLayout.h"
 #include "core/events/IEventProcessor.h"
+#include "editor/NameValidators.h"
 #include "editor/OnlinePresetStoreLink.h"
 #include "editor/Section.h"
 #include "editor/UndoItems.h"
+#include "presets/FileOpsUi.h"
 #include "platform/gui/CBaseObject.h"
 #include "platform/gui/CBitmap.h"
 #include "platform/gui/CFontDesc.h"
@@ -15,6 +17,8 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,8 +38,20 @@ class CViewContainer;
 
 namespace orvik {
 
+class Bank;
 class CBitmapView;
+class ClearHistoryAction;
+class CreateFolderAction;
 class CDataBrowserDelegateHolder;
+class DeleteFolderAction;
+class DeletePresetsAction;
+class EndEditPresetInfoEvent;
+class MessageDialogCloseResultEvent;
+class PresetCreateAction;
+class RenameFolderAction;
+class RenamePresetAction;
+class RescanWorkspaceThread;
+class StartAIRequestEvent;
 class CFolderDataBrowserDelegate;
 class CKickButtonExt;
 class CRightDataBrowserDelegate;
@@ -58,12 +74,17 @@ class SwitchPresetEvent;
 // lists read and write directly. The panel owns its list delegates and its queue of idle
 // workers.
 //
+// Edits of the library (folders and presets created, renamed, deleted, copied, marked as
+// favourites, a changed sound saved) first ask the user; the workspace action bound to
+// the question's dialog id carries the answer out on disk and in the index.
+//
 // Threads: everything runs on the editor's (GUI) thread, construction, controls, bus
 // events and idle ticks, except addIdleWorker, which any thread may call; `mutex` guards
-// the idle queue and the locate countdown for that reason. Host preset switches reach
-// the panel through the core-to-editor queue and the editor's idle tick, never on the
-// processing thread.
-class PresetManager : public Section, public IEventProcessor, public PresetLoadUndoTarget {
+// the idle queue and the locate countdown for that reason. The rescan runs on the panel's
+// RescanWorkspaceThread, which touches no view: it queues its finishing worker. Host
+// preset switches reach the panel through the core-to-editor queue and the editor's idle
+// tick, never on the processing thread.
+class PresetManager : public Section, public IEventProcessor, public PresetLoadUndoTarget, public ValidatorOwner {
 public:
     // Control tags.
     enum Tag : int32_t {
@@ -102,6 +123,31 @@ public:
     };
     // Left tabs, in the order of the tab switch and of the delegate holder.
     enum LeftTab : int32_t { kFolderTab = 0, kAuthorsTab = 1, kTagsTab = 2, kFavouriteFoldersTab = 3 };
+    // Message-dialog ids of the browser's questions.
+    enum DialogId : int32_t {
+        kSaveModifiedDialog = 5,
+        kSettingsDialog = 8,
+        kGenerationDialog = 9,
+        kCreateFolderDialog = 12,
+        kRenameFolderDialog = 13,
+        kDeleteFolderDialog = 14,
+        kCreatePresetDialog = 17,
+        kDeletePresetsDialog = 18,
+        kRenamePresetDialog = 19,
+        kClearHistoryDialog = 20,
+        kRescanDialog = 21,
+        kTakeOverGenerationDialog = 22,
+        kTerminateGenerationDialog = 23,
+        kGenerationErrorDialog = 24,
+    };
+    // Where a preset saved from a folder goes: the folder's index row and its place on
+    // disk (a bank's presets go beside the bank file, a factory folder's to the user
+    // library's top folder).
+    struct SaveTarget {
+        int32_t folderId = -1;
+        std::string relativePath; // inside the user library
+        std::string absolutePath;
+    };
     // Idle ticks the list keeps the located preset highlighted after a click on its name.
     static constexpr int32_t kLocateTicks = 6;
     static constexpr int32_t kLevelParameter = 9;
@@ -110,6 +156,7 @@ public:
                   vstgui::CFrame* frame, vstgui::CBitmap* background);
     PresetManager(const PresetManager&) = delete;
     PresetManager& operator=(const PresetManager&) = delete;
+    ~PresetManager() override;
 
     // Section.
     void valueChanged(vstgui::CControl* control) override;
@@ -160,6 +207,61 @@ public:
     // history button to match.
     virtual void showHistoryPane(bool show, bool setToggle);
 
+    // --- commands: most ask, and the action of the question's dialog id carries out ---
+    virtual void createFolder();
+    virtual void renameFolder();
+    virtual void createPreset();
+    // Saves the changed current preset over its own file, or asks where it goes (a
+    // factory preset, a preset without a folder, or when the settings want a question).
+    // With strict, only a Yes to the question lets a load that waits for it go on.
+    virtual void saveModifiedPreset(bool strict);
+    virtual void renamePreset();
+    virtual void copySelectedPresets();
+    virtual void deletePresets();
+    // The favourite mark of the selected presets becomes the favourite button's state
+    // (first switched over when toggleButton is set): in their files and the index.
+    virtual void markFavorite(bool toggleButton);
+    virtual void clearHistory();
+    virtual void copyFolder();
+    virtual void deleteFolder();
+    // Starts a rescan of the whole library with its progress dialog, unless one runs.
+    virtual void startRescan();
+    // The tags and authors tabs list factory presets too, or not.
+    virtual void setMetadataIncludesFactory(bool include);
+    // Saves the current preset as a new preset file "init" (numbered when taken) in the
+    // selected folder's save place, indexes it and makes it the loaded preset.
+    virtual void savePresetAsFile();
+    // Writes a preset as a JSON preset file at its own path; false when it cannot be.
+    virtual bool writePresetJson(const Preset& preset, Bank& bank);
+    // The save-modified question (dialog 5) and its answers: save in place (2), drop the
+    // changes (3), save to a new file (4); or only the last two.
+    static constexpr char kSaveModifiedText[] = "Do you want to save modified preset?";
+    static constexpr int32_t kSaveAnswersWithInPlace = 52;
+    static constexpr int32_t kSaveAnswersNewFileOnly = 48;
+    // Tells the user that a preset file could not be written.
+    void postSaveFailed();
+    // Whether path names a preset file (its extension in any letter case).
+    static bool hasPresetExtension(const std::string& path);
+    // Whether the normalised path lies below the normalised folder.
+    static bool isInsideFolder(const std::string& folder, const std::string& path);
+
+    // The selectors and message boxes the browser's file commands show: the editor
+    // window's, unless a test hands in its own (not owned).
+    void setFileOpsUi(FileOpsUi* ui) { fileOpsUi = ui; }
+    // Runs a file selector in the editor window; nullopt when none can be shown.
+    std::optional<std::vector<std::string>> chooseFiles(const FileOpsUi::SelectorRequest& request);
+
+    // The folder row and disk folder a preset saved from folder goes to; false with the
+    // storage's result, or with a failure when the place lies outside the library.
+    bool saveTarget(const FolderItem& folder, SaveTarget& target, StorageResult& result);
+    // The user library's folder, normalised without a closing "/".
+    std::string userLibraryRoot();
+
+    // Name checks of the text questions.
+    MetadataStorage* validatorStorage() override { return getMetadataStorage(); }
+    FolderItem validatorSelectedFolder() override;
+    std::string validatorLibraryRoot() override { return userLibraryRoot(); }
+
     // The authors or tags tab: its list reloads into the left list and the model's
     // selection of that tab is announced, so the preset list shows its presets.
     void reloadMetadataTab(int32_t tab);
@@ -181,6 +283,9 @@ public:
     CFolderDataBrowserDelegate* getFolderDelegate() const { return folderDelegate; }
     CFolderDataBrowserDelegate* getFavouriteFoldersDelegate() const { return favoriteFoldersDelegate; }
     CRightDataBrowserDelegate* getPresetListDelegate() const { return presetListDelegate.get(); }
+    DataBrowserDelegateBase* getHistoryDelegate() const { return historyDelegate.get(); }
+    RescanWorkspaceThread* getRescanThread() const { return rescanThread.get(); }
+    const std::vector<PresetRow>& getPresetClipboard() const { return presetClipboard; }
     vstgui::CTextButton* getNameButton() const { return nameButton; }
     vstgui::CTextLabel* getAuthorVendorLabel() const { return authorVendorLabel; }
     vstgui::CTextLabel* getBankLabel() const { return bankLabel; }
@@ -230,6 +335,25 @@ private:
     void onSwitchPreset(const SwitchPresetEvent& event);
     void onParameterChanged();
     void locateLoadedPreset();
+    // A command button's press.
+    void runCommand(int32_t tag);
+    void onDialogAnswer(const MessageDialogCloseResultEvent& answer);
+    void onDialogClosed(int32_t dialogId);
+    void onEndEditPresetInfo(const EndEditPresetInfoEvent& event);
+    void onConfigChanged(int32_t changes);
+    void onStartGeneration(const StartAIRequestEvent& event);
+    void onFolderPending(bool started, bool selectAgain);
+    // Marks the folders whose generation jobs belong to another instance as waiting.
+    void adoptForeignPendingFolders();
+    // The generation dialog for the selected folder, with the last request's choices.
+    void openGenerationDialog();
+    // The folder mask of the selected folder: nothing while it waits for results, the
+    // paste bit while a folder is copied.
+    int32_t selectedFolderMask();
+    void refreshSelectedPending();
+    void buildActions();
+    // Ends a running rescan and releases the actions, validators and the thread.
+    void releaseActions();
     CKickButtonExt* editButton(int32_t tag) const;
     // Releases the queued workers without running them.
     void dropIdleWorkers();
@@ -288,6 +412,22 @@ private:
     bool globalSearchShown = false;
     vstgui::SharedPointer<vstgui::CFontDesc> font;
     IEventBus* subscribedBus = nullptr;
+
+    // The workspace actions, bound to their dialog ids, the name checks the text
+    // questions carry, and the rescan worker: made with the panel, released at teardown.
+    std::unique_ptr<CreateFolderAction> createFolderAction;
+    std::unique_ptr<CreateFolderValidator> createFolderValidator;
+    std::unique_ptr<DeleteFolderAction> deleteFolderAction;
+    std::unique_ptr<RenameFolderAction> renameFolderAction;
+    std::unique_ptr<RenameFolderValidator> renameFolderValidator;
+    std::unique_ptr<CreatePresetValidator> createPresetValidator;
+    std::unique_ptr<RenamePresetValidator> renamePresetValidator;
+    std::unique_ptr<DeletePresetsAction> deletePresetsAction;
+    std::unique_ptr<RenamePresetAction> renamePresetAction;
+    std::unique_ptr<PresetCreateAction> presetCreateAction;
+    std::unique_ptr<ClearHistoryAction> clearHistoryAction;
+    std::unique_ptr<RescanWorkspaceThread> rescanThread;
+    FileOpsUi* fileOpsUi = nullptr; // a test's, else the window's selectors
 };
 
 } // namespace orvik

@@ -166,7 +166,9 @@ void PresetManager::selectLeftTab(int32_t tab, bool refresh, bool announce) {
         break;
     default:
         folderDelegate->rebuildTree(leftBrowser, false, announce, true);
-        generationAllowed = model->selectedFolder.id != -1;
+        // Generated presets are written into a user folder only.
+        generationAllowed = model->selectedFolder.id != -1 && !model->selectedFolder.isFactory &&
+                            !model->selectedFolder.isBank;
         break;
     }
     if (generation) {
@@ -245,7 +247,8 @@ void PresetManager::updateEditButtons() {
         return;
     setEditButtonEnabled(kSaveButton, model->presetModified);
     if (currentLeftTab() == kFolderTab)
-        setEditButtonEnabled(kCreatePresetButton, !model->selectedFolder.isBank && !model->selectedFolder.isFactory);
+        setEditButtonEnabled(kCreatePresetButton, model->selectedFolder.id != -1 && !model->selectedFolder.isBank &&
+                                                         !model->selectedFolder.isFactory);
 }
 
 void PresetManager::showPresetInfo(const Preset* preset) {

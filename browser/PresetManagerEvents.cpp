@@ -1,26 +1,35 @@
 // The browser's answers to bus events and to its own controls: showing and hiding, the
 // window's activation, the preset list's selection, loads and edits of the current
-// sound, and the host's preset switches.
+// sound, the preset information and settings dialogs' answers, and the host's preset
+// switches.
 
 #include "browser/CDataBrowserDelegateHolder.h"
 #include "browser/CFolderDataBrowserDelegate.h"
 #include "browser/CRightDataBrowserDelegate.h"
 #include "browser/PresetManager.h"
+#include "core/Config.h"
+#include "core/events/AIEvents.h"
+#include "core/events/DialogEvents.h"
 #include "core/events/EditorEvents.h"
 #include "core/events/IEventBus.h"
 #include "core/events/PresetEvents.h"
 #include "editor/CKickButtonExt.h"
+#include "editor/PresetMetadata.h"
 #include "platform/gui/CFrame.h"
 #include "platform/gui/controls/COnOffButton.h"
 #include "platform/gui/controls/CSwitchBase.h"
 #include "platform/gui/dialogs/CTextButton.h"
 #include "platform/gui/lists/CDataBrowser.h"
+#include "platform/gui/text/CTextEdit.h"
 #include "presets/Bank.h"
+#include "browser/IdleWorkers.h"
+#include "core/StringUtils.h"
 #include "presets/Preset.h"
 #include "workspace/MetadataStorage.h"
 #include "workspace/PresetManagerModel.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace orvik {
@@ -28,6 +37,8 @@ namespace orvik {
 namespace {
 
 constexpr int32_t kHighestProgram = 127;
+// The settings change that moved the user library to another folder.
+constexpr int32_t kLibraryFolderChanged = 2;
 
 std::string selectionKey(const MetadataSelection& selection) {
     return selection.value.value + ":" + selection.folder.path;
@@ -58,6 +69,37 @@ int PresetManager::process(IEvent* event) {
     case OnPresetParameterChangedEvent::kId:
         onParameterChanged();
         break;
+    case MessageDialogCloseResultEvent::kId:
+        onDialogAnswer(*static_cast<MessageDialogCloseResultEvent*>(event));
+        break;
+    case ModalDialogClosedEvent::kId:
+        onDialogClosed(static_cast<ModalDialogClosedEvent*>(event)->dialogId());
+        break;
+    case EndEditPresetInfoEvent::kId:
+        onEndEditPresetInfo(*static_cast<EndEditPresetInfoEvent*>(event));
+        break;
+    case ConfigChangedEvent::kId:
+        onConfigChanged(static_cast<ConfigChangedEvent*>(event)->changes());
+        break;
+    case StartAIRequestEvent::kId:
+        onStartGeneration(*static_cast<StartAIRequestEvent*>(event));
+        break;
+    case StartFolderPendingAnimationEvent::kId:
+        if (const WorkspacePath* folder = static_cast<StartFolderPendingAnimationEvent*>(event)->param(); folder && model)
+            model->addPendingFolder(folder->toText());
+        onFolderPending(true, false);
+        break;
+    case UpdateFolderPendingAnimationEvent::kId:
+        onFolderPending(false, !static_cast<UpdateFolderPendingAnimationEvent*>(event)->folder().empty());
+        break;
+    case AIDialogSubmitResultEvent::kId:
+        if (vstgui::COnOffButton* generation = getOnOffButton(kGenerationButton)) {
+            generation->setMouseEnabled(false);
+            generation->invalid();
+        }
+        break;
+    // The update check (CheckForUpdateEvent) runs as the message dialog's animation,
+    // which the editor starts itself.
     default:
         break;
     }
@@ -97,6 +139,101 @@ void PresetManager::onFrameActivate(bool active) {
     default:
         break;
     }
+    if (model->showHistory && historyDelegate)
+        historyDelegate->rebuild(historyList.get());
+    adoptForeignPendingFolders();
+}
+
+void PresetManager::onEndEditPresetInfo(const EndEditPresetInfoEvent& event) {
+    const PresetMetadata* metadata = event.param();
+    Bank* bank = getBank();
+    MetadataStorage* storage = getMetadataStorage();
+    Preset* current = bank ? bank->currentPreset() : nullptr;
+    if (!event.accepted() || !metadata || !model || !current || !storage)
+        return;
+    bool written = true;
+    if (!event.multiple()) {
+        bank->storeCurrent();
+        current->setAuthor(metadata->author);
+        current->setVendor(metadata->vendor);
+        current->setTags(metadata->tags);
+        current->setIcon(metadata->icon);
+        current->setNotes(metadata->notes);
+        current->setBank(metadata->bank);
+        if (selectedPresetCount == 1)
+            showPresetInfo(current);
+        written = writePresetJson(*current, *bank);
+        storage->setPresetMetadata(*current);
+    } else {
+        // Several presets: only what the dialog filled in changes.
+        const bool tagsFilled = std::any_of(metadata->tags.begin(), metadata->tags.end(),
+                                            [](const std::string& tag) { return !trim(tag).empty(); });
+        const bool describing = !metadata->author.empty() || !metadata->vendor.empty() || tagsFilled;
+        for (const TableItem& row : presetRows) {
+            if (!row.selected)
+                continue;
+            std::unique_ptr<Preset> read;
+            Preset* preset = current;
+            if (row.id != current->getDatabaseId()) {
+                read = model->loadPreset(row.id);
+                if (!read)
+                    continue;
+                preset = read.get();
+            }
+            if (!metadata->bank.empty())
+                preset->setBank(metadata->bank);
+            if (!metadata->author.empty())
+                preset->setAuthor(metadata->author);
+            if (!metadata->vendor.empty())
+                preset->setVendor(metadata->vendor);
+            if (!metadata->notes.empty())
+                preset->setNotes(metadata->notes);
+            if (tagsFilled)
+                preset->setTags(metadata->tags);
+            if (!metadata->icon.empty())
+                preset->setIcon(metadata->icon);
+            if (describing)
+                storage->setPresetMetadata(*preset);
+            written = writePresetJson(*preset, *bank) && written;
+        }
+    }
+    if (!written) {
+        ShowMessageOkDialogEvent failed("Failed to save preset", 0, "", nullptr);
+        postEvent(&failed);
+    }
+    addIdleWorker(new RebuildPresetCounterIdleWorker(this, new FinishIndexingIdleWorker(this)));
+}
+
+void PresetManager::onConfigChanged(int32_t changes) {
+    if (!model || changes == 0)
+        return;
+    Config* config = getConfig();
+    MetadataStorage* storage = getMetadataStorage();
+    if ((changes & kLibraryFolderChanged) && config && storage) {
+        storage->setWorkspace(getBank(), config->workspaceDir, config->factoryPresetsFolder());
+        model->presetModified = true;
+    }
+    // What the list showed belongs to the library as it was.
+    model->selectedFolder = FolderItem();
+    model->metadataSelections = {};
+    model->loadedPreset = TableItem();
+    model->loadedPreset.dirId = model->selectedFolder.id;
+    model->loadedIndex = -1;
+    folderClipboard = FolderItem();
+    model->browseList.clear();
+    PresetsToBrowseListChangedEvent emptied(&model->browseList);
+    postEvent(&emptied);
+    presetRows.clear();
+    presetClipboard.clear();
+    selectedPresetCount = 0;
+    model->filterText.clear();
+    if (searchField) {
+        searchField->setText("");
+        searchField->invalid();
+    }
+    editButtonEnabled.fill(false);
+    ReloadChunkEvent reload;
+    postEvent(&reload);
 }
 
 void PresetManager::onSelectionChange(int32_t count) {
@@ -105,7 +242,8 @@ void PresetManager::onSelectionChange(int32_t count) {
     selectedPresetCount = count;
     FolderItem& folder = model->selectedFolder;
     folder.setPending(model->isFolderPending(CFolderDataBrowserDelegate::keyOf(folder)));
-    const bool readOnly = folder.isFactory || folder.isBank;
+    // Without a folder (none selected yet, or it was deleted) nothing can be made in it.
+    const bool readOnly = folder.isFactory || folder.isBank || folder.id == -1;
     vstgui::COnOffButton* generation = getOnOffButton(kGenerationButton);
     setEditButtonsEnabled(false);
     if (readOnly) {
@@ -231,9 +369,67 @@ void PresetManager::valueChanged(vstgui::CControl* control) {
         if (value != 0.0f)
             locateLoadedPreset();
         break;
+    case kFavouriteButton:
+        markFavorite(false);
+        break;
+    case kCreateFolderButton:
+    case kRenameFolderButton:
+    case kCopyFolderButton:
+    case kDeleteFolderButton:
+    case kRescanButton:
+    case kSaveButton:
+    case kCreatePresetButton:
+    case kRenamePresetButton:
+    case kCopyPresetsButton:
+    case kDeletePresetsButton:
+    case kClearHistoryButton:
+        // The press, not the release.
+        if (value != 0.0f)
+            runCommand(control->getTag());
+        break;
     case kLevelKnob:
         setParameterFromGui(kLevelParameter, value);
         showParameter(kLevelParameter);
+        break;
+    default:
+        break;
+    }
+}
+
+void PresetManager::runCommand(int32_t tag) {
+    switch (tag) {
+    case kCreateFolderButton:
+        createFolder();
+        break;
+    case kRenameFolderButton:
+        renameFolder();
+        break;
+    case kCopyFolderButton:
+        copyFolder();
+        break;
+    case kDeleteFolderButton:
+        deleteFolder();
+        break;
+    case kRescanButton:
+        startRescan();
+        break;
+    case kSaveButton:
+        saveModifiedPreset(true);
+        break;
+    case kCreatePresetButton:
+        createPreset();
+        break;
+    case kRenamePresetButton:
+        renamePreset();
+        break;
+    case kCopyPresetsButton:
+        copySelectedPresets();
+        break;
+    case kDeletePresetsButton:
+        deletePresets();
+        break;
+    case kClearHistoryButton:
+        clearHistory();
         break;
     default:
         break;

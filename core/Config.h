@@ -50,6 +50,8 @@ public:
 
     std::string aiSettingsPath;
     AIParams aiRequest;
+    // A copy of the last preset-generation request, to open the dialog with its choices.
+    AIParams getAIParams() const { return aiRequest; }
     std::string makerFolder;
     std::string filePath;
     int32_t legacyVersion = 0;

@@ -100,4 +100,20 @@ std::optional<std::string> joinLibraryPath(std::string_view root, std::string_vi
     return joined;
 }
 
+std::optional<std::string> libraryEntryPath(std::string_view root, std::string_view relativePath) {
+    std::string relative = normalizePath(relativePath);
+    while (!relative.empty() && relative.back() == '/')
+        relative.pop_back();
+    if (!relative.empty() && relative.front() == '/')
+        return std::nullopt;
+    const std::size_t slash = relative.find_last_of('/');
+    const std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
+    if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos)
+        return std::nullopt;
+    const auto folder = joinLibraryPath(root, slash == std::string::npos ? std::string() : relative.substr(0, slash));
+    if (!folder)
+        return std::nullopt;
+    return normalizePath(*folder + "/" + name);
+}
+
 } // namespace orvik

@@ -24,4 +24,10 @@ std::string defaultWorkspaceFolder();
 // components are dropped; the empty relative path gives the root itself.
 std::optional<std::string> joinLibraryPath(std::string_view root, std::string_view relativePath);
 
+// The path of the entry itself that relativePath names, for moving, renaming or deleting
+// it: its folder must lie inside the root as joinLibraryPath checks, while the last part
+// may be a link that points elsewhere (the link is what is handled, not its target).
+// Refused as joinLibraryPath refuses, and for a path with no last part ("", ".", "..").
+std::optional<std::string> libraryEntryPath(std::string_view root, std::string_view relativePath);
+
 } // namespace orvik

@@ -33,6 +33,8 @@ public:
         int defaultType = -1;
         // The name a save selector proposes.
         std::string defaultName;
+        // Where the selector starts; empty for its own choice.
+        std::string initialDirectory;
     };
 
     virtual ~FileOpsUi() = default;

@@ -22,6 +22,11 @@ std::string makeSafeFileName(std::string_view name) {
     while (end > begin && isControl(safe[end - 1]))
         --end;
     safe = safe.substr(begin, end - begin);
+    // Inside the name a control character (NUL, a line break, an escape) stands for
+    // nothing a file name may hold.
+    for (char& c : safe)
+        if (isControl(c) || c == 0x7F)
+            c = '_';
 
     // "." and ".." would name the folder itself or its parent.
     if (safe.empty() || safe == "." || safe == "..")

@@ -8,8 +8,8 @@ namespace orvik {
 
 // A preset or host name made fit to be one file or folder name: "?", "*", "\" and
 // "/" become "_", blanks, tabs and line ends are trimmed at both ends, control
-// characters are then dropped from both ends, and a name left empty, or left as "."
-// or "..", becomes "init". The result never names another folder; it still goes
+// characters are then dropped from both ends and replaced by "_" inside, and a name
+// left empty, or left as "." or "..", becomes "init". The result never names another folder; it still goes
 // through joinLibraryPath before it touches the disk.
 std::string makeSafeFileName(std::string_view name);
 

@@ -156,4 +156,9 @@ void PresetManagerModel::removePendingFolder(const std::string& key) {
     pendingFolders.erase(key);
 }
 
+void PresetManagerModel::clearPendingFolders() {
+    MutexLock guard(mutex);
+    pendingFolders.clear();
+}
+
 } // namespace orvik

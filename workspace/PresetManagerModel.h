@@ -111,6 +111,7 @@ public:
     bool isFolderPending(const std::string& key);
     void addPendingFolder(const std::string& key);
     void removePendingFolder(const std::string& key);
+    void clearPendingFolders();
 
     // Tells the model how to recognise the processing thread, where it must not read
     // files or the database. Set once, before any switch can arrive.

@@ -215,6 +215,37 @@ bool renamePath(const std::string& from, const std::string& to) {
     return ::rename(toSlashes(from).c_str(), toSlashes(to).c_str()) == 0;
 }
 
+namespace {
+
+// Whether two paths name one file or folder (a change of letter case on a file system
+// that ignores it); links are compared themselves.
+bool sameEntry(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return lstat(a.c_str(), &first) == 0 && lstat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+} // namespace
+
+bool renamePathNoReplace(const std::string& from, const std::string& to) {
+    const std::string source = toSlashes(from);
+    const std::string target = toSlashes(to);
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    const int reason = errno;
+    if (reason == EEXIST)
+        return sameEntry(source, target) && ::rename(source.c_str(), target.c_str()) == 0;
+    // A file system without the flag: the check and the move are two steps there.
+    if (reason == EINVAL || reason == ENOSYS) {
+        struct stat existing {};
+        if (lstat(target.c_str(), &existing) == 0 && !sameEntry(source, target))
+            return false;
+        return ::rename(source.c_str(), target.c_str()) == 0;
+    }
+    return false;
+}
+
 bool copyFile(const std::string& from, const std::string& to, bool overwrite) {
     if (!overwrite && pathExists(to))
         return false;

@@ -67,6 +67,10 @@ std::int64_t fileSize(const std::string& path);              // -1 when unknown
 std::int64_t fileModifiedUnixTime(const std::string& path);  // seconds; -1 when unknown
 bool removeFile(const std::string& path);
 bool renamePath(const std::string& from, const std::string& to);
+// Renames a file or folder without ever replacing what is at the new path: false when
+// something is there, unless it is the item itself (a change of letter case only, on a
+// file system that ignores case). On this system a case-only rename moves the one item.
+bool renamePathNoReplace(const std::string& from, const std::string& to);
 bool copyFile(const std::string& from, const std::string& to, bool overwrite);
 
 // What tells one state of a regular file from another: its size, modification and

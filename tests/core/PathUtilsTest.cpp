@@ -110,6 +110,13 @@ TEST(PathUtils, JoinLibraryPathRefusesLinksLeavingTheRoot) {
     EXPECT_TRUE(joinLibraryPath(root, "alias/new.opf2").has_value());
     EXPECT_FALSE(joinLibraryPath(root, "escape/new.opf2").has_value());
     EXPECT_FALSE(joinLibraryPath(root, "escape").has_value());
+
+    // The entry itself: a link is handled as the link, inside a folder of the library.
+    EXPECT_EQ(libraryEntryPath(root, "escape").value_or(""), root + "/escape");
+    EXPECT_EQ(libraryEntryPath(root, "Bass/Sub/").value_or(""), root + "/Bass/Sub");
+    EXPECT_FALSE(libraryEntryPath(root, "escape/inner.opf2").has_value());
+    for (const char* refused : {"", ".", "..", "Bass/..", "/Bass", "../x"})
+        EXPECT_FALSE(libraryEntryPath(root, refused).has_value()) << refused;
 }
 
 } // namespace

@@ -117,6 +117,28 @@ TEST(KitFiles, DirectoryWalkSkipsFoldersRemovedWhileItRuns) {
     churn.join();
 }
 
+// A rename never replaces what is at the new name; a change of letter case moves the
+// one file and leaves no second copy.
+TEST(KitFiles, RenameWithoutReplacing) {
+    test::TempFolder root;
+    const std::string dir = root.path().string();
+    ASSERT_TRUE(writeFileAtomic(dir + "/Bass.opf2", std::string_view("bass")));
+    ASSERT_TRUE(writeFileAtomic(dir + "/Keys.opf2", std::string_view("keys")));
+    EXPECT_FALSE(renamePathNoReplace(dir + "/Bass.opf2", dir + "/Keys.opf2"));
+    EXPECT_EQ(readTextFile(dir + "/Keys.opf2").value_or(""), "keys");
+    EXPECT_TRUE(fileExists(dir + "/Bass.opf2"));
+
+    ASSERT_TRUE(renamePathNoReplace(dir + "/Bass.opf2", dir + "/bass.opf2"));
+    EXPECT_EQ(readTextFile(dir + "/bass.opf2").value_or(""), "bass");
+    EXPECT_FALSE(pathExists(dir + "/Bass.opf2"));
+
+    ASSERT_TRUE(createFolders(dir + "/Pads/Soft"));
+    ASSERT_TRUE(renamePathNoReplace(dir + "/Pads", dir + "/Strings"));
+    EXPECT_TRUE(folderExists(dir + "/Strings/Soft"));
+    EXPECT_FALSE(renamePathNoReplace(dir + "/missing", dir + "/other"));
+    EXPECT_FALSE(renamePathNoReplace(dir + "/Strings", dir + "/bass.opf2"));
+}
+
 TEST(KitFiles, PathParts) {
     struct Case {
         const char* path;

@@ -22,6 +22,7 @@ TEST(SafeFileName, NamesNeverLeaveTheirFolder) {
         {"C:\\Windows\\x", "C:_Windows_x"},
         {"\x01\x02Pad\x1f", "Pad"},
         {"\x01 Pad", " Pad"}, // controls go after the blanks are trimmed
+        {std::string("Soft\0Pad\nB\x7f", 11), "Soft_Pad_B_"},
         {"  Soft Pad \r\n", "Soft Pad"},
         {"...", "..."},
         {"Lead.v2", "Lead.v2"},

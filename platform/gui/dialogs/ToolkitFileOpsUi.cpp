@@ -17,6 +17,8 @@ std::optional<std::vector<std::string>> ToolkitFileOpsUi::chooseFiles(const Sele
     selector->setTitle(request.title);
     selector->setAllowMultiFileSelection(request.multiple);
     selector->setDefaultSaveName(request.defaultName);
+    if (!request.initialDirectory.empty())
+        selector->setInitialDirectory(request.initialDirectory);
     selector->setZoom(zoom_);
     for (std::size_t i = 0; i < request.types.size(); ++i) {
         const orvik::FileExtension& t = request.types[i];
