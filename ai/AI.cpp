@@ -98,6 +98,7 @@ std::unique_ptr<kit::CkHttp> AI::prepareHttp() const {
     http->put_FollowRedirects(true);
     http->put_ConnectTimeout(settings.connectTimeoutSeconds);
     http->put_ReadTimeout(settings.readTimeoutSeconds);
+    http->put_TotalTimeout(settings.totalTimeoutSeconds);
     http->put_TrustedRootsFile(settings.trustedRootsFile);
     http->SetRequestHeader("Cache-Control", "no-cache, no-store");
     return http;
@@ -105,6 +106,10 @@ std::unique_ptr<kit::CkHttp> AI::prepareHttp() const {
 
 void AI::sendGet(const std::string& url, std::unique_ptr<AICallBack> callback, const AIRequestContext& context) {
     std::unique_ptr<kit::CkHttp> http = prepareHttp();
+    // A job's answer carries its presets; anything far larger than presets can be is
+    // cut off on the way instead of being parsed on the tick.
+    if (context.kind == AIRequestTaskState)
+        http->put_MaxResponseSize(kMaxJobReplyBytes);
     std::unique_ptr<kit::CkTask> task = http->QuickGetObjAsync(url);
     enqueueRequest(std::move(http), std::move(task), std::move(callback), context);
 }

@@ -41,6 +41,11 @@ public:
     static constexpr int kMessageNotified = 1;
     // Service IDs and job ids go into request paths: only these characters, bounded.
     static constexpr std::size_t kMaxIdLength = 128;
+    // Largest answer to a job poll read: a result of the most presets a request asks
+    // for (128 of some 25 KB, about a megabyte once packed and in Base64), with ample
+    // room. The answer is parsed on the tick, so the bound is also what a hostile one
+    // can cost there (about a tenth of a second).
+    static constexpr std::size_t kMaxJobReplyBytes = 4u * 1024u * 1024u;
 
     AI();
     virtual ~AI();

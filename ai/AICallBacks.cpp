@@ -82,12 +82,16 @@ void AITaskStateCallBack::onResult(const AIResponse& response) {
         postError(bus, 0, aiText::kNoConnection);
         return;
     }
+    // An answer outside the protocol is the service's fault: said so, and the folder no
+    // longer shows as waiting; the row stays, so the job is asked for again when stored
+    // jobs are resumed.
+    const auto outsideProtocol = [&] {
+        postError(bus, 0, aiText::kServiceError);
+        if (stopWaiting)
+            stopWaiting(state.folder);
+    };
     if (response.status == 200) {
-        if (state.status.empty()) {
-            // An answer that names no job status is the service's fault; the row stays,
-            // so the job is asked for again when stored jobs are resumed.
-            postError(bus, 0, aiText::kServiceError);
-        } else if (state.status == "in_progress" || state.status == "scheduled") {
+        if (state.status == "in_progress" || state.status == "scheduled") {
             postTaskStatus(bus, state, 200);
         } else if (state.status == "success" || state.status == "finished" || state.status == "canceled") {
             std::string taskId = state.taskId;
@@ -95,6 +99,9 @@ void AITaskStateCallBack::onResult(const AIResponse& response) {
             std::string payload = state.payload;
             AIGenerationResultEvent event(&taskId, &folder, &payload, state.status == "canceled");
             bus->post(&event);
+        } else {
+            // No status, or one the client does not know ("failed", "Success").
+            outsideProtocol();
         }
         return;
     }
@@ -112,7 +119,7 @@ void AITaskStateCallBack::onResult(const AIResponse& response) {
     if (response.status >= 400 && response.status <= 599)
         postTaskStatus(bus, state, 400);
     else
-        postError(bus, 0, aiText::kServiceError);
+        outsideProtocol();
 }
 
 void AISubmitCallBack::onResult(const AIResponse& response) {
@@ -194,8 +201,14 @@ void AIConfigCallBack::onResult(const AIResponse& response) {
         pending.reset();
         return;
     }
-    if (config != nullptr)
-        config->writeAISettings(response.configText);
+    // A reply the settings cannot keep (not a JSON object, or too large to be read back)
+    // is the service's fault: said so, and the dialog that needs it stays closed.
+    if (config != nullptr && !config->writeAISettings(response.configText)) {
+        if (bus != nullptr)
+            postError(bus, 0, aiText::kServiceError);
+        pending.reset();
+        return;
+    }
     if (pending && bus != nullptr)
         bus->post(pending.get());
     pending.reset();

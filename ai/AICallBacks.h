@@ -2,7 +2,9 @@
 
 #include "ai/AICallBack.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace orvik {
 
@@ -10,6 +12,7 @@ class Config;
 class IEventBus;
 class MetadataStorage;
 class ShowNNGeneratePresetDialogEvent;
+struct WorkspacePath;
 
 // Texts the callbacks show.
 namespace aiText {
@@ -49,12 +52,18 @@ private:
 // One poll of a job: polls again while it runs, announces its end.
 class AITaskStateCallBack : public AICallBack {
 public:
-    AITaskStateCallBack(IEventBus* bus, MetadataStorage* storage) : bus(bus), storage(storage) {}
+    // Called with the job's output folder when an answer outside the protocol ends its
+    // polling: the folder no longer waits for presets.
+    using StopWaiting = std::function<void(const WorkspacePath& folder)>;
+
+    AITaskStateCallBack(IEventBus* bus, MetadataStorage* storage, StopWaiting stopWaiting = {})
+        : bus(bus), storage(storage), stopWaiting(std::move(stopWaiting)) {}
     void onResult(const AIResponse& response) override;
 
 private:
     IEventBus* bus;
     MetadataStorage* storage;
+    StopWaiting stopWaiting;
 };
 
 // A generation request: on acceptance the job is stored and its polling scheduled.

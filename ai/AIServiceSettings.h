@@ -20,6 +20,9 @@ struct AIServiceSettings {
     std::string trustedRootsFile;
     int connectTimeoutSeconds = 10;
     int readTimeoutSeconds = 10;
+    // Upper bound of a whole exchange: an answer that trickles in byte by byte, each in
+    // time for the read time-out, still ends here.
+    int totalTimeoutSeconds = 30;
 
     // 64 characters of the Base64 alphabet: the key of the job payloads in the workspace.
     std::string payloadKey;

@@ -20,7 +20,13 @@ std::string Config::readAISettings() {
     if (aiSettingsPath.empty())
         return "{}";
     const auto text = kit::readTextFile(aiSettingsPath, kMaxCacheBytes);
-    if (!text || text->empty())
+    if (!text) {
+        // Too large or unreadable: it would never be read, so it goes and is fetched anew.
+        if (kit::pathExists(aiSettingsPath))
+            kit::removeFile(aiSettingsPath);
+        return "{}";
+    }
+    if (text->empty())
         return "{}";
     kit::CkCrypt2 crypt;
     const std::string key = machineKey();
@@ -35,15 +41,21 @@ std::string Config::readAISettings() {
     return plain;
 }
 
-void Config::writeAISettings(const std::string& text) {
+bool Config::writeAISettings(const std::string& text) {
     if (aiSettingsPath.empty())
-        return;
+        return false;
+    // Only what readAISettings would take back is stored: a JSON object, in a file no
+    // larger than it reads.
+    kit::CkJsonObject check;
+    if (text.size() > kMaxCacheBytes || !check.Load(text))
+        return false;
     kit::CkCrypt2 crypt;
     const std::string key = machineKey();
     setUpPayloadCipher(crypt, &key);
     const std::string cipher = crypt.EncryptStringENC(text);
-    if (crypt.get_LastMethodSuccess())
-        kit::writeFileAtomic(aiSettingsPath, std::string_view(cipher));
+    if (!crypt.get_LastMethodSuccess() || cipher.size() > kMaxCacheBytes)
+        return false;
+    return kit::writeFileAtomic(aiSettingsPath, std::string_view(cipher));
 }
 
 int64_t Config::aiSettingsRefreshTime() {

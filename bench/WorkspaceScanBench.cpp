@@ -70,16 +70,52 @@ void BM_WorkspaceFullScanFromScratch(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkspaceFullScanFromScratch)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// A rescan of an unchanged library: every row is found again, nothing inserted.
+// A rescan of an unchanged library, scanned before: every row is found again, nothing
+// inserted, no file read again.
 void BM_WorkspaceRescanUnchanged(benchmark::State& state) {
     GeneratedLibrary& lib = library();
     MetadataStorage storage;
     storage.setWorkspace(nullptr, lib.user().string(), lib.factory().string());
+    // The files were written moments ago; a library is rescanned long after it was saved.
+    storage.setFileSettleTime(0);
+    storage.reindex(true, true, "");
     for (auto _ : state)
         benchmark::DoNotOptimize(storage.reindex(true, true, "").code);
     state.SetItemsProcessed(state.iterations() * GeneratedLibrary::kFolders * GeneratedLibrary::kPresetsPerFolder);
 }
 BENCHMARK(BM_WorkspaceRescanUnchanged)->Unit(benchmark::kMillisecond)->Iterations(12);
+
+// A rescan after one file of each folder was saved again: those files are read, the
+// others are not.
+void BM_WorkspaceRescanAfterEdits(benchmark::State& state) {
+    GeneratedLibrary& lib = library();
+    MetadataStorage storage;
+    storage.setWorkspace(nullptr, lib.user().string(), lib.factory().string());
+    storage.setFileSettleTime(0);
+    storage.reindex(true, true, "");
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int f = 0; f < GeneratedLibrary::kFolders; ++f)
+            fs::last_write_time(lib.user() / ("Group " + std::to_string(f % 4)) / ("Folder " + std::to_string(f)) /
+                                    "Preset 0.opf2",
+                                fs::file_time_type::clock::now());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(storage.reindex(true, true, "").code);
+    }
+    state.SetItemsProcessed(state.iterations() * GeneratedLibrary::kFolders * GeneratedLibrary::kPresetsPerFolder);
+}
+BENCHMARK(BM_WorkspaceRescanAfterEdits)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// An instance opening a library indexed before: the schema checks and the recount that
+// finds the counts right.
+void BM_WorkspaceOpenIndexed(benchmark::State& state) {
+    GeneratedLibrary& lib = library();
+    for (auto _ : state) {
+        MetadataStorage storage;
+        benchmark::DoNotOptimize(storage.setWorkspace(nullptr, lib.user().string(), lib.factory().string()));
+    }
+}
+BENCHMARK(BM_WorkspaceOpenIndexed)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 // The scanned library with the user root's folder id, shared by the listing benchmarks.
 struct ScannedLibrary {

@@ -37,10 +37,13 @@ public:
 
     // The preset-generation service's configuration, kept encrypted with the machine key
     // in the cache file aiSettingsPath. "{}" when the file is missing or empty; a file
-    // that does not decrypt to a JSON object (written on another machine) is deleted.
+    // that cannot be read (too large, unreadable) or does not decrypt to a JSON object
+    // (written on another machine) is deleted.
     std::string readAISettings();
-    // Replaces the cache file; a failed write leaves the old one.
-    void writeAISettings(const std::string& text);
+    // Replaces the cache file; a failed write leaves the old one. False (nothing written)
+    // for a text that is not a JSON object or would make a file larger than
+    // readAISettings reads.
+    bool writeAISettings(const std::string& text);
     // When the cache is due for a refresh, as local Unix seconds: two days after it was
     // written, or a day ago when there is none.
     int64_t aiSettingsRefreshTime();

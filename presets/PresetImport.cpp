@@ -12,6 +12,7 @@
 #include "presets/Bank.h"
 #include "presets/FileOps.h"
 #include "presets/Preset.h"
+#include "presets/PresetFileCheck.h"
 #include "presets/SafeFileName.h"
 #include "presets/ScratchBank.h"
 #include "presets/VoredavPatch.h"
@@ -19,6 +20,9 @@
 #include "workspace/NewFileIndexer.h"
 #include "workspace/PresetManagerModel.h"
 #include "workspace/WorkspacePath.h"
+
+#include <optional>
+#include <vector>
 
 namespace orvik {
 
@@ -111,7 +115,12 @@ private:
     bool importBank(const std::string& path, const std::string& base);
     bool importPatch(const std::string& path, const std::string& destination);
     bool importArchive(ImportKind kind, const std::string& path, const std::string& folder);
-    bool importPatchEntries(kit::CkZip& archive, const std::string& folder);
+    // The number of presets written, or nullopt when the import must end (error says why).
+    std::optional<int> importPatchEntries(kit::CkZip& archive, const std::string& folder,
+                                          std::vector<kit::CkZip::PassedOver>& passedOver, std::string& error);
+    // Says once what an archive did not bring in, and why; also that it brought nothing.
+    void reportPassedOver(const std::string& archiveName, int imported,
+                          const std::vector<kit::CkZip::PassedOver>& passedOver);
 
     PresetTransfer& owner;
     std::string target;
@@ -184,7 +193,8 @@ bool PresetTransfer::ImportRun::importBank(const std::string& path, const std::s
         return fail(failed);
     const std::string folder = target + "/" + base;
     const std::string folderRelative = targetRelative + "/" + base;
-    files.DirAutoCreate(folder);
+    if (!files.DirAutoCreate(folder))
+        return fail(failed);
     indexer->indexFile(folderRelative, true);
     owner.storage.updateExpandableFlags();
     for (int i = 0; i < Bank::kPresetCount; ++i) {
@@ -218,49 +228,124 @@ bool PresetTransfer::ImportRun::importArchive(ImportKind kind, const std::string
         owner.postMessage(std::string(errorPrefix) + "Invalid archive file (" + archive.LastErrorText() + ")");
         return fail(kFailedImport);
     }
+    const std::string archiveName = kit::fileNameOf(path);
+    std::vector<kit::CkZip::PassedOver> passedOver;
+    int imported = 0;
     if (kind == ImportKind::PatchArchive) {
-        if (!files.DirAutoCreate(folder))
-            return true;
-        rescan = true;
-        return importPatchEntries(archive, folder);
+        std::string error;
+        const auto patches = importPatchEntries(archive, folder, passedOver, error);
+        if (!patches) {
+            // What was passed over before is said as well, then why the import ends.
+            if (!passedOver.empty())
+                reportPassedOver(archiveName, 1, passedOver);
+            return fail(error);
+        }
+        imported = *patches;
+    } else {
+        // Only presets come in, each as large as its reader takes and readable by it:
+        // anything else in the archive is passed over, and said so, instead of filling
+        // the library with files it never shows.
+        const auto presetsOnly = [](const std::string& entry, std::uint64_t size) {
+            kit::CkZip::EntryRule rule;
+            rule.maxSize = maxPresetFileSize(entry);
+            if (rule.maxSize == 0) {
+                rule.reason = "not a preset file";
+            } else if (size > rule.maxSize) {
+                rule.reason = presetFileTooLarge(entry);
+            } else {
+                rule.unpack = true;
+                rule.check = [entry](std::string_view bytes) { return presetFileProblem(entry, bytes); };
+            }
+            return rule;
+        };
+        imported = archive.Unzip(folder, presetsOnly, &passedOver);
+        if (imported < 0)
+            return fail(std::string(errorPrefix) + "Failed to import workspace file (" + archive.LastErrorText() + ")");
     }
-    if (archive.Unzip(folder) < 0)
-        return fail(std::string(errorPrefix) + "Failed to import workspace file (" + archive.LastErrorText() + ")");
-    rescan = true;
+    reportPassedOver(archiveName, imported, passedOver);
+    if (imported > 0)
+        rescan = true;
     return true;
 }
 
-bool PresetTransfer::ImportRun::importPatchEntries(kit::CkZip& archive, const std::string& folder) {
-    archive.put_MaxEntrySize(kit::CkXml::kDefaultMaxXmlSize);
+std::optional<int> PresetTransfer::ImportRun::importPatchEntries(kit::CkZip& archive, const std::string& folder,
+                                                                  std::vector<kit::CkZip::PassedOver>& passedOver,
+                                                                  std::string& error) {
+    const std::size_t maxPatch = kit::CkXml::kDefaultMaxXmlSize;
+    archive.put_MaxEntrySize(maxPatch);
     const int count = archive.get_NumEntries();
+    int written = 0;
     for (int i = 0; i < count; ++i) {
         const auto entry = archive.GetEntryByIndex(i);
-        if (!entry || entry->get_IsDirectory() || !endsWith(entry->get_FileName(), patchFileExtension))
+        if (!entry || entry->get_IsDirectory())
             continue;
+        const std::string name = entry->get_FileName();
         // Entries that would name something outside the new folder are passed over.
-        const auto entryPath = kit::safeArchivePath(entry->get_FileName());
-        if (!entryPath)
+        const auto entryPath = kit::safeArchivePath(name);
+        if (!entryPath) {
+            passedOver.push_back({name, "its name leads outside the folder"});
             continue;
+        }
+        if (!endsWith(*entryPath, patchFileExtension)) {
+            passedOver.push_back({*entryPath, "not a patch file"});
+            continue;
+        }
+        if (entry->get_UncompressedLength() > maxPatch) {
+            passedOver.push_back({*entryPath, "larger than a patch file can be (" +
+                                                  std::to_string(maxPatch / (1024 * 1024)) + " MB)"});
+            continue;
+        }
         const auto directory = joinLibraryPath(folder, kit::directoryNameOf(*entryPath));
-        if (!directory)
+        if (!directory) {
+            passedOver.push_back({*entryPath, "its folder cannot be made in the library"});
             continue;
+        }
         std::string text;
+        if (!entry->UnzipToString(0, "utf-8", text)) {
+            error = kFailedImport + " (" + archive.LastErrorText() + ")";
+            return std::nullopt;
+        }
         Preset preset;
-        if (!entry->UnzipToString(0, "utf-8", text) ||
-            !importVoredavText(text, kit::fileNameWithoutExtensionOf(*entryPath), preset, owner.bank))
-            return fail(kFailedImport);
+        if (!importVoredavText(text, kit::fileNameWithoutExtensionOf(*entryPath), preset, owner.bank)) {
+            passedOver.push_back({*entryPath, "not a readable patch"});
+            continue;
+        }
         addGuessedTag(preset);
+        // The new folder and its sub-folders are made for the first preset that goes in.
+        if (!files.DirAutoCreate(*directory)) {
+            error = kFailedImport + " (the folder \"" + *directory + "\" cannot be created)";
+            return std::nullopt;
+        }
         std::string destination;
         std::string fileName;
-        if (!files.DirAutoCreate(*directory) ||
-            !makeUniqueFilePath(*directory, makeSafeFileName(preset.name()), presetFileExtension, destination,
-                                fileName))
-            return fail(kFailedImport);
+        if (!makeUniqueFilePath(*directory, makeSafeFileName(preset.name()), presetFileExtension, destination,
+                                fileName)) {
+            error = kFailedImport;
+            return std::nullopt;
+        }
         preset.setPath(destination);
-        if (!owner.writePresetJson(preset))
-            return fail(kFailedImport);
+        if (!owner.writePresetJson(preset)) {
+            error = kFailedImport;
+            return std::nullopt;
+        }
+        ++written;
     }
-    return true;
+    return written;
+}
+
+void PresetTransfer::ImportRun::reportPassedOver(const std::string& archiveName, int imported,
+                                                 const std::vector<kit::CkZip::PassedOver>& passedOver) {
+    if (imported > 0 && passedOver.empty())
+        return;
+    std::string text = imported > 0 ? "Some entries of \"" + archiveName + "\" were not imported:"
+                                    : "Nothing was imported from \"" + archiveName + "\": it holds no presets" +
+                                          std::string(passedOver.empty() ? "." : " that can be imported:");
+    constexpr std::size_t kListed = 10;
+    for (std::size_t i = 0; i < passedOver.size() && i < kListed; ++i)
+        text += "\n" + passedOver[i].path + ": " + passedOver[i].reason;
+    if (passedOver.size() > kListed)
+        text += "\n... and " + std::to_string(passedOver.size() - kListed) + " more";
+    owner.postMessage(text);
 }
 
 void PresetTransfer::ImportRun::finish() {

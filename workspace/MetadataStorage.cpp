@@ -4,7 +4,10 @@
 #include "core/PathUtils.h"
 #include "core/StringUtils.h"
 #include "platform/kit/CkCrypt2.h"
+#include "platform/kit/CkTar.h"
 #include "platform/kit/FileSystem.h"
+#include "presets/PresetFileCheck.h"
+#include "workspace/FileStamps.h"
 #include "workspace/NewFileIndexer.h"
 #include "workspace/PresetFileReader.h"
 #include "workspace/ReindexerFileListItemOp.h"
@@ -14,6 +17,8 @@
 
 #include <sqlite3.h>
 
+#include <ctime>
+#include <optional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -78,6 +83,12 @@ FolderRow folderColumns(const SqliteStatement& s) {
     return row;
 }
 
+int64_t wallClockNs() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 // A library folder that could not be walked whole: the scan changes nothing.
 StorageResult unreadableFolder(const std::string& folder) {
     StorageResult result;
@@ -123,6 +134,8 @@ int32_t MetadataStorage::openReadable(SqliteConnection& db) const {
 }
 
 void MetadataStorage::setBusyTimeout(int milliseconds) { busyTimeoutMs = std::max(milliseconds, 0); }
+
+void MetadataStorage::setFileSettleTime(int milliseconds) { fileSettleMs = std::max(milliseconds, 0); }
 
 void MetadataStorage::requestRescan() {
     std::string database;
@@ -401,9 +414,20 @@ StorageResult MetadataStorage::initDatabase(SqliteConnection& db) {
         return created;
     if (const StorageResult added = WorkspaceSchema::addMissingColumns(db); added.isError())
         return added;
+    int64_t folded = 0;
+    if (const StorageResult unique = WorkspaceSchema::ensureUniquePresetLocations(db, folded); unique.isError())
+        return unique;
 
     if (!needReindex)
-        needReindex = WorkspaceSchema::indexNeedsRebuild(db) || kit::fileExists(rescanMarkPath(databasePath));
+        needReindex = folded > 0 || WorkspaceSchema::indexNeedsRebuild(db) ||
+                      kit::fileExists(rescanMarkPath(databasePath));
+    // An instance killed between indexing files and recounting (a crashing host) left
+    // the counts behind the rows; they are brought level here. A scan to come recounts
+    // anyway, and when nothing changed since the last recount there is nothing to do.
+    if (!needReindex && !WorkspaceSchema::unchangedSinceRecount(db)) {
+        ReindexerFileListItemOp counter(db, bank, userFolder, 0, nullptr, *reader);
+        counter.updateCounts(true);
+    }
     WorkspaceSchema::migrateOlderTables(db);
     indexOutdated = WorkspaceSchema::indexIsOutdated(db);
     WorkspaceSchema::registerPlatform(db);
@@ -459,16 +483,56 @@ void MetadataStorage::clearRescanMark(const std::string& token) {
         kit::removeFile(rescanMarkPath(databasePath));
 }
 
+namespace {
+
+// A full scan's own writes are not counted row by row (the count's triggers would cost
+// a tenth of a first scan): it notes the count it leaves when it ends. Should it end
+// otherwise, what it wrote counts as one change, in case that is kept.
+class UncountedScan {
+public:
+    explicit UncountedScan(SqliteConnection& db) : db_(db) { db_.setTriggersEnabled(false); }
+    ~UncountedScan() {
+        db_.setTriggersEnabled(true);
+        if (!ended_)
+            WorkspaceSchema::countChange(db_);
+    }
+    UncountedScan(const UncountedScan&) = delete;
+    UncountedScan& operator=(const UncountedScan&) = delete;
+    void ended() { ended_ = true; }
+
+private:
+    SqliteConnection& db_;
+    bool ended_ = false;
+};
+
+} // namespace
+
 StorageResult MetadataStorage::reindexOn(SqliteConnection& db, bool /*force*/, const std::string& subPath,
                                          bool& failed) {
     failed = false;
+    std::optional<UncountedScan> uncounted;
+    if (subPath.empty())
+        uncounted.emplace(db);
     IdSets allIds;
     IdSets seenIds;
     cancelRequested = false;
     ReindexerFileListItemOp userOp(db, bank, userFolder, 0, &seenIds, *reader);
+    // A full scan reads only the files that changed since the last one.
+    const int64_t settledBefore = wallClockNs() - static_cast<int64_t>(fileSettleMs.load()) * 1000000;
+    FileStamps userStamps(db, 0, settledBefore);
+    FileStamps factoryStamps(db, 1, settledBefore);
 
-    if (subPath.empty())
+    if (subPath.empty()) {
+        // Nothing changed in the index since the last full scan, and no file or folder on
+        // disk either: the scan would find every row as it is.
+        if (WorkspaceSchema::unchangedSinceScan(db) && libraryUnchanged(db, userFolder, 0, userStamps) &&
+            libraryUnchanged(db, factoryFolder, 1, factoryStamps)) {
+            uncounted->ended();
+            return finishUnchangedScan(db, failed);
+        }
         allIds = WorkspaceSchema::libraryRowIds(db);
+        userOp.useStamps(&userStamps);
+    }
     if (!walkDirectory(userFolder, userOp, true, subPath)) {
         failed = true;
         return unreadableFolder(userFolder);
@@ -481,6 +545,7 @@ StorageResult MetadataStorage::reindexOn(SqliteConnection& db, bool /*force*/, c
     }
 
     ReindexerFileListItemOp factoryOp(db, bank, factoryFolder, 1, &seenIds, *reader);
+    factoryOp.useStamps(&factoryStamps);
     if (!walkDirectory(factoryFolder, factoryOp, true, "")) {
         failed = true;
         return unreadableFolder(factoryFolder);
@@ -488,6 +553,8 @@ StorageResult MetadataStorage::reindexOn(SqliteConnection& db, bool /*force*/, c
 
     if (!cancelRequested) {
         WorkspaceSchema::deleteUnseenRows(db, allIds, seenIds);
+        userStamps.save();
+        factoryStamps.save();
         // The older tables' favourites and history can be matched only now that the
         // presets are indexed; before the recount, so the favourites count.
         WorkspaceSchema::migrateOlderTables(db);
@@ -498,8 +565,54 @@ StorageResult MetadataStorage::reindexOn(SqliteConnection& db, bool /*force*/, c
             return cleaned;
         }
         WorkspaceSchema::markIndexCurrent(db);
+        WorkspaceSchema::markScanned(db);
+        uncounted->ended();
         indexOutdated = false;
     }
+    return {};
+}
+
+bool MetadataStorage::libraryUnchanged(SqliteConnection& db, const std::string& root, int32_t isFactory,
+                                       FileStamps& stamps) {
+    const auto entries = kit::listDirectory(root, true, true);
+    if (!entries && kit::folderExists(root))
+        return false;
+    std::set<std::string> folders{""};
+    std::size_t files = 0;
+    for (const kit::DirectoryEntry& entry : entries.value_or(std::vector<kit::DirectoryEntry>{})) {
+        if (isFactory == 0 && entry.relativePath.rfind(kit::kStagingFolderPrefix, 0) == 0)
+            continue;
+        if (entry.isFolder) {
+            folders.insert(entry.relativePath);
+            continue;
+        }
+        if (!isPresetFileName(entry.relativePath))
+            continue;
+        ++files;
+        if (!entry.stat || !stamps.matches(entry.relativePath, *entry.stat))
+            return false;
+    }
+    if (files != stamps.size())
+        return false;
+    SqliteStatement rows(db, workspaceSql("SELECT `path` FROM `{p}dir_tree` WHERE `is_factory` = ? AND `type` = 0;"));
+    rows.bind(1, isFactory);
+    std::size_t known = 0;
+    while (rows.step() == SQLITE_ROW) {
+        if (folders.count(rows.columnText(0)) == 0)
+            return false;
+        ++known;
+    }
+    return known == folders.size();
+}
+
+StorageResult MetadataStorage::finishUnchangedScan(SqliteConnection& db, bool& failed) {
+    // Rows of the history may name presets that were never indexed.
+    if (const StorageResult cleaned = WorkspaceSchema::deleteOrphanHistory(db); cleaned.isError()) {
+        failed = true;
+        return cleaned;
+    }
+    WorkspaceSchema::markIndexCurrent(db);
+    indexOutdated = false;
     return {};
 }
 
@@ -528,6 +641,9 @@ bool MetadataStorage::walkDirectory(const std::string& rootFolder, FileItemOp& o
         for (const kit::DirectoryEntry& entry : *entries) {
             if (cancelRequested)
                 break;
+            // Generated presets wait in a staging folder until all of them are there.
+            if (subPath.empty() && entry.relativePath.rfind(kit::kStagingFolderPrefix, 0) == 0)
+                continue;
             if (!entry.isFolder || recursive)
                 op.process(prefix + entry.relativePath, entry.isFolder);
         }

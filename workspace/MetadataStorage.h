@@ -20,6 +20,7 @@
 namespace orvik {
 
 class Bank;
+class FileStamps;
 class NewFileIndexer;
 class Preset;
 class PresetFileReader;
@@ -86,7 +87,10 @@ public:
     virtual bool setWorkspace(Bank* bank, const std::string& userFolder, const std::string& factoryFolder);
     virtual ~MetadataStorage();
     // Scans the whole workspace (subPath "") or adds what is below one user folder.
-    // Without ownTransaction it runs in the transaction the caller began.
+    // Without ownTransaction it runs in the transaction the caller began. A full scan
+    // reads only the preset files that changed since the last one (FileStamps), and one
+    // that finds neither a file nor a row of the index changed since then does nothing
+    // more than look.
     virtual StorageResult reindex(bool force, bool ownTransaction, const std::string& subPath);
     virtual void cancelReindex();
     virtual bool isIndexOutdated() const;
@@ -185,6 +189,11 @@ public:
 
     // How long this object's connections wait for other instances' locks.
     void setBusyTimeout(int milliseconds);
+    // How long a preset file must have been left alone before a full scan trusts its
+    // size and times to tell whether it changed; files changed more recently are read
+    // at every scan.
+    static constexpr int kDefaultFileSettleMs = 3000;
+    void setFileSettleTime(int milliseconds);
     // Opens a connection on this workspace's database as every instance does (the
     // lock wait, the journal); the code of the open. For the indexers of this object.
     int32_t openConnection(SqliteConnection& db, SqliteConnection::Mode mode) const;
@@ -226,6 +235,11 @@ private:
     // Removes the rescan request when it still holds the token a finished scan answered.
     void clearRescanMark(const std::string& token);
     StorageResult reindexOn(SqliteConnection& db, bool force, const std::string& subPath, bool& failed);
+    // Whether the library on disk is as the last full scan left it: the same folders and
+    // preset files, each with the identity its stamp recorded.
+    bool libraryUnchanged(SqliteConnection& db, const std::string& root, int32_t isFactory, FileStamps& stamps);
+    // The end of a full scan that found the index as it was.
+    StorageResult finishUnchangedScan(SqliteConnection& db, bool& failed);
     // The connection of the running transaction, else of the session, else none.
     SqliteConnection* currentWriteConnection();
     void endTransaction(bool commitIt, StorageResult& result);
@@ -250,6 +264,8 @@ private:
     std::string sharedDatabasePath_;
     // Set by tests and the owner, read by every connection opened (atomic).
     std::atomic<int> busyTimeoutMs{kDefaultBusyTimeoutMs};
+    // Set by tests and the owner, read by full scans on any thread (atomic).
+    std::atomic<int> fileSettleMs{kDefaultFileSettleMs};
     // Raised by cancelReindex from any thread, read by the scanning thread (atomic).
     std::atomic<bool> cancelRequested{false};
     std::string databasePath;

@@ -185,20 +185,35 @@ StorageResult MetadataStorage::insertPreset(int32_t dirId, const std::string& na
                                             bool favourite, int32_t& newId) {
     newId = -1;
     return withCallerTransaction([&](SqliteConnection& db) {
-        const int32_t code = runOnce(db,
-                                     workspaceSql("INSERT INTO `{p}preset` (`name`, `filename`, `dir_id`, "
-                                                  "`is_favorite`, `type`, `index`) VALUES (?, ?, ?, ?, 0, -1);"),
-                                     [&](SqliteStatement& s) {
-                                         int32_t c = s.bind(1, name);
-                                         if (c == SQLITE_OK)
-                                             c = s.bind(2, filename);
-                                         if (c == SQLITE_OK)
-                                             c = s.bind(3, dirId);
-                                         return c == SQLITE_OK ? s.bind(4, favourite ? 1 : 0) : c;
-                                     });
+        const auto insert = [&] {
+            return runOnce(db,
+                           workspaceSql("INSERT OR IGNORE INTO `{p}preset` (`name`, `filename`, `dir_id`, "
+                                        "`is_favorite`, `type`, `index`) VALUES (?, ?, ?, ?, 0, -1);"),
+                           [&](SqliteStatement& s) {
+                               int32_t c = s.bind(1, name);
+                               if (c == SQLITE_OK)
+                                   c = s.bind(2, filename);
+                               if (c == SQLITE_OK)
+                                   c = s.bind(3, dirId);
+                               return c == SQLITE_OK ? s.bind(4, favourite ? 1 : 0) : c;
+                           });
+        };
+        int32_t code = insert();
         if (!stepped(code))
             return StorageResult::fromCode(code);
-        newId = static_cast<int32_t>(db.lastInsertRowId());
+        if (db.changes() > 0) {
+            newId = static_cast<int32_t>(db.lastInsertRowId());
+        } else if (const auto existing =
+                       WorkspaceSchema::takeOverPresetLocation(db, dirId, filename, -1, name, 0)) {
+            // Another instance indexed the file first: its row is this preset's.
+            newId = *existing;
+        } else {
+            // A stale row stood at the file's place and is gone now.
+            if (code = insert(); !stepped(code))
+                return StorageResult::fromCode(code);
+            if (db.changes() > 0)
+                newId = static_cast<int32_t>(db.lastInsertRowId());
+        }
         // The folder counts include the new preset at once.
         recount(db, *reader, false);
         WorkspaceSchema::updateExpandableFlags(db);

@@ -31,12 +31,23 @@ int32_t NewFileIndexerImpl::indexFile(const std::string& path, bool isDirectory)
     if (!op)
         return -1;
     const std::size_t first = path.find_first_not_of('/');
-    const int32_t id = op->process(first == std::string::npos ? std::string() : path.substr(first), isDirectory);
+    // One file is indexed in one transaction: what it finds and what it adds (its
+    // folders, its row, its tags) cannot interleave with another instance indexing or
+    // scanning the same file, so neither adds a row the other has just added.
+    SqliteSavepoint guard(*connection, "index_file");
+    if (guard.isActive()) {
+        const int32_t id =
+            op->process(first == std::string::npos ? std::string() : path.substr(first), isDirectory);
+        if (!op->takeDatabaseFailure() && guard.release() == SQLITE_OK)
+            return id;
+        guard.rollback();
+        // Ids found or made inside the rolled-back transaction may name nothing now.
+        op->forgetKnownIds();
+    }
     // Still busy after the wait (another instance's long scan): the file is on disk but
     // not in the index, so the next instance rescans.
-    if (op->takeDatabaseFailure())
-        storage.requestRescan();
-    return id;
+    storage.requestRescan();
+    return -1;
 }
 
 std::string NewFileIndexerImpl::guessTag(const std::string& name) { return op ? op->guessTag(name) : std::string(); }

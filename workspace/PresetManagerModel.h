@@ -26,6 +26,7 @@ class Config;
 class IEventBus;
 class MetadataStorage;
 class AIGenerationResultEvent;
+class AITaskStateCallBack;
 class GetAISubscriptionInfoEvent;
 class GetAITaskStatusEvent;
 class Preset;
@@ -157,6 +158,9 @@ private:
     void saveTask(const SaveAITaskUUIDEvent& event);
     void pollTask(const GetAITaskStatusEvent& event);
     void resumeTasks();
+    // The callback of one poll, which ends the folder's waiting on an answer outside
+    // the protocol.
+    std::unique_ptr<AITaskStateCallBack> makeTaskStateCallBack();
     void takeResult(const AIGenerationResultEvent& event);
     void requestSubscriptionInfo(const GetAISubscriptionInfoEvent& event);
     // Whether jobs of another instance are stored: this one then neither polls nor
@@ -164,7 +168,8 @@ private:
     bool foreignTasksStored();
     // Adds the folder key unless present; false when it was.
     bool addPendingFolderOnce(const std::string& key);
-    // Base64, gzip and tar down to files in the output folder; false with a reason.
+    // Base64, gzip and tar down to preset files in the output folder, all of them or
+    // none; false with a reason.
     bool saveGeneratedPresets(const WorkspacePath& folder, const std::string& payload, std::string& error);
 
     IEventBus* bus;

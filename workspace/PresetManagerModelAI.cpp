@@ -9,6 +9,7 @@
 #include "core/events/IEventBus.h"
 #include "platform/kit/CkTar.h"
 #include "platform/kit/FileSystem.h"
+#include "workspace/GenerationResult.h"
 #include "workspace/MetadataStorage.h"
 #include "workspace/NewFileIndexer.h"
 
@@ -21,10 +22,6 @@ namespace {
 constexpr int32_t kFirstResumeDelay = 100;
 constexpr int32_t kResumeStep = 100;
 constexpr int32_t kResumeSpread = 117;
-
-// What a result may unpack to: the archive limits, and the inflated size they allow.
-const kit::TarLimits kResultLimits {};
-constexpr std::size_t kMaxResultArchiveBytes = 160u * 1024u * 1024u;
 
 } // namespace
 
@@ -57,7 +54,19 @@ void PresetManagerModel::pollTask(const GetAITaskStatusEvent& event) {
     // busy database) does not end the polling.
     if (storage->getAiTask(state.taskId, row, found).isOk() && !found)
         return;
-    ai.requestTaskState(state, std::make_unique<AITaskStateCallBack>(bus, storage), event.startDelay());
+    ai.requestTaskState(state, makeTaskStateCallBack(), event.startDelay());
+}
+
+std::unique_ptr<AITaskStateCallBack> PresetManagerModel::makeTaskStateCallBack() {
+    // An answer outside the protocol ends the polling: the folder stops showing as
+    // waiting until the job is resumed.
+    return std::make_unique<AITaskStateCallBack>(bus, storage, [this](const WorkspacePath& folder) {
+        removePendingFolder(folder.toText());
+        if (bus != nullptr) {
+            UpdateFolderPendingAnimationEvent refresh{std::string()};
+            bus->post(&refresh);
+        }
+    });
 }
 
 void PresetManagerModel::resumeTasks() {
@@ -88,7 +97,7 @@ void PresetManagerModel::resumeTasks() {
         state.taskId = row.taskUuid;
         state.folder = folder;
         if (!foreign)
-            ai.requestTaskState(state, std::make_unique<AITaskStateCallBack>(bus, storage), delay);
+            ai.requestTaskState(state, makeTaskStateCallBack(), delay);
         delay += kResumeStep + static_cast<int32_t>(delayRandom() % kResumeSpread);
     }
 }
@@ -103,29 +112,26 @@ bool PresetManagerModel::saveGeneratedPresets(const WorkspacePath& folder, const
                                               std::string& error) {
     // Results are only ever written into the user library, inside it.
     const std::string root = config != nullptr ? normalizePath(config->workspaceDir) : std::string();
-    const auto relative = kit::safeRelativePath(folder.getPath());
+    kit::PathRefusal why = kit::PathRefusal::Outside;
+    const auto relative = kit::safeRelativePath(folder.getPath(), &why);
+    if (!relative && why != kit::PathRefusal::Outside) {
+        error = "The output folder's name is longer than the file system allows.";
+        return false;
+    }
     if (folder.isFactory() || root.empty() || !relative || !joinLibraryPath(root, *relative)) {
         error = "The output folder is not a folder of the user library.";
         return false;
     }
-    const auto packed = kit::base64Decode(payload);
-    if (!packed) {
-        error = "The result of the service could not be decoded.";
-        return false;
-    }
-    const auto archive = kit::gunzip(*packed, kMaxResultArchiveBytes);
-    if (!archive) {
-        error = "The result of the service could not be decompressed.";
-        return false;
-    }
-    const auto files = kit::readTar(*archive, kResultLimits, error);
+    const auto files = readGenerationResult(payload, error);
     if (!files)
         return false;
     if (!kit::createFolders(root)) {
         error = "The user library folder cannot be created.";
         return false;
     }
-    return kit::writeFilesUnder(root, *relative, *files, error);
+    // All or nothing: a result that fails part way leaves no file behind, so fetching
+    // it again later gives exactly its presets.
+    return kit::writeFilesAtomically(root, *relative, *files, error);
 }
 
 void PresetManagerModel::takeResult(const AIGenerationResultEvent& event) {

@@ -5,8 +5,10 @@
 #include "core/StringUtils.h"
 #include "platform/kit/FileSystem.h"
 #include "presets/Preset.h"
+#include "presets/PresetFileCheck.h"
 #include "workspace/PresetFileReader.h"
 #include "workspace/TagGuesser.h"
+#include "workspace/WorkspaceSchema.h"
 #include "workspace/WorkspaceSql.h"
 
 #include <sqlite3.h>
@@ -35,7 +37,8 @@ const char* querySql(int query) {
         return "SELECT `id` FROM `{p}preset` WHERE +`name`=? AND +`filename`=? AND `dir_id`=? AND +`type`=? "
                "AND +`index`=?;";
     case 1:
-        return "INSERT INTO `{p}preset` (`name`, `filename`, `dir_id`, `is_favorite`, `type`, `index`) "
+        // A row already at the location is never doubled (the insert is then ignored).
+        return "INSERT OR IGNORE INTO `{p}preset` (`name`, `filename`, `dir_id`, `is_favorite`, `type`, `index`) "
                "VALUES (?, ?, ?, ?, ?, ?);";
     case 2:
         return "SELECT `id` FROM `{p}dir_tree` WHERE `path`=? AND +`is_factory`=?;";
@@ -100,6 +103,11 @@ int32_t ReindexerFileListItemOp::step(SqliteStatement& s) {
 
 bool ReindexerFileListItemOp::takeDatabaseFailure() { return std::exchange(databaseFailed, false); }
 
+void ReindexerFileListItemOp::forgetKnownIds() {
+    folderIds.clear();
+    metadataIds.clear();
+}
+
 std::string ReindexerFileListItemOp::presetKey(int32_t dirId, int32_t type, int32_t index, const std::string& filename,
                                                const std::string& name) {
     // The separator cannot occur in the numbers; the file name is the only text that
@@ -140,35 +148,72 @@ int32_t ReindexerFileListItemOp::process(const std::string& rawPath, bool isDire
     const std::string path = normalizePath(rawPath);
     if (isDirectory)
         return folderId(path, 0);
+    if (!isPresetFileName(path))
+        return -1;
+    const std::string extension = kit::extensionOf(path);
     // The path comes from a folder walk or a caller: it must stay inside the library.
     const auto absolute = insideLibrary(path);
     if (!absolute)
         return -1;
-    const std::string extension = kit::extensionOf(path);
+    // A file the last full scan read and that has not changed since gives what it gave.
+    std::optional<FileStamps::Identity> identity;
+    if (stamps != nullptr && (identity = FileStamps::identityOf(*absolute))) {
+        if (const auto known = stamps->unchanged(path, *identity))
+            return indexEntries(path, extension, *known);
+    }
+    const FileStamps::Entries entries = readEntries(*absolute, extension);
+    if (identity)
+        stamps->record(path, *identity, entries);
+    return indexEntries(path, extension, entries);
+}
+
+FileStamps::Entries ReindexerFileListItemOp::readEntries(const std::string& absolute, const std::string& extension) {
+    const auto entryOf = [](const Preset& preset) {
+        return IndexedEntry{preset.name(), preset.isFavorite() != 0, preset.getAuthor(), preset.getTags()};
+    };
+    std::vector<IndexedEntry> entries;
     if (extension == bankFileExtension) {
-        const bool loaded = reader.readBank(*absolute, bank, [&](int i, Preset& entry) {
+        const bool loaded = reader.readBank(absolute, bank, [&](int i, Preset& entry) {
+            // Numbered as the browser lists bank entries (the name keeps its 24 bytes).
             entry.setName(std::to_string(i + 1) + ". " + entry.name());
-            indexPreset(entry, path, true, kBankEntry, i);
+            entries.push_back(entryOf(entry));
         });
-        if (loaded)
-            folderId(path, 1);
-        return -1;
+        return loaded ? FileStamps::Entries(std::move(entries)) : std::nullopt;
     }
     if (extension == legacyPresetFileExtension) {
-        const int64_t size = kit::fileSize(*absolute);
+        const int64_t size = kit::fileSize(absolute);
         if (size < 0 || size > MetadataStorage::kMaxLegacyPresetBytes)
-            return -1;
-        const auto bytes = kit::readFile(*absolute, static_cast<std::size_t>(MetadataStorage::kMaxLegacyPresetBytes));
+            return std::nullopt;
+        const auto bytes = kit::readFile(absolute, static_cast<std::size_t>(MetadataStorage::kMaxLegacyPresetBytes));
         if (!bytes)
-            return -1;
-        auto preset = reader.readLegacyPreset(bytes->data(), static_cast<int>(bytes->size()), bank);
-        return preset ? indexPreset(*preset, path, true, kLegacyPreset, 0) : -1;
+            return std::nullopt;
+        const auto preset = reader.readLegacyPreset(bytes->data(), static_cast<int>(bytes->size()), bank);
+        if (!preset)
+            return std::nullopt;
+        entries.push_back(entryOf(*preset));
+        return entries;
     }
-    if (extension == presetFileExtension) {
-        auto preset = reader.readJsonPreset(*absolute, bank);
-        return preset ? indexPreset(*preset, path, false, kJsonPreset, 0) : -1;
+    const auto preset = reader.readJsonPreset(absolute, bank);
+    if (!preset)
+        return std::nullopt;
+    entries.push_back(entryOf(*preset));
+    return entries;
+}
+
+int32_t ReindexerFileListItemOp::indexEntries(const std::string& path, const std::string& extension,
+                                              const FileStamps::Entries& entries) {
+    if (!entries)
+        return -1;
+    if (extension == bankFileExtension) {
+        for (std::size_t i = 0; i < entries->size(); ++i)
+            indexEntry((*entries)[i], path, true, kBankEntry, static_cast<int32_t>(i));
+        folderId(path, 1);
+        return -1;
     }
-    return -1;
+    if (entries->empty())
+        return -1;
+    const bool legacy = extension == legacyPresetFileExtension;
+    return indexEntry(entries->front(), path, legacy, legacy ? kLegacyPreset : kJsonPreset, 0);
 }
 
 std::optional<std::string> ReindexerFileListItemOp::insideLibrary(const std::string& path) {
@@ -191,20 +236,20 @@ std::optional<std::string> ReindexerFileListItemOp::insideLibrary(const std::str
     return absolute;
 }
 
-int32_t ReindexerFileListItemOp::indexPreset(Preset& preset, const std::string& path, bool legacy, int32_t type,
-                                             int32_t index) {
-    const std::string author = trim(preset.getAuthor());
-    const int32_t id = presetId(preset, path, type, index);
+int32_t ReindexerFileListItemOp::indexEntry(const IndexedEntry& entry, const std::string& path, bool legacy,
+                                            int32_t type, int32_t index) {
+    const std::string author = trim(entry.author);
+    const int32_t id = presetId(entry, path, type, index);
     if (id == -1)
         return -1;
     if (!author.empty())
         linkMetadata(id, getOrInsertMetadata(author, kReindexAuthorType));
     if (legacy) {
-        const std::string tag = guessTag(preset.name());
+        const std::string tag = guessTag(entry.name);
         if (!tag.empty())
             linkMetadata(id, getOrInsertMetadata(tag, kReindexTagType));
     } else {
-        for (const std::string& raw : preset.getTags()) {
+        for (const std::string& raw : entry.tags) {
             const std::string tag = trim(raw);
             if (!tag.empty())
                 linkMetadata(id, getOrInsertMetadata(tag, kReindexTagType));
@@ -213,7 +258,7 @@ int32_t ReindexerFileListItemOp::indexPreset(Preset& preset, const std::string& 
     return id;
 }
 
-int32_t ReindexerFileListItemOp::presetId(const Preset& preset, const std::string& path, int32_t type,
+int32_t ReindexerFileListItemOp::presetId(const IndexedEntry& entry, const std::string& path, int32_t type,
                                           int32_t index) {
     int32_t dirId;
     if (type == kBankEntry) {
@@ -225,7 +270,7 @@ int32_t ReindexerFileListItemOp::presetId(const Preset& preset, const std::strin
     if (dirId == -1)
         return -1;
     const std::string filename = kit::fileNameOf(path);
-    const std::string name = preset.name();
+    const std::string& name = entry.name;
     const int32_t storedIndex = type == kBankEntry ? index : -1;
 
     // A row that already matches keeps its id and its favourite flag.
@@ -237,7 +282,15 @@ int32_t ReindexerFileListItemOp::presetId(const Preset& preset, const std::strin
             return known->second;
         }
     }
-    const int32_t id = findOrInsert(
+    const auto bindInsert = [&](SqliteStatement& s) {
+        s.bind(1, name);
+        s.bind(2, filename);
+        s.bind(3, dirId);
+        s.bind(4, entry.favourite ? 1 : 0);
+        s.bind(5, type);
+        s.bind(6, storedIndex);
+    };
+    int32_t id = findOrInsert(
         seenIds != nullptr ? kQueryCount : kFindPreset,
         [&](SqliteStatement& s) {
             s.bind(1, name);
@@ -246,15 +299,17 @@ int32_t ReindexerFileListItemOp::presetId(const Preset& preset, const std::strin
             s.bind(4, type);
             s.bind(5, storedIndex);
         },
-        kInsertPreset,
-        [&](SqliteStatement& s) {
-            s.bind(1, name);
-            s.bind(2, filename);
-            s.bind(3, dirId);
-            s.bind(4, preset.isFavorite() != 0 ? 1 : 0);
-            s.bind(5, type);
-            s.bind(6, storedIndex);
-        });
+        kInsertPreset, bindInsert);
+    if (id == kIgnored) {
+        // Another row holds the location: the same preset (indexed by another instance
+        // a moment ago) is taken as it is; a stale one (the file now holds another
+        // preset) makes way for the new row.
+        const auto existing = WorkspaceSchema::takeOverPresetLocation(connection, dirId, filename, storedIndex, name,
+                                                                      type);
+        id = existing ? *existing : findOrInsert(kQueryCount, {}, kInsertPreset, bindInsert);
+        if (id == kIgnored)
+            id = -1;
+    }
     if (seenIds != nullptr && id != -1)
         presetRows.emplace(key, id);
     markSeen(seenPresets, id);
@@ -368,7 +423,7 @@ int32_t ReindexerFileListItemOp::findOrInsert(Query findQuery, const Binder& bin
     SqliteStatement& insert = statement(insertQuery);
     bindInsert(insert);
     if (step(insert) == SQLITE_DONE)
-        id = static_cast<int32_t>(connection.lastInsertRowId());
+        id = connection.changes() > 0 ? static_cast<int32_t>(connection.lastInsertRowId()) : kIgnored;
     insert.reset();
     return id;
 }
@@ -380,11 +435,17 @@ bool ReindexerFileListItemOp::updateCounts(bool withMetadata) {
     if (!guard.isActive())
         return false;
 
+    // Every folder with its parent and the counts it holds now.
     std::unordered_map<int32_t, int32_t> parents;
+    std::map<int32_t, std::pair<int64_t, int64_t>> storedFolderCounts;
     {
-        SqliteStatement folders(connection, workspaceSql("SELECT `id`, `parent_id` FROM `{p}dir_tree`;"));
-        while (folders.step() == SQLITE_ROW)
-            parents[static_cast<int32_t>(folders.columnInt(0))] = static_cast<int32_t>(folders.columnInt(1));
+        SqliteStatement folders(connection, workspaceSql("SELECT `id`, `parent_id`, `preset_count`, "
+                                                         "`fav_preset_count` FROM `{p}dir_tree`;"));
+        while (folders.step() == SQLITE_ROW) {
+            const auto id = static_cast<int32_t>(folders.columnInt(0));
+            parents[id] = static_cast<int32_t>(folders.columnInt(1));
+            storedFolderCounts[id] = {folders.columnInt(2), folders.columnInt(3)};
+        }
     }
     // Calls add for the folder and each ancestor; a damaged parent chain that loops
     // ends after as many steps as there are folders.
@@ -396,8 +457,8 @@ bool ReindexerFileListItemOp::updateCounts(bool withMetadata) {
         }
     };
 
-    std::map<int32_t, int32_t> valueTotals;
-    std::map<std::pair<int32_t, int32_t>, int32_t> valueFolderCounts;
+    std::map<int32_t, int64_t> valueTotals;
+    std::map<std::pair<int32_t, int32_t>, int64_t> valueFolderCounts;
     if (withMetadata) {
         SqliteStatement links(connection,
                               workspaceSql("SELECT m.`id`, p.`dir_id`, COUNT(*) FROM `{p}metadata` m "
@@ -407,13 +468,13 @@ bool ReindexerFileListItemOp::updateCounts(bool withMetadata) {
         while (links.step() == SQLITE_ROW) {
             const auto metadataId = static_cast<int32_t>(links.columnInt(0));
             const auto dirId = static_cast<int32_t>(links.columnInt(1));
-            const auto count = static_cast<int32_t>(links.columnInt(2));
+            const int64_t count = links.columnInt(2);
             valueTotals[metadataId] += count;
             forChain(dirId, [&](int32_t folder) { valueFolderCounts[{metadataId, folder}] += count; });
         }
     }
 
-    std::map<int32_t, std::pair<int32_t, int32_t>> folderCounts;
+    std::map<int32_t, std::pair<int64_t, int64_t>> folderCounts;
     {
         SqliteStatement presets(connection,
                                 workspaceSql("SELECT d.`id`, COUNT(*), "
@@ -422,8 +483,8 @@ bool ReindexerFileListItemOp::updateCounts(bool withMetadata) {
                                              "GROUP BY d.`id`, d.`parent_id`;"));
         while (presets.step() == SQLITE_ROW) {
             const auto dirId = static_cast<int32_t>(presets.columnInt(0));
-            const auto count = static_cast<int32_t>(presets.columnInt(1));
-            const auto favourites = static_cast<int32_t>(presets.columnInt(2));
+            const int64_t count = presets.columnInt(1);
+            const int64_t favourites = presets.columnInt(2);
             forChain(dirId, [&](int32_t folder) {
                 folderCounts[folder].first += count;
                 folderCounts[folder].second += favourites;
@@ -431,6 +492,8 @@ bool ReindexerFileListItemOp::updateCounts(bool withMetadata) {
         }
     }
 
+    // Only what differs from the stored counts is written, so a recount of counts that
+    // are right (a rescan of an unchanged library, an instance opening) writes nothing.
     bool ok = true;
     const auto run = [&](SqliteStatement& s) {
         const int32_t code = s.step();
@@ -439,31 +502,58 @@ bool ReindexerFileListItemOp::updateCounts(bool withMetadata) {
         s.reset();
     };
     if (withMetadata) {
-        SqliteStatement clear(connection, workspaceSql("DELETE FROM `{p}metadata_dir`;"));
-        run(clear);
+        std::map<std::pair<int32_t, int32_t>, int64_t> storedValueFolders;
+        std::map<int32_t, int64_t> storedTotals;
+        {
+            SqliteStatement stored(connection, workspaceSql("SELECT `metadata_id`, `dir_id`, `preset_count` "
+                                                            "FROM `{p}metadata_dir`;"));
+            while (stored.step() == SQLITE_ROW)
+                storedValueFolders[{static_cast<int32_t>(stored.columnInt(0)),
+                                    static_cast<int32_t>(stored.columnInt(1))}] = stored.columnInt(2);
+            SqliteStatement totals(connection, workspaceSql("SELECT `id`, `preset_count` FROM `{p}metadata`;"));
+            while (totals.step() == SQLITE_ROW)
+                storedTotals[static_cast<int32_t>(totals.columnInt(0))] = totals.columnInt(1);
+        }
+        SqliteStatement remove(connection, workspaceSql("DELETE FROM `{p}metadata_dir` WHERE `metadata_id` = ? "
+                                                        "AND `dir_id` = ?;"));
+        for (const auto& [key, count] : storedValueFolders) {
+            if (valueFolderCounts.count(key) != 0)
+                continue;
+            remove.bind(1, key.first);
+            remove.bind(2, key.second);
+            run(remove);
+        }
+        // A row of the same value and folder is replaced (the table's own conflict rule).
         SqliteStatement insert(connection, workspaceSql("INSERT INTO `{p}metadata_dir` (`metadata_id`, `dir_id`, "
                                                         "`preset_count`) VALUES (?, ?, ?);"));
         for (const auto& [key, count] : valueFolderCounts) {
+            const auto stored = storedValueFolders.find(key);
+            if (stored != storedValueFolders.end() && stored->second == count)
+                continue;
             insert.bind(1, key.first);
             insert.bind(2, key.second);
             insert.bind(3, count);
             run(insert);
         }
-        SqliteStatement zero(connection, workspaceSql("UPDATE `{p}metadata` SET `preset_count` = 0;"));
-        run(zero);
         SqliteStatement set(connection, workspaceSql("UPDATE `{p}metadata` SET `preset_count` = ? WHERE `id` = ?;"));
-        for (const auto& [metadataId, count] : valueTotals) {
+        for (const auto& [metadataId, stored] : storedTotals) {
+            const auto total = valueTotals.find(metadataId);
+            const int64_t count = total != valueTotals.end() ? total->second : 0;
+            if (count == stored)
+                continue;
             set.bind(1, count);
             set.bind(2, metadataId);
             run(set);
         }
     }
-    SqliteStatement zero(connection,
-                         workspaceSql("UPDATE `{p}dir_tree` SET `preset_count` = 0, `fav_preset_count` = 0;"));
-    run(zero);
     SqliteStatement set(connection, workspaceSql("UPDATE `{p}dir_tree` SET `preset_count` = ?, `fav_preset_count` = ? "
                                                  "WHERE `id` = ?;"));
-    for (const auto& [folder, counts] : folderCounts) {
+    for (const auto& [folder, stored] : storedFolderCounts) {
+        const auto counted = folderCounts.find(folder);
+        const std::pair<int64_t, int64_t> counts =
+            counted != folderCounts.end() ? counted->second : std::pair<int64_t, int64_t>{0, 0};
+        if (counts == stored)
+            continue;
         set.bind(1, counts.first);
         set.bind(2, counts.second);
         set.bind(3, folder);
@@ -471,6 +561,7 @@ bool ReindexerFileListItemOp::updateCounts(bool withMetadata) {
     }
     if (!ok)
         return false; // the guard rolls the half-written counts back
+    WorkspaceSchema::markCounted(connection);
     return guard.release() == SQLITE_OK;
 }
 

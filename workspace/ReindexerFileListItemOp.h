@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workspace/FileStamps.h"
 #include "workspace/MetadataStorage.h"
 #include "workspace/SqliteConnection.h"
 
@@ -46,6 +47,12 @@ public:
     // Whether a statement failed since the last call (the database was busy beyond its
     // wait, or damaged): what was asked of the operation may then be missing.
     bool takeDatabaseFailure();
+    // Lets a full scan pass over files that have not changed since the last one (the
+    // stamps must outlive the operation).
+    void useStamps(FileStamps* fileStamps) { stamps = fileStamps; }
+    // Forgets the folder and value ids found so far: after the caller rolled back the
+    // statements that made some of them, they must be looked up again.
+    void forgetKnownIds();
 
     int32_t getOrInsertMetadata(const std::string& value, int32_t type);
     void linkMetadata(int32_t presetId, int32_t metadataId);
@@ -66,11 +73,17 @@ private:
     // The statement of one query, prepared on first use and reset for the next.
     SqliteStatement& statement(Query query);
     using Binder = std::function<void(SqliteStatement&)>;
+    static constexpr int32_t kIgnored = -2;
     // The id of the row the find query matches, else of the row the insert query adds;
-    // -1 when both fail. A find query of kQueryCount only inserts.
+    // -1 when both fail, kIgnored when the insert was ignored (a row stands at its
+    // unique place). A find query of kQueryCount only inserts.
     int32_t findOrInsert(Query find, const Binder& bindFind, Query insert, const Binder& bindInsert);
-    int32_t indexPreset(Preset& preset, const std::string& path, bool legacy, int32_t type, int32_t index);
-    int32_t presetId(const Preset& preset, const std::string& path, int32_t type, int32_t index);
+    // What the preset file at absolute gives the index, read through the reader.
+    FileStamps::Entries readEntries(const std::string& absolute, const std::string& extension);
+    // Indexes what a file gave: the preset id of a preset file, -1 for a bank file.
+    int32_t indexEntries(const std::string& path, const std::string& extension, const FileStamps::Entries& entries);
+    int32_t indexEntry(const IndexedEntry& entry, const std::string& path, bool legacy, int32_t type, int32_t index);
+    int32_t presetId(const IndexedEntry& entry, const std::string& path, int32_t type, int32_t index);
     int32_t findFolderId(const std::string& path);
     void markSeen(std::set<int32_t>* seen, int32_t id);
     int32_t step(SqliteStatement& s);
@@ -104,6 +117,7 @@ private:
     std::unordered_map<std::string, int32_t> presetRows;
     std::unordered_map<uint64_t, int32_t> linkRows;
     bool databaseFailed = false;
+    FileStamps* stamps = nullptr;
     std::array<SqliteStatement, kQueryCount> statements;
 };
 

@@ -133,6 +133,13 @@ int32_t SqliteConnection::exec(const char* sql) {
 
 int64_t SqliteConnection::lastInsertRowId() const { return db_ != nullptr ? sqlite3_last_insert_rowid(db_) : 0; }
 
+int SqliteConnection::changes() const { return db_ != nullptr ? sqlite3_changes(db_) : 0; }
+
+void SqliteConnection::setTriggersEnabled(bool enabled) {
+    if (db_ != nullptr)
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, enabled ? 1 : 0, nullptr);
+}
+
 bool SqliteConnection::inAutocommit() const { return db_ == nullptr || sqlite3_get_autocommit(db_) != 0; }
 
 // --- transaction ------------------------------------------------------------------

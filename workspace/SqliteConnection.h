@@ -66,8 +66,12 @@ public:
     // Runs SQL text without parameters (fixed statements only); the code of the run.
     int32_t exec(const char* sql);
     int64_t lastInsertRowId() const;
+    // Rows the last INSERT, UPDATE or DELETE changed (0 for an insert that was ignored).
+    int changes() const;
     // True while no transaction is open on this connection.
     bool inAutocommit() const;
+    // Whether the database's triggers run for this connection's statements.
+    void setTriggersEnabled(bool enabled);
 
     sqlite3* handle() const { return db_; }
 

@@ -8,6 +8,10 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <utility>
+#include <vector>
+
 namespace orvik::WorkspaceSchema {
 
 namespace {
@@ -60,10 +64,37 @@ const char* const kCreateStatements[] = {
     "CREATE INDEX IF NOT EXISTS `{p}metadata_type_idx` ON `{p}metadata` (`type`);",
     "CREATE TABLE IF NOT EXISTS `ai_task_state` ("
     "`task_uuid` char(36) NOT NULL PRIMARY KEY, `payload` TEXT NOT NULL NULL, `plug_uuid` char(36) NOT NULL);",
+    // What the last full scan read from each preset file (FileStamps).
+    "CREATE TABLE IF NOT EXISTS `{p}file_stamp` ("
+    "`is_factory` INTEGER NOT NULL, `path` TEXT NOT NULL, `size` INTEGER NOT NULL, `mtime_ns` INTEGER NOT NULL, "
+    "`ctime_ns` INTEGER NOT NULL, `inode` INTEGER NOT NULL, `entries` BLOB NOT NULL, "
+    "PRIMARY KEY(`is_factory`, `path`)) WITHOUT ROWID;",
+    // How often the library tables changed, and where that count stood when the last
+    // full scan and the last recount ended (see the triggers below).
+    "CREATE TABLE IF NOT EXISTS `{p}change_count` ("
+    "`id` INTEGER NOT NULL PRIMARY KEY, `count` INTEGER NOT NULL DEFAULT 0, `scanned` INTEGER NOT NULL DEFAULT -1, "
+    "`counted` INTEGER NOT NULL DEFAULT -1);",
+    "INSERT OR IGNORE INTO `{p}change_count` (`id`) VALUES (1);",
 };
 
-// The library tables a full scan keeps, in the order its deletions run.
-const char* const kScannedTables[] = {"dir_tree", "metadata", "metadata_dir", "preset", "preset_metadata"};
+// The tables whose every change the triggers count: whatever writes them (this
+// instance, another one, an older release, a hand at the database), the count moves.
+const char* const kCountedTables[] = {"dir_tree", "metadata", "metadata_dir", "preset", "preset_metadata",
+                                      "file_stamp"};
+const char* const kCountedChanges[] = {"INSERT", "UPDATE", "DELETE"};
+constexpr int kChangeTriggers = 18;
+
+std::string triggerName(const std::string& table, const std::string& change) {
+    std::string name = "{p}" + table + "_" + change + "_counted";
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// The library tables whose rows a full scan keeps only when it meets them, in the order
+// its deletions run. `metadata_dir` is not among them: the recount that ends the scan
+// makes it agree with the links.
+const char* const kScannedTables[] = {"dir_tree", "metadata", "preset", "preset_metadata"};
 
 int32_t execSql(SqliteConnection& db, std::string_view text) { return db.exec(workspaceSql(text).c_str()); }
 
@@ -86,7 +117,8 @@ bool passesIntegrityCheck(SqliteConnection& db) {
 }
 
 StorageResult dropLibraryTables(SqliteConnection& db) {
-    for (const char* table : {"preset_metadata", "preset", "metadata_dir", "metadata", "dir_tree"}) {
+    for (const char* table :
+         {"preset_metadata", "preset", "metadata_dir", "metadata", "dir_tree", "file_stamp", "change_count"}) {
         const int32_t code = execSql(db, "DROP TABLE IF EXISTS `{p}" + std::string(table) + "`;");
         if (code != SQLITE_OK)
             return StorageResult::fromCode(code);
@@ -109,7 +141,54 @@ StorageResult createTables(SqliteConnection& db) {
         if (code != SQLITE_OK)
             return StorageResult::fromCode(code);
     }
+    for (const char* table : kCountedTables)
+        for (const char* change : kCountedChanges) {
+            const int32_t code = execSql(db, "CREATE TRIGGER IF NOT EXISTS `" + triggerName(table, change) + "` AFTER " +
+                                                 change + " ON `{p}" + table + "` BEGIN UPDATE `{p}change_count` " +
+                                                 "SET `count` = `count` + 1 WHERE `id` = 1; END;");
+            if (code != SQLITE_OK)
+                return StorageResult::fromCode(code);
+        }
     return {};
+}
+
+namespace {
+
+// The change count and one of the marks beside it; nullopt when the triggers that keep
+// the count are not all there (then nothing can be told from it).
+std::optional<std::pair<int64_t, int64_t>> countAndMark(SqliteConnection& db, const char* mark) {
+    SqliteStatement triggers(db, "SELECT count(1) FROM sqlite_master WHERE type = 'trigger' AND name LIKE ? ESCAPE '\\';");
+    triggers.bind(1, workspaceSql("{p}%\\_counted"));
+    if (triggers.step() != SQLITE_ROW || triggers.columnInt(0) != kChangeTriggers)
+        return std::nullopt;
+    SqliteStatement s(db, workspaceSql("SELECT `count`, `" + std::string(mark) + "` FROM `{p}change_count` "
+                                       "WHERE `id` = 1;"));
+    if (s.step() != SQLITE_ROW)
+        return std::nullopt;
+    return std::make_pair(s.columnInt(0), s.columnInt(1));
+}
+
+bool unchangedSince(SqliteConnection& db, const char* mark) {
+    const auto counts = countAndMark(db, mark);
+    return counts && counts->first == counts->second;
+}
+
+} // namespace
+
+bool unchangedSinceScan(SqliteConnection& db) { return unchangedSince(db, "scanned"); }
+
+bool unchangedSinceRecount(SqliteConnection& db) { return unchangedSince(db, "counted"); }
+
+void markScanned(SqliteConnection& db) {
+    execSql(db, "UPDATE `{p}change_count` SET `scanned` = `count`, `counted` = `count` WHERE `id` = 1;");
+}
+
+void markCounted(SqliteConnection& db) {
+    execSql(db, "UPDATE `{p}change_count` SET `counted` = `count` WHERE `id` = 1;");
+}
+
+void countChange(SqliteConnection& db) {
+    execSql(db, "UPDATE `{p}change_count` SET `count` = `count` + 1 WHERE `id` = 1;");
 }
 
 StorageResult addMissingColumns(SqliteConnection& db) {
@@ -125,6 +204,80 @@ StorageResult addMissingColumns(SqliteConnection& db) {
             return StorageResult::fromCode(code);
     }
     return {};
+}
+
+StorageResult ensureUniquePresetLocations(SqliteConnection& db, int64_t& removed) {
+    removed = 0;
+    const std::string index = workspaceSql("{p}preset_location_idx");
+    {
+        SqliteStatement exists(db, "SELECT count(1) FROM sqlite_master WHERE type='index' AND name=?;");
+        exists.bind(1, index);
+        if (exists.step() == SQLITE_ROW && exists.columnInt(0) > 0)
+            return {};
+    }
+    // Each duplicate with the oldest row of its location.
+    std::vector<std::pair<int64_t, int64_t>> folds;
+    {
+        SqliteStatement duplicates(
+            db, workspaceSql("SELECT p.`id`, k.`keep` FROM `{p}preset` p JOIN (SELECT `dir_id`, `filename`, `index`, "
+                             "MIN(`id`) AS `keep` FROM `{p}preset` GROUP BY `dir_id`, `filename`, `index` "
+                             "HAVING COUNT(*) > 1) k ON k.`dir_id` = p.`dir_id` AND k.`filename` = p.`filename` "
+                             "AND k.`index` = p.`index` WHERE p.`id` != k.`keep`;"));
+        if (!duplicates.isReady())
+            return StorageResult::fromCode(duplicates.prepareCode());
+        int32_t code;
+        while ((code = duplicates.step()) == SQLITE_ROW)
+            folds.emplace_back(duplicates.columnInt(0), duplicates.columnInt(1));
+        if (code != SQLITE_DONE)
+            return StorageResult::fromCode(code);
+    }
+    static const char* const kFold[] = {
+        "UPDATE `{p}preset` SET `is_favorite` = 1 WHERE `id` = ?2 AND EXISTS (SELECT 1 FROM `{p}preset` "
+        "WHERE `id` = ?1 AND `is_favorite` != 0);",
+        "UPDATE `{p}preset_history` SET `preset_id` = ?2 WHERE `preset_id` = ?1;",
+        "DELETE FROM `{p}preset_metadata` WHERE `preset_id` = ?1;",
+        "DELETE FROM `{p}preset` WHERE `id` = ?1;",
+    };
+    for (const char* sql : kFold) {
+        SqliteStatement s(db, workspaceSql(sql));
+        if (!s.isReady())
+            return StorageResult::fromCode(s.prepareCode());
+        for (const auto& [duplicate, keeper] : folds) {
+            s.bind(1, duplicate);
+            s.bind(2, keeper);
+            if (const int32_t code = s.step(); code != SQLITE_DONE)
+                return StorageResult::fromCode(code);
+            s.reset();
+        }
+    }
+    removed = static_cast<int64_t>(folds.size());
+    const int32_t code = execSql(db, "CREATE UNIQUE INDEX IF NOT EXISTS `{p}preset_location_idx` ON `{p}preset` "
+                                     "(`dir_id`, `filename`, `index`);");
+    return StorageResult::fromCode(code);
+}
+
+std::optional<int32_t> takeOverPresetLocation(SqliteConnection& db, int32_t dirId, const std::string& filename,
+                                              int32_t index, const std::string& name, int32_t type) {
+    int64_t id = -1;
+    {
+        SqliteStatement find(db, workspaceSql("SELECT `id`, `name`, `type` FROM `{p}preset` WHERE `dir_id` = ? AND "
+                                              "`filename` = ? AND `index` = ?;"));
+        find.bind(1, dirId);
+        find.bind(2, filename);
+        find.bind(3, index);
+        if (find.step() != SQLITE_ROW)
+            return std::nullopt;
+        if (find.columnText(1) == name && find.columnInt(2) == type)
+            return static_cast<int32_t>(find.columnInt(0));
+        id = find.columnInt(0);
+    }
+    for (const char* sql : {"DELETE FROM `{p}preset_metadata` WHERE `preset_id` = ?;",
+                            "DELETE FROM `{p}preset` WHERE `id` = ?;"}) {
+        SqliteStatement remove(db, workspaceSql(sql));
+        remove.bind(1, id);
+        remove.step();
+    }
+    return std::nullopt;
 }
 
 bool indexNeedsRebuild(SqliteConnection& db) {
@@ -240,9 +393,11 @@ void deleteUnseenRows(SqliteConnection& db, const MetadataStorage::IdSets& all, 
 }
 
 void updateExpandableFlags(SqliteConnection& db) {
-    execSql(db, "UPDATE `{p}dir_tree` SET `is_expandable` = 0;");
-    execSql(db, "UPDATE `{p}dir_tree` SET `is_expandable` = 1 WHERE EXISTS (SELECT 1 FROM `{p}dir_tree` d "
-                "WHERE d.`parent_id` = `{p}dir_tree`.`id` LIMIT 1);");
+    // Only the flags that are wrong are written: an unchanged tree costs no write.
+    const std::string hasChild = "EXISTS (SELECT 1 FROM `{p}dir_tree` d WHERE d.`parent_id` = `{p}dir_tree`.`id` "
+                                 "LIMIT 1)";
+    execSql(db, "UPDATE `{p}dir_tree` SET `is_expandable` = " + hasChild + " WHERE `is_expandable` IS NOT " +
+                    hasChild + ";");
 }
 
 StorageResult deleteOrphanHistory(SqliteConnection& db) {
@@ -255,7 +410,8 @@ StorageResult deleteOrphanHistory(SqliteConnection& db) {
 }
 
 void markIndexCurrent(SqliteConnection& db) {
-    SqliteStatement s(db, "UPDATE `reindex_state` SET `need_reindex`=0, `plug_version`=? WHERE `platform`=?;");
+    SqliteStatement s(db, "UPDATE `reindex_state` SET `need_reindex`=0, `plug_version`=?1 WHERE `platform`=?2 "
+                          "AND (`need_reindex`!=0 OR `plug_version`!=?1);");
     s.bind(1, pluginVersion);
     s.bind(2, workspacePlatformName);
     s.step();

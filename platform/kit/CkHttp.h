@@ -73,6 +73,8 @@ public:
     void put_FollowRedirects(bool follow) { spec_.followRedirects = follow; }
     void put_ConnectTimeout(int seconds) { spec_.connectTimeoutSeconds = seconds; }
     void put_ReadTimeout(int seconds) { spec_.readTimeoutSeconds = seconds; }
+    // The longest a whole exchange may take, answer included.
+    void put_TotalTimeout(int seconds) { spec_.totalTimeoutSeconds = seconds; }
     void put_MaxResponseSize(std::size_t bytes) { spec_.maxResponseBytes = bytes; }
     void put_TrustedRootsFile(const std::string& path) { spec_.trustedRootsFile = path; }
     // Replaces a header of that name; false for a name or value that would break the

@@ -3,8 +3,12 @@
 #include "platform/kit/FileSystem.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,8 +18,7 @@ namespace orvik::kit {
 namespace {
 
 constexpr std::size_t kBlock = 512;
-// Longest path an entry may carry, and longest extended header read for one.
-constexpr std::size_t kMaxPathBytes = 1024;
+// Longest extended header read for one entry.
 constexpr std::size_t kMaxExtendedHeaderBytes = 64u * 1024u;
 
 // A closed-on-scope descriptor.
@@ -98,10 +101,17 @@ bool allZero(const std::uint8_t* block) {
 
 } // namespace
 
-std::optional<std::string> safeRelativePath(std::string_view raw) {
-    if (raw.size() > kMaxPathBytes || raw.find('\0') != std::string_view::npos
-        || raw.find('\\') != std::string_view::npos || (!raw.empty() && raw.front() == '/'))
+std::optional<std::string> safeRelativePath(std::string_view raw, PathRefusal* why) {
+    const auto refuse = [why](PathRefusal reason) -> std::optional<std::string> {
+        if (why != nullptr)
+            *why = reason;
         return std::nullopt;
+    };
+    if (raw.find('\0') != std::string_view::npos || raw.find('\\') != std::string_view::npos
+        || (!raw.empty() && raw.front() == '/'))
+        return refuse(PathRefusal::Outside);
+    if (raw.size() > kMaxRelativePathBytes)
+        return refuse(PathRefusal::PathTooLong);
     std::string out;
     std::size_t start = 0;
     while (start <= raw.size()) {
@@ -112,8 +122,10 @@ std::optional<std::string> safeRelativePath(std::string_view raw) {
         start = end + 1;
         if (part.empty() || part == ".")
             continue;
-        if (part == ".." || part.size() > 255)
-            return std::nullopt;
+        if (part == "..")
+            return refuse(PathRefusal::Outside);
+        if (part.size() > kMaxNameBytes)
+            return refuse(PathRefusal::NameTooLong);
         if (!out.empty())
             out += '/';
         out += part;
@@ -168,9 +180,21 @@ std::string numberedName(const std::string& name, int n) {
     return stem + " (" + std::to_string(n) + ")" + extension;
 }
 
+// A folder a call made, to be removed again when the call fails: its parent (held
+// open, so nothing else can be removed in its place) and its name.
+struct MadeFolder {
+    Descriptor parent;
+    std::string name;
+};
+
 // Opens (creating when missing) the folder name below parent, never through a link.
-Descriptor openChildFolder(int parent, const std::string& name, std::string& error) {
-    if (::mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST) {
+// A folder it creates is noted in made, when given.
+Descriptor openChildFolder(int parent, const std::string& name, std::string& error,
+                           std::vector<MadeFolder>* made = nullptr) {
+    if (::mkdirat(parent, name.c_str(), 0700) == 0) {
+        if (made != nullptr)
+            made->push_back({Descriptor(::dup(parent)), name});
+    } else if (errno != EEXIST) {
         error = "A folder for the files cannot be created: " + std::string(std::strerror(errno)) + ".";
         return Descriptor();
     }
@@ -180,7 +204,8 @@ Descriptor openChildFolder(int parent, const std::string& name, std::string& err
     return child;
 }
 
-Descriptor openFolderPath(int base, std::string_view relative, std::string& error) {
+Descriptor openFolderPath(int base, std::string_view relative, std::string& error,
+                          std::vector<MadeFolder>* made = nullptr) {
     Descriptor current(::dup(base));
     std::size_t start = 0;
     while (current.get() >= 0 && start < relative.size()) {
@@ -195,12 +220,13 @@ Descriptor openFolderPath(int base, std::string_view relative, std::string& erro
             error = "A folder path leaves its root.";
             return Descriptor();
         }
-        current = openChildFolder(current.get(), part, error);
+        current = openChildFolder(current.get(), part, error, made);
     }
     return current;
 }
 
-bool writeNewFile(int folder, const std::string& name, const Bytes& data, std::string& error) {
+// The name of the file written below folder (name, else the first free "name (n)").
+std::optional<std::string> writeNewFile(int folder, const std::string& name, const Bytes& data, std::string& error) {
     for (int n = 0; n < 1000; ++n) {
         const std::string candidate = n == 0 ? name : numberedName(name, n);
         Descriptor file(::openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
@@ -209,17 +235,107 @@ bool writeNewFile(int folder, const std::string& name, const Bytes& data, std::s
             if (errno == EEXIST)
                 continue;
             error = "A file cannot be created: " + std::string(std::strerror(errno)) + ".";
-            return false;
+            return std::nullopt;
         }
         if (!writeToDescriptor(file.get(), data.data(), data.size()) || ::fsync(file.get()) != 0) {
             error = "A file cannot be written: " + std::string(std::strerror(errno)) + ".";
             ::unlinkat(folder, candidate.c_str(), 0);
-            return false;
+            return std::nullopt;
         }
-        return true;
+        return candidate;
     }
     error = "No free file name is left for a file.";
-    return false;
+    return std::nullopt;
+}
+
+// Moves a file between folders without replacing anything: the name it got in to (name,
+// else the first free "name (n)").
+std::optional<std::string> moveToFreeName(int fromFolder, const std::string& fromName, int toFolder,
+                                          const std::string& name, std::string& error) {
+    for (int n = 0; n < 1000; ++n) {
+        const std::string candidate = n == 0 ? name : numberedName(name, n);
+        if (::renameat2(fromFolder, fromName.c_str(), toFolder, candidate.c_str(), RENAME_NOREPLACE) == 0)
+            return candidate;
+        if (errno == EEXIST)
+            continue;
+        if (errno == EINVAL || errno == ENOSYS) {
+            // A file system without the no-replace rename: a new link fails the same way
+            // when the name is taken.
+            if (::linkat(fromFolder, fromName.c_str(), toFolder, candidate.c_str(), 0) == 0) {
+                ::unlinkat(fromFolder, fromName.c_str(), 0);
+                return candidate;
+            }
+            if (errno == EEXIST)
+                continue;
+        }
+        error = "A file cannot be moved into its folder: " + std::string(std::strerror(errno)) + ".";
+        return std::nullopt;
+    }
+    error = "No free file name is left for a file.";
+    return std::nullopt;
+}
+
+// Removes a folder below parent with everything in it, without following links.
+void removeTree(int parent, const std::string& name) {
+    const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        if (DIR* dir = ::fdopendir(fd)) {
+            std::vector<std::pair<std::string, bool>> children;
+            while (const dirent* entry = ::readdir(dir)) {
+                const std::string child = entry->d_name;
+                if (child == "." || child == "..")
+                    continue;
+                struct stat info {};
+                const bool folder = ::fstatat(fd, child.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0
+                                    && S_ISDIR(info.st_mode);
+                children.emplace_back(child, folder);
+            }
+            for (const auto& [child, folder] : children) {
+                if (folder)
+                    removeTree(fd, child);
+                else
+                    ::unlinkat(fd, child.c_str(), 0);
+            }
+            ::closedir(dir); // closes fd
+        } else {
+            ::close(fd);
+        }
+    }
+    ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
+}
+
+std::string stagingName() {
+    std::random_device random;
+    static const char kHex[] = "0123456789abcdef";
+    std::string name = kStagingFolderPrefix;
+    for (int i = 0; i < 16; ++i)
+        name += kHex[random() % 16];
+    return name;
+}
+
+// Staging folders of calls that never finished (the process died): gone after an hour.
+void removeAbandonedStaging(int root) {
+    const int fd = ::dup(root);
+    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (dir == nullptr) {
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    const std::string prefix = kStagingFolderPrefix;
+    const time_t hourAgo = ::time(nullptr) - 3600;
+    std::vector<std::string> abandoned;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        struct stat info {};
+        if (name.compare(0, prefix.size(), prefix) == 0
+            && ::fstatat(root, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode)
+            && info.st_mtime < hourAgo)
+            abandoned.push_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : abandoned)
+        removeTree(root, name);
 }
 
 } // namespace
@@ -289,9 +405,12 @@ std::optional<std::vector<TarFile>> readTar(std::span<const std::uint8_t> archiv
             if (!prefix.empty())
                 rawPath = prefix + "/" + rawPath;
         }
-        const auto path = safeRelativePath(rawPath);
+        PathRefusal why = PathRefusal::Outside;
+        const auto path = safeRelativePath(rawPath, &why);
         if (!path)
-            return refuse("The archive holds a path outside its folder.");
+            return refuse(why == PathRefusal::Outside ? "The archive holds a path outside its folder."
+                                                      : "The archive holds a name longer than the file system "
+                                                        "allows.");
 
         if (type == '5') {
             if (!path->empty())
@@ -345,6 +464,81 @@ bool writeFilesUnder(const std::string& root, std::string_view relativeFolder, c
         if (!writeNewFile(parent.get(), slash == std::string::npos ? file.path : file.path.substr(slash + 1),
                           file.data, error))
             return false;
+    }
+    return true;
+}
+
+bool writeFilesAtomically(const std::string& root, std::string_view relativeFolder,
+                          const std::vector<TarFile>& files, std::string& error) {
+    Descriptor rootFd(::open(toSlashes(root).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (rootFd.get() < 0) {
+        error = "The library folder cannot be opened: " + std::string(std::strerror(errno)) + ".";
+        return false;
+    }
+    removeAbandonedStaging(rootFd.get());
+    const std::string staging = stagingName();
+    if (::mkdirat(rootFd.get(), staging.c_str(), 0700) != 0) {
+        error = "A folder for the files cannot be created: " + std::string(std::strerror(errno)) + ".";
+        return false;
+    }
+    // Whatever happens below, the staging folder goes at the end.
+    struct Staging {
+        int root;
+        std::string name;
+        ~Staging() { removeTree(root, name); }
+    } cleanup{rootFd.get(), staging};
+    Descriptor stagingFd(::openat(rootFd.get(), staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (stagingFd.get() < 0) {
+        error = "A folder for the files cannot be opened: " + std::string(std::strerror(errno)) + ".";
+        return false;
+    }
+
+    // Every file written whole first, where nobody looks.
+    struct Staged {
+        std::string folder; // relative to the staging folder and to the target
+        std::string stagedName;
+        std::string name;
+    };
+    std::vector<Staged> staged;
+    for (const TarFile& file : files) {
+        const std::size_t slash = file.path.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : file.path.substr(0, slash);
+        const std::string name = slash == std::string::npos ? file.path : file.path.substr(slash + 1);
+        Descriptor parent = openFolderPath(stagingFd.get(), folder, error);
+        if (parent.get() < 0)
+            return false;
+        const auto written = writeNewFile(parent.get(), name, file.data, error);
+        if (!written)
+            return false;
+        staged.push_back({folder, *written, name});
+    }
+
+    // Then moved into place; a failure takes back every move and every folder made.
+    std::vector<MadeFolder> made;
+    struct Moved {
+        Descriptor folder;
+        std::string name;
+    };
+    std::vector<Moved> moved;
+    const auto undo = [&] {
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+            ::unlinkat(it->folder.get(), it->name.c_str(), 0);
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            ::unlinkat(it->parent.get(), it->name.c_str(), AT_REMOVEDIR);
+        return false;
+    };
+    Descriptor target = openFolderPath(rootFd.get(), relativeFolder, error, &made);
+    if (target.get() < 0)
+        return undo();
+    for (const Staged& file : staged) {
+        Descriptor from = openFolderPath(stagingFd.get(), file.folder, error);
+        Descriptor to = from.get() < 0 ? Descriptor() : openFolderPath(target.get(), file.folder, error, &made);
+        if (to.get() < 0)
+            return undo();
+        const auto name = moveToFreeName(from.get(), file.stagedName, to.get(), file.name, error);
+        if (!name)
+            return undo();
+        moved.push_back({std::move(to), *name});
     }
     return true;
 }

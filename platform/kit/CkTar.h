@@ -19,10 +19,22 @@ struct TarLimits {
     std::size_t maxTotalBytes = 128u * 1024u * 1024u;
 };
 
+// Longest name of one file or folder the file systems the library lives on allow, and
+// longest relative path taken from outside.
+inline constexpr std::size_t kMaxNameBytes = 255;
+inline constexpr std::size_t kMaxRelativePathBytes = 1024;
+
+// Why safeRelativePath refused a path.
+enum class PathRefusal {
+    Outside,     // absolute, a ".." component, "\" or a NUL byte
+    NameTooLong, // a component longer than kMaxNameBytes
+    PathTooLong, // longer than kMaxRelativePathBytes
+};
+
 // The normalised form of a relative path that came from outside: "." and empty
-// components dropped ("a//./b/" is "a/b"). nullopt when it is absolute, holds a ".."
-// component, "\" or a NUL byte, or is longer than 1024 bytes (255 per component).
-std::optional<std::string> safeRelativePath(std::string_view path);
+// components dropped ("a//./b/" is "a/b"). nullopt when refused (why, when given,
+// says why).
+std::optional<std::string> safeRelativePath(std::string_view path, PathRefusal* why = nullptr);
 
 // One regular file of an archive: its normalised relative path ("/"-separated, no "."
 // or empty components) and its content.
@@ -48,6 +60,19 @@ std::optional<std::vector<TarFile>> readTar(std::span<const std::uint8_t> archiv
 // the files written before stay.
 bool writeFilesUnder(const std::string& root, std::string_view relativeFolder, const std::vector<TarFile>& files,
                      std::string& error);
+
+// Names of the folders writeFilesAtomically stages files in; they live in the root for
+// the time of one call, and the library's scan passes over them.
+inline constexpr char kStagingFolderPrefix[] = ".orvik-incoming-";
+
+// As writeFilesUnder, but all or nothing: the files are written into a new staging
+// folder inside root first, then moved into place one by one (never replacing a file:
+// a name that is taken gets " (n)"), and a failure at any point removes every file and
+// folder the call made. So a second try after a failure finds nothing of the first.
+// Staging folders left by a process that died in the middle are removed when they are
+// an hour old.
+bool writeFilesAtomically(const std::string& root, std::string_view relativeFolder,
+                          const std::vector<TarFile>& files, std::string& error);
 
 // The kit's tar object as the system uses it: limits, then UntarFromMemory.
 class CkTar {

@@ -4,6 +4,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -350,7 +351,7 @@ bool CkZip::readEntry(std::uint64_t index, std::uint64_t limit,
     return ok;
 }
 
-std::optional<std::vector<CkZip::Checked>> CkZip::checkEntries() {
+std::optional<std::vector<CkZip::Checked>> CkZip::checkEntries(const EntryFilter& filter) {
     std::vector<Checked> checked;
     std::set<std::string> seen;
     std::uint64_t total = 0;
@@ -387,11 +388,25 @@ std::optional<std::vector<CkZip::Checked>> CkZip::checkEntries() {
             return std::nullopt;
         }
         const std::uint64_t size = (stat.valid & ZIP_STAT_SIZE) != 0 ? stat.size : 0;
-        if (size > maxEntrySize_) {
-            fail("the entry " + zipQuoted(name) + " is too large");
-            return std::nullopt;
+        EntryRule rule;
+        rule.unpack = true;
+        rule.maxSize = maxEntrySize_;
+        if (filter && !directory) {
+            rule = filter(*path, size);
+            rule.maxSize = std::min(rule.maxSize, maxEntrySize_);
         }
-        total += size;
+        // What is passed over is never read, so its size does not matter.
+        const bool kept = filter ? (rule.unpack && !directory) : true;
+        if (kept && size > rule.maxSize) {
+            if (!filter) {
+                fail("the entry " + zipQuoted(name) + " is too large");
+                return std::nullopt;
+            }
+            rule.unpack = false;
+            rule.reason = "larger than " + std::to_string(rule.maxSize) + " bytes";
+        }
+        if (kept && rule.unpack)
+            total += size;
         if (total > maxTotalSize_) {
             fail("the archive unpacks to more than " + std::to_string(maxTotalSize_ / (1024 * 1024)) + " MB");
             return std::nullopt;
@@ -400,17 +415,17 @@ std::optional<std::vector<CkZip::Checked>> CkZip::checkEntries() {
             fail("the archive holds two entries named " + zipQuoted(*path));
             return std::nullopt;
         }
-        checked.push_back({index, *path, directory});
+        checked.push_back({index, *path, directory, std::move(rule)});
     }
     return checked;
 }
 
-int CkZip::Unzip(const std::string& folder) {
+int CkZip::Unzip(const std::string& folder, const EntryFilter& filter, std::vector<PassedOver>* passedOver) {
     if (archive_ == nullptr) {
         fail("no archive is open");
         return -1;
     }
-    const auto entries = checkEntries();
+    const auto entries = checkEntries(filter);
     if (!entries)
         return -1;
 
@@ -418,25 +433,53 @@ int CkZip::Unzip(const std::string& folder) {
     while (root.size() > 1 && root.back() == '/')
         root.pop_back();
     CreatedPaths created;
-    if (!folderExists(root)) {
-        const std::size_t slash = root.rfind('/');
-        if (slash != std::string::npos && slash > 0 && !createFolders(root.substr(0, slash))) {
-            fail("cannot create the folder " + zipQuoted(root));
-            return -1;
+    std::string realRoot;
+    // The folder itself, made when the first file or folder goes into it.
+    const auto makeRoot = [&]() -> bool {
+        if (!realRoot.empty())
+            return true;
+        if (!folderExists(root)) {
+            const std::size_t slash = root.rfind('/');
+            if ((slash != std::string::npos && slash > 0 && !createFolders(root.substr(0, slash)))
+                || ::mkdir(root.c_str(), 0700) != 0)
+                return fail("cannot create the folder " + zipQuoted(root));
+            created.folder(root);
         }
-        if (::mkdir(root.c_str(), 0700) != 0) {
-            fail("cannot create the folder " + zipQuoted(root));
-            return -1;
-        }
-        created.folder(root);
-    }
-    const std::string realRoot = realFolder(root);
+        realRoot = realFolder(root);
+        return !realRoot.empty() || fail("cannot open the folder " + zipQuoted(root));
+    };
+    const auto passOver = [&](const std::string& path, std::string reason) {
+        if (passedOver != nullptr)
+            passedOver->push_back({path, std::move(reason)});
+    };
 
     int files = 0;
     for (const Checked& entry : *entries) {
+        if (filter && entry.directory)
+            continue; // folders come with the files below them
+        if (!entry.rule.unpack) {
+            passOver(entry.path, entry.rule.reason);
+            continue;
+        }
+        // With a check the entry is read whole first: nothing is written for bytes it refuses.
+        std::string bytes;
+        if (!entry.directory && entry.rule.check) {
+            const bool read = readEntry(entry.index, entry.rule.maxSize, [&](const char* data, std::size_t size) {
+                bytes.append(data, size);
+                return true;
+            });
+            if (!read)
+                return -1;
+            if (std::string why = entry.rule.check(bytes); !why.empty()) {
+                passOver(entry.path, std::move(why));
+                continue;
+            }
+        }
         const std::size_t slash = entry.path.rfind('/');
         const std::string parent = entry.directory ? entry.path
                                                    : (slash == std::string::npos ? "" : entry.path.substr(0, slash));
+        if (!makeRoot())
+            return -1;
         if (!created.makeFolders(root, parent)) {
             fail("cannot create the folder for " + zipQuoted(entry.path));
             return -1;
@@ -455,11 +498,13 @@ int CkZip::Unzip(const std::string& folder) {
             return -1;
         }
         created.file(target);
-        const bool read = readEntry(entry.index, maxEntrySize_, [&](const char* data, std::size_t size) {
+        const auto write = [&](const char* data, std::size_t size) {
             return writeToDescriptor(out.get(), data, size) || fail("cannot write " + zipQuoted(target));
-        });
-        if (!read || !out.close()) {
-            if (read)
+        };
+        const bool written = entry.rule.check ? write(bytes.data(), bytes.size())
+                                              : readEntry(entry.index, entry.rule.maxSize, write);
+        if (!written || !out.close()) {
+            if (written)
                 fail("cannot write " + zipQuoted(target));
             return -1;
         }

@@ -98,13 +98,35 @@ public:
     bool OpenZip(const std::string& path);
     void CloseZip();
     std::unique_ptr<CkZipEntry> GetEntryByIndex(int index) const;
-    // Unpacks every entry below folder (created when missing), keeping the entries'
-    // sub-folders. Every entry is checked before anything is written: names that
-    // safeArchivePath refuses, links and other special entries, encrypted entries,
-    // duplicate names and sizes beyond the limits refuse the whole archive. Files are
-    // created new (an existing file is never overwritten or followed), and a failure part
-    // way removes everything this call created. The number of files written, or -1.
-    int Unzip(const std::string& folder);
+    // What Unzip does with one file entry, chosen by the caller from the entry's safe
+    // path and stored size: unpack it (at most maxSize bytes, and only when check finds
+    // nothing wrong with them), or pass over it for the reason given.
+    struct EntryRule {
+        bool unpack = false;
+        std::uint64_t maxSize = 0;
+        std::string reason;
+        // Why the inflated bytes are not to be written; "" when they are.
+        std::function<std::string(std::string_view bytes)> check;
+    };
+    using EntryFilter = std::function<EntryRule(const std::string& path, std::uint64_t size)>;
+    // An entry Unzip did not write, and why.
+    struct PassedOver {
+        std::string path;
+        std::string reason;
+    };
+
+    // Unpacks the entries below folder, keeping their sub-folders; folder and the
+    // sub-folders are created when the first file (or, without a filter, folder entry)
+    // needs them, so nothing at all is created when nothing is written. Every entry is
+    // checked before anything is written: names that safeArchivePath refuses, links and
+    // other special entries, encrypted entries, duplicate names and sizes beyond the
+    // limits refuse the whole archive. Files are created new (an existing file is never
+    // overwritten or followed), and a failure part way removes everything this call
+    // created. With a filter, only the file entries it keeps are unpacked (folder
+    // entries are not written, and the total size counts only what is kept); the others,
+    // and those whose bytes its check refuses, are listed in passedOver. The number of
+    // files written, or -1.
+    int Unzip(const std::string& folder, const EntryFilter& filter = {}, std::vector<PassedOver>* passedOver = nullptr);
 
 private:
     friend class CkZipEntry;
@@ -117,13 +139,14 @@ private:
         std::uint64_t index;
         std::string path;
         bool directory;
+        EntryRule rule;
     };
 
     bool fail(std::string why) const;
     bool addPending(Pending entry);
     // Checks every entry of the open archive for Unzip; nullopt (and the reason set) when
     // the archive must be refused.
-    std::optional<std::vector<Checked>> checkEntries();
+    std::optional<std::vector<Checked>> checkEntries(const EntryFilter& filter);
     // Inflates one entry piece by piece into sink, refusing more than limit bytes or more
     // than the entry declares; false (the reason set) on any failure or when sink fails.
     bool readEntry(std::uint64_t index, std::uint64_t limit,

@@ -262,7 +262,16 @@ constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC
 // Lists one open folder into entries (paths prefixed with prefix) and, when recursive,
 // every folder below it. False when some part could not be read; a folder removed
 // while it is walked is left out, as if the walk had come a moment later.
-bool walkFolder(int folderFd, const std::string& prefix, bool recursive, std::vector<DirectoryEntry>& entries) {
+std::optional<FileStat> statOf(const struct stat& info) {
+    if (!S_ISREG(info.st_mode))
+        return std::nullopt;
+    const auto ns = [](const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return FileStat{static_cast<std::int64_t>(info.st_size), ns(info.st_mtim), ns(info.st_ctim),
+                    static_cast<std::int64_t>(info.st_ino)};
+}
+
+bool walkFolder(int folderFd, const std::string& prefix, bool recursive, bool withStats,
+                std::vector<DirectoryEntry>& entries) {
     FolderStream stream(folderFd);
     if (stream.get() == nullptr)
         return false;
@@ -282,9 +291,15 @@ bool walkFolder(int folderFd, const std::string& prefix, bool recursive, std::ve
         case EntryKind::Folder:
             folders.emplace_back(name);
             break;
-        case EntryKind::Other:
-            entries.push_back({prefix + std::string(name), false});
+        case EntryKind::Other: {
+            DirectoryEntry file{prefix + std::string(name), false, std::nullopt};
+            struct stat info {};
+            // Relative to the open folder: no walk along the whole path per file.
+            if (withStats && fstatat(stream.fd(), entry->d_name, &info, 0) == 0)
+                file.stat = statOf(info);
+            entries.push_back(std::move(file));
             break;
+        }
         case EntryKind::Vanished:
             break;
         case EntryKind::Unknown:
@@ -294,7 +309,7 @@ bool walkFolder(int folderFd, const std::string& prefix, bool recursive, std::ve
     for (const std::string& name : folders) {
         const std::string path = prefix + name;
         if (!recursive) {
-            entries.push_back({path, true});
+            entries.push_back({path, true, std::nullopt});
             continue;
         }
         const int fd = openat(stream.fd(), name.c_str(), kFolderOpenFlags);
@@ -302,13 +317,13 @@ bool walkFolder(int folderFd, const std::string& prefix, bool recursive, std::ve
             if (errno == ENOENT)
                 continue; // removed since it was listed
             if (errno == ENOTDIR || errno == ELOOP) {
-                entries.push_back({path, false}); // replaced by a file or a link
+                entries.push_back({path, false, std::nullopt}); // replaced by a file or a link
                 continue;
             }
             return false;
         }
-        entries.push_back({path, true});
-        if (!walkFolder(fd, path + "/", true, entries))
+        entries.push_back({path, true, std::nullopt});
+        if (!walkFolder(fd, path + "/", true, withStats, entries))
             return false;
     }
     return true;
@@ -316,12 +331,19 @@ bool walkFolder(int folderFd, const std::string& prefix, bool recursive, std::ve
 
 } // namespace
 
-std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& folder, bool recursive) {
+std::optional<FileStat> fileStat(const std::string& path) {
+    struct stat info {};
+    if (::stat(toSlashes(path).c_str(), &info) != 0)
+        return std::nullopt;
+    return statOf(info);
+}
+
+std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& folder, bool recursive, bool withStats) {
     const int fd = ::open(toSlashes(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     std::vector<DirectoryEntry> entries;
-    if (!walkFolder(fd, std::string(), recursive, entries))
+    if (!walkFolder(fd, std::string(), recursive, withStats, entries))
         return std::nullopt;
     std::sort(entries.begin(), entries.end(),
               [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.relativePath < b.relativePath; });

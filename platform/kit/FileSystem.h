@@ -69,17 +69,35 @@ bool removeFile(const std::string& path);
 bool renamePath(const std::string& from, const std::string& to);
 bool copyFile(const std::string& from, const std::string& to, bool overwrite);
 
+// What tells one state of a regular file from another: its size, modification and
+// change times (nanoseconds) and inode.
+struct FileStat {
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+    std::int64_t inode = 0;
+    bool operator==(const FileStat&) const = default;
+};
+
+// The state of the regular file at path (links followed); nullopt for anything else or
+// when it cannot be read.
+std::optional<FileStat> fileStat(const std::string& path);
+
 // One entry of a folder walk: its path relative to the walked folder, "/"-separated.
 struct DirectoryEntry {
     std::string relativePath;
     bool isFolder = false;
+    // With a listing that asks for it: the state of an entry that is a regular file
+    // (links followed).
+    std::optional<FileStat> stat;
 };
 
 // The entries under a folder, sorted by relative path, parents before their contents.
 // Links to folders are listed but not entered. A folder removed while it is walked is
 // left out; nullopt when the folder, or any part of it, cannot be read (a listing is
-// never silently partial).
-std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& folder, bool recursive);
+// never silently partial). withStats takes each file's state as it is listed.
+std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& folder, bool recursive,
+                                                         bool withStats = false);
 
 // Path parts, by text alone (nothing is read from disk):
 // "a/b/name.tar.gz" -> fileName "name.tar.gz", extension ".gz", stem "name.tar",

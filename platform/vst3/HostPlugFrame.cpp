@@ -118,4 +118,11 @@ void HostPlugFrame::runFor(int milliseconds) {
     }
 }
 
+bool HostPlugFrame::runUntil(const std::function<bool()>& done, int maxMilliseconds) {
+    const auto end = Clock::now() + std::chrono::milliseconds(maxMilliseconds);
+    while (!done() && Clock::now() < end)
+        pump(10);
+    return done();
+}
+
 } // namespace vst3

@@ -38,6 +38,9 @@ public:
     bool pump(int timeoutMs);
     // Pumps for the given wall-clock time.
     void runFor(int milliseconds);
+    // Pumps until done() holds or at most the given time has passed (a loaded machine
+    // serves the view late, not never); returns done().
+    bool runUntil(const std::function<bool()>& done, int maxMilliseconds);
     std::size_t timerCount() const { return timers_.size(); }
     std::size_t handlerCount() const { return handlers_.size(); }
     // Times a timer fired, over all timers.

@@ -120,7 +120,10 @@ const CallbackCase kCases[] = {
      {"Result(job-1|:w:AI/Run1|done)"}},
     {"JobCanceled", taskCallBack, withJobStatus(response(AIRequestTaskState, 200), "canceled"),
      {"Result(job-1|:w:AI/Run1|canceled)"}},
-    {"JobStatusUnknown", taskCallBack, withJobStatus(response(AIRequestTaskState, 200), "Success"), {}},
+    {"JobStatusUnknown", taskCallBack, withJobStatus(response(AIRequestTaskState, 200), "failed"),
+     {"Error(0|" + M4 + "|-)"}},
+    {"JobStatusInAnotherCase", taskCallBack, withJobStatus(response(AIRequestTaskState, 200), "Success"),
+     {"Error(0|" + M4 + "|-)"}},
     {"JobServerError", taskCallBack, response(AIRequestTaskState, 503), {kPoll + "400)"}},
     {"JobBadRequest", taskCallBack, response(AIRequestTaskState, 400), {kPoll + "400)"}},
     {"JobGone", taskCallBack, response(AIRequestTaskState, 404),
@@ -179,8 +182,19 @@ TEST(AIConfigCallBackTest, StoresTheConfigurationThenOpensTheDialog) {
     };
     AIResponse answered = response(AIRequestConfig, 200);
     answered.configText = R"({"models":{}})";
+    // Answers the settings cannot keep: not JSON, a JSON array, and one whose cache file
+    // would be larger than the reader takes.
+    AIResponse notJson = answered;
+    notJson.configText = "<html>maintenance</html>";
+    AIResponse array = answered;
+    array.configText = "[1, 2]";
+    AIResponse huge = answered;
+    huge.configText = R"({"pad":")" + std::string(3u * 1024u * 1024u + 1u, 'x') + R"("})";
     const Case cases[] = {
         {answered, {"GenerateDialog"}, true},
+        {notJson, {"Error(0|" + M4 + "|-)"}, false},
+        {array, {"Error(0|" + M4 + "|-)"}, false},
+        {huge, {"Error(0|" + M4 + "|-)"}, false},
         {response(AIRequestConfig, 500), {"Error(0|" + M3 + "|-)"}, false},
         {response(AIRequestConfig, 401), {"Error(0|" + M2 + "|-)"}, false},
         {response(AIRequestConfig, 0, 7), {"Error(-7|" + M1 + "|-)"}, false},

@@ -109,10 +109,12 @@ TEST_F(AISettingsCacheTest, RoundTripAndFailures) {
     EXPECT_EQ(config.readAISettings(), "{}");
     EXPECT_FALSE(kit::fileExists(config.aiSettingsPath));
 
-    for (const std::string& damaged : {std::string(""), std::string("not base64 at all!")}) {
+    // Damaged, and larger than the reader reads: either way the file goes.
+    for (const std::string& damaged : {std::string(""), std::string("not base64 at all!"),
+                                       std::string(4u * 1024u * 1024u + 1u, 'A')}) {
         ASSERT_TRUE(kit::writeFileAtomic(config.aiSettingsPath, std::string_view(damaged)));
         EXPECT_EQ(config.readAISettings(), "{}");
-        EXPECT_EQ(kit::fileExists(config.aiSettingsPath), damaged.empty()) << damaged;
+        EXPECT_EQ(kit::fileExists(config.aiSettingsPath), damaged.empty()) << damaged.size();
     }
 }
 

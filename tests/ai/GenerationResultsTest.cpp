@@ -9,6 +9,7 @@
 #include "core/events/EventBus.h"
 #include "core/events/PresetEvents.h"
 #include "core/params/ParameterRegistry.h"
+#include "platform/kit/CkTar.h"
 #include "presets/Bank.h"
 #include "presets/Chunk.h"
 #include "workspace/MetadataStorage.h"
@@ -182,7 +183,8 @@ TEST_F(GenerationFixture, JobRunsEndToEndIntoAnIndexedFolder) {
 TEST_F(GenerationFixture, StoredJobsResumeWithSpreadDelays) {
     for (const char* id : {"job-a", "job-b", "job-c"}) {
         storeRow(id, encryptTaskPayload(WorkspacePath(std::string("AI/") + id, 0)));
-        service.planJob(id, {"paused"}, ""); // a status that asks for no further poll
+        // No answer: the polling ends there, and the folder still waits.
+        service.script(FakeAIService::Route::Job, ScriptedReply().dropped());
     }
     ReloadChunkEvent reload;
     bus.post(&reload);
@@ -271,6 +273,7 @@ TEST_F(GenerationFixture, JobUnknownToTheServiceIsDropped) {
 struct HostilePayload {
     const char* name;
     std::function<std::string()> payload;
+    const char* reason = ""; // part of the error, where the case has its own
 };
 
 class HostilePayloadTest : public GenerationFixture, public ::testing::WithParamInterface<HostilePayload> {};
@@ -290,6 +293,7 @@ TEST_P(HostilePayloadTest, WritesNothingAndKeepsTheJob) {
     EXPECT_TRUE(rowExists("job-h"));
     ASSERT_EQ(log.lines.size(), 3u);
     EXPECT_EQ(log.lines[1].rfind("Error(0|The generated presets could not be saved.", 0), 0u) << log.lines[1];
+    EXPECT_NE(log.lines[1].find(GetParam().reason), std::string::npos) << log.lines[1];
     EXPECT_EQ(log.lines[2], "UpdatePending()");
 }
 
@@ -320,6 +324,21 @@ const HostilePayload kHostile[] = {
          return resultPayload(entries);
      }},
     {"DamagedHeader", [] { return resultPayload({{"a.opf2", '0', "{}", "", "", true}}); }},
+    {"NotAPreset", [] { return resultPayload({{"a.opf2", '0', presetJson("Gen")}, {"notes.txt", '0', "x"}}); },
+     "\"notes.txt\", which is not a preset file."},
+    {"UnreadablePreset", [] { return resultPayload({{"a.opf2", '0', presetJson("Gen")}, {"b.opf2", '0', "{ no"}}); },
+     "\"b.opf2\", which is not a readable preset."},
+    {"NameTooLong",
+     [] {
+         return resultPayload({{"././@LongLink", 'L', std::string(300, 'n') + ".opf2"}, {"x", '0', presetJson("G")}});
+     },
+     "The archive holds a name longer than the file system allows."},
+    {"GzipBomb",
+     [] {
+         const auto packed = kit::gzipCompress(kit::asBytes(std::string(64u * 1024u * 1024u, '\0')));
+         return kit::base64Encode(std::span<const std::uint8_t>(*packed));
+     },
+     "could not be decompressed"},
     {"Truncated", [] {
          std::string tar = buildTar({{"a.opf2", '0', std::string(2000, 'x')}});
          tar.resize(1024);
@@ -330,6 +349,93 @@ const HostilePayload kHostile[] = {
 
 INSTANTIATE_TEST_SUITE_P(Payloads, HostilePayloadTest, ::testing::ValuesIn(kHostile),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A result that fails part way (here its third file, whose folder is a file in the
+// library) leaves none of its files; once the way is clear, the retry brings exactly
+// the files of the result, no numbered copies of a first attempt.
+TEST_F(GenerationFixture, AResultThatFailsPartWayLeavesNothingAndItsRetryExactlyItsFiles) {
+    const std::vector<TarEntry> result = {
+        {"Warm Pad.opf2", '0', presetJson("Gen")},
+        {"Soft Pad.opf2", '0', presetJson("Gen")},
+        {"Keys/Glass Keys.opf2", '0', presetJson("Gen")},
+    };
+    fs::create_directories(library() / "AI/Run5");
+    {
+        std::ofstream(library() / "AI/Run5/Keys") << "in the way";
+    }
+    storeRow("job-5", encryptTaskPayload(WorkspacePath("AI/Run5", 0)));
+    const auto before = treeOf(folders.root());
+    postResult("job-5", WorkspacePath("AI/Run5", 0), resultPayload(result), false);
+    EXPECT_EQ(treeOf(folders.root()), before);
+    EXPECT_TRUE(rowExists("job-5"));
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines[1].rfind("Error(0|The generated presets could not be saved.", 0), 0u) << log.lines[1];
+
+    fs::remove(library() / "AI/Run5/Keys");
+    postResult("job-5", WorkspacePath("AI/Run5", 0), resultPayload(result), false);
+    EXPECT_EQ(log.lines.back(), "Saved(/AI/Run5)");
+    EXPECT_FALSE(rowExists("job-5"));
+    EXPECT_EQ(treeOf(library() / "AI/Run5"), (std::map<std::string, std::uintmax_t> {
+                                                 {"Keys", 0},
+                                                 {"Keys/Glass Keys.opf2", presetJson("Gen").size()},
+                                                 {"Soft Pad.opf2", presetJson("Gen").size()},
+                                                 {"Warm Pad.opf2", presetJson("Gen").size()},
+                                             }));
+    EXPECT_EQ(indexedPresets("AI/Run5"), (std::vector<std::string> {"Soft Pad", "Warm Pad"}));
+    // Nothing of the way the files came is left in the library.
+    for (const auto& entry : fs::directory_iterator(library()))
+        EXPECT_EQ(entry.path().filename().string().rfind(kit::kStagingFolderPrefix, 0), std::string::npos);
+}
+
+// An output folder whose name the file system cannot hold is refused with its own reason.
+TEST_F(GenerationFixture, AnOutputFolderNameThatIsTooLongIsSaidSo) {
+    const WorkspacePath folder("AI/" + std::string(300, 'x'), 0);
+    postResult("job-l", folder, resultPayload(kThreePresets), false);
+    ASSERT_GE(log.lines.size(), 2u);
+    EXPECT_NE(log.lines[1].find("The output folder's name is longer than the file system allows."), std::string::npos)
+        << log.lines[1];
+}
+
+// Answers outside the protocol: a job status the client does not know ends the job's
+// polling with the service error, the folder no longer waits, and the job stays stored
+// to be asked for again at the next resumption.
+TEST_F(GenerationFixture, AJobStatusOutsideTheProtocolEndsWithTheServiceError) {
+    for (const char* status : {"failed", "Success"}) {
+        const std::string id = std::string("job-") + status;
+        storeRow(id, encryptTaskPayload(WorkspacePath("AI/" + id, 0)));
+        service.planJob(id, {status}, "");
+    }
+    ReloadChunkEvent reload;
+    bus.post(&reload);
+    const std::string error = "Error(0|" + std::string(aiText::kServiceError) + "|-)";
+    ASSERT_TRUE(tickUntil([&] { return std::count(log.lines.begin(), log.lines.end(), error) == 2; }));
+    for (const char* status : {"failed", "Success"}) {
+        const std::string id = std::string("job-") + status;
+        EXPECT_FALSE(model->isFolderPending(":w:AI/" + id)) << status;
+        EXPECT_TRUE(rowExists(id)) << status;
+    }
+    EXPECT_TRUE(logged("UpdatePending()"));
+}
+
+// A job answer that trickles in, each byte in time for the read time-out, still ends
+// the request within the exchange's whole time.
+TEST_F(GenerationFixture, AnAnswerThatTricklesInEndsAtTheWholeExchangeTime) {
+    AIServiceSettings settings = service.settings();
+    settings.totalTimeoutSeconds = 2;
+    ScopedServiceSettings quick(settings);
+    service.script(FakeAIService::Route::Job,
+                   ScriptedReply(200, R"({"status": "in_progress"})" + std::string(400, ' '))
+                       .trickled(std::chrono::milliseconds(50)));
+    storeRow("job-t", encryptTaskPayload(WorkspacePath("AI/Slow", 0)));
+    AITaskState state;
+    state.accountId = kAccount;
+    state.taskId = "job-t";
+    state.folder = WorkspacePath("AI/Slow", 0);
+    GetAITaskStatusEvent poll(&state, 0);
+    bus.post(&poll);
+    // Whole, the answer would take over 20 s at this pace; the tick gives up after 10.
+    EXPECT_TRUE(tickUntil([&] { return logged("Error(0|" + std::string(aiText::kNoConnection) + "|-)"); }));
+}
 
 // Results only go into the user library.
 TEST_F(GenerationFixture, ResultForAFolderOutsideTheUserLibraryIsRefused) {

@@ -102,8 +102,7 @@ TEST_F(EditorViewTest, AttachesPaintsTakesAClickResizesAndDetachesClean) {
     EXPECT_TRUE(sawAttached);
     EXPECT_GE(host->timerCount(), 1u) << "the idle timer runs on the host's loop";
     EXPECT_GE(host->handlerCount(), 1u) << "the X connection is served by the host's loop";
-    host->runFor(300);
-    EXPECT_GE(host->timerFires(), 5u);
+    EXPECT_TRUE(host->runUntil([&] { return host->timerFires() >= 5; }, 5000));
 
     // The window shows the skin: the common bar's area is not the black parent.
     XImage* image = XGetImage(display, parent, 0, 0, 400, 400, AllPlanes, ZPixmap);
@@ -133,7 +132,10 @@ TEST_F(EditorViewTest, AttachesPaintsTakesAClickResizesAndDetachesClean) {
         event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
         XSendEvent(display, child, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
         XFlush(display);
-        host->runFor(80);
+        if (type == ButtonPress)
+            host->runUntil([&] { return processor->getParamNormalized(12) == 1.0; }, 5000);
+        else
+            host->runFor(80);
     }
     EXPECT_FLOAT_EQ(static_cast<float>(processor->getParamNormalized(12)), 1.0f);
     ASSERT_FALSE(this->host->edits().empty());
@@ -141,7 +143,7 @@ TEST_F(EditorViewTest, AttachesPaintsTakesAClickResizesAndDetachesClean) {
 
     // The editor's own scale change resizes the host's window to whole pixels.
     processor->getCore().getToUIQueue().post(PluginBase::ToUI{PluginBase::ToUI::SetGuiScale, 0, 2.0f});
-    host->runFor(150);
+    host->runUntil([&] { return !host->resizes().empty(); }, 5000);
     ASSERT_EQ(host->resizes().size(), 1u);
     EXPECT_EQ(host->resizes()[0].getWidth(), 1368);
     EXPECT_EQ(host->resizes()[0].getHeight(), 802);

@@ -86,7 +86,7 @@ TEST(PlainPng, OtherFormatsAndDamageAreLeftAlone) {
         std::function<void(std::vector<unsigned char>&)> change;
     } cases[] = {
         {"cut in the header", [](auto& v) { v.resize(20); }},
-        {"cut in the image data", [](auto& v) { v.resize(v.size() - 20); }},
+        {"cut in the image data", [](auto& v) { v.erase(v.end() - 20, v.end()); }},
         {"header checksum broken", [](auto& v) { v[29] ^= 0xFF; }},
         {"16 bits a channel", [](auto& v) { v[24] = 16; fixChecksum(v, 8); }},
         {"a palette picture", [](auto& v) { v[25] = 3; fixChecksum(v, 8); }},

@@ -340,7 +340,12 @@ TEST_F(PresetTransferTest, ArchivesUnpackIntoNewFoldersAndTheLibraryIsRescanned)
     fresh.select("");
     const std::string sounds = (exports / "Sounds.owzip").string();
     importInto(fresh, {sounds, sounds, (exports / "Mix.voredav.zip").string()});
-    EXPECT_TRUE(messages.texts.empty()) << ::testing::PrintToString(messages.texts);
+    // What the patch archive held besides patches is said once, entry by entry.
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"Some entries of \"Mix.voredav.zip\" were not imported:\n"
+                                                       "Deep/B.voredav.txt: not a patch file\n"
+                                                       "../Escape.voredav: its name leads outside the folder\n"
+                                                       "/abs/Escape.voredav: its name leads outside the folder\n"
+                                                       "readme.txt: not a patch file"});
     const auto presets = fresh.presets();
     for (const char* key : {"Sounds/Warm.opf2", "Sounds (1)/Warm.opf2", "Sounds (1)/Sub/Glass.opf2",
                             "Sounds/Keys.obf/#5", "Mix/A.opf2", "Mix/Deep/B.opf2", "Mix/Other/B.opf2",
@@ -442,6 +447,112 @@ TEST_F(PresetTransferTest, HostileArchivesWriteNothingAnywhere) {
         ASSERT_FALSE(messages.texts.empty()) << c.what;
         EXPECT_NE(messages.texts[0].find('('), std::string::npos) << "the reason is given: " << messages.texts[0];
         EXPECT_FALSE(fs::exists("/tmp/orvik-evil.opf2"));
+    }
+}
+
+// Archives as they come from outside, within the archive reader's own caps: only
+// presets come in, each no larger than its reader reads and readable by it; what was
+// passed over is said once, entry by entry, and an archive that brings nothing leaves
+// no folder behind and says so.
+TEST_F(PresetTransferTest, ArchivesBringInOnlyPresetsAndSayWhatTheyPassedOver) {
+    writeJsonPreset(exports / "Good.opf2", 1);
+    writeOlderPreset(exports / "Good.opf", "Good", 2);
+    writeOlderBank(exports / "Set.obf", {"K1"}, 3);
+    const std::string json = readWholeFile(exports / "Good.opf2");
+    const std::string older = readWholeFile(exports / "Good.opf");
+    const std::string bankFile = readWholeFile(exports / "Set.obf");
+    const std::string zeros(static_cast<std::size_t>(kit::CkZip::kDefaultMaxEntrySize), '\0');
+    const std::string fourMegabytes(4u * 1024u * 1024u, '\0');
+    const struct {
+        const char* archive;
+        std::vector<RawZipEntry> entries;
+        std::vector<std::string> files; // below the user library, after the import
+        std::string message;            // "" for none
+    } cases[] = {
+        {"Mixed.owzip",
+         {{"Good.opf2", json}, {"z0.bin", zeros}, {"z1.bin", zeros}, {"Deep/z2.bin", zeros}, {"notes.txt", "x"}},
+         {"Mixed /", "Mixed/Good.opf2 " + std::to_string(json.size())},
+         "Some entries of \"Mixed.owzip\" were not imported:\nz0.bin: not a preset file\nz1.bin: not a preset "
+         "file\nDeep/z2.bin: not a preset file\nnotes.txt: not a preset file"},
+        {"Large.owzip",
+         {{"big.opf2", std::string(4u * 1024u * 1024u + 1u, ' ')},
+          {"zeros.opf2", fourMegabytes},
+          {"long.opf", older + std::string(6076, ' ')},
+          {"Sub/Set.obf", bankFile},
+          {"Sub/Good.opf", older}},
+         {"Large /", "Large/Sub /", "Large/Sub/Good.opf " + std::to_string(older.size()),
+          "Large/Sub/Set.obf " + std::to_string(bankFile.size())},
+         "Some entries of \"Large.owzip\" were not imported:\nbig.opf2: larger than a preset file of its kind can "
+         "be (4 MB)\nzeros.opf2: not a readable preset\nlong.opf: larger than a preset file of its kind can be "
+         "(6076 bytes)"},
+        {"Old.opf.zip",
+         {{"1.Good.opf", older}, {"2.Short.opf", "short"}},
+         {"Old /", "Old/1.Good.opf " + std::to_string(older.size())},
+         "Some entries of \"Old.opf.zip\" were not imported:\n2.Short.opf: not a readable preset (the preset file "
+         "is damaged: it is too short)"},
+        {"Docs.owzip", {{"readme.txt", "x"}, {"Pics/", ""}, {"Pics/a.png", "x"}}, {},
+         "Nothing was imported from \"Docs.owzip\": it holds no presets that can be imported:\nreadme.txt: not a "
+         "preset file\nPics/a.png: not a preset file"},
+        {"Empty.owzip", {}, {}, "Nothing was imported from \"Empty.owzip\": it holds no presets."},
+        {"Nothing.voredav.zip", {{"a.txt", "x"}}, {},
+         "Nothing was imported from \"Nothing.voredav.zip\": it holds no presets that can be imported:\na.txt: not "
+         "a patch file"},
+    };
+    user.open();
+    user.select("");
+    const auto library = [this] {
+        auto lines = treeListing(user.root);
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) { return l.rfind("workspace.db", 0) == 0; }),
+                    lines.end());
+        return lines;
+    };
+    for (const auto& c : cases) {
+        if (c.entries.empty()) {
+            // An archive without entries, as the kit writes it (libzip writes none).
+            kit::CkZip empty;
+            ASSERT_TRUE(empty.NewZip((exports / c.archive).string()) && empty.WriteZipAndClose());
+        } else {
+            writeRawZip(exports / c.archive, c.entries);
+        }
+        messages.texts.clear();
+        importInto(user, {(exports / c.archive).string()});
+        EXPECT_EQ(library(), c.files) << c.archive;
+        EXPECT_EQ(messages.texts, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
+            << c.archive;
+        fs::remove_all(user.root / fs::path(c.archive).stem().stem());
+    }
+}
+
+// A folder that cannot be made for an archive is an error, said with its reason, and the
+// import ends there.
+TEST_F(PresetTransferTest, AnArchiveFolderThatCannotBeMadeIsAnError) {
+    writeJsonPreset(user.root / "Blocked" / "x.opf2", 1);
+    user.open();
+    user.select("Blocked");
+    // The folder the browser shows is a file on disk now.
+    fs::remove_all(user.root / "Blocked");
+    put(user.root / "Blocked", "a file");
+    Preset sound;
+    fillWithPortableSound(sound, *bank, 7);
+    std::string patch;
+    exportVoredav(sound, *bank, patch);
+    writeRawZip(exports / "Mix.voredav.zip", {{"A.voredav", patch}});
+    writeJsonPreset(exports / "Good.opf2", 1);
+    writeRawZip(exports / "Sounds.owzip", {{"Good.opf2", readWholeFile(exports / "Good.opf2")}});
+    const struct {
+        const char* archive;
+        const char* message;
+    } cases[] = {
+        {"Mix.voredav.zip", "Failed import presets into selected directory (the folder"},
+        {"Sounds.owzip", "Error: Failed to import workspace file (cannot create the folder"},
+    };
+    for (const auto& c : cases) {
+        messages.texts.clear();
+        importInto(user, {(exports / c.archive).string(), (exports / "Good.opf2").string()});
+        ASSERT_EQ(messages.texts.size(), 1u) << c.archive;
+        EXPECT_EQ(messages.texts[0].rfind(c.message, 0), 0u) << messages.texts[0];
+        EXPECT_TRUE(fs::is_regular_file(user.root / "Blocked")) << c.archive;
     }
 }
 

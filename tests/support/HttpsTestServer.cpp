@@ -242,10 +242,16 @@ void HttpsTestServer::serve(int fd) {
                 out += reply.body;
             std::size_t sent = 0;
             while (sent < out.size()) {
-                const int n = SSL_write(ssl, out.data() + sent, static_cast<int>(out.size() - sent));
+                const std::size_t piece = reply.trickle.count() > 0 ? 1 : out.size() - sent;
+                const int n = SSL_write(ssl, out.data() + sent, static_cast<int>(piece));
                 if (n <= 0)
                     break;
                 sent += static_cast<std::size_t>(n);
+                if (reply.trickle.count() > 0) {
+                    std::unique_lock<std::mutex> lock(mutex_);
+                    if (changed_.wait_for(lock, reply.trickle, [this] { return stopping_; }))
+                        break;
+                }
             }
             SSL_shutdown(ssl);
         }

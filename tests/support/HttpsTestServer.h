@@ -43,6 +43,12 @@ struct ScriptedReply {
         dropConnection = true;
         return *this;
     }
+    // Sends the answer one byte at a time, a byte per interval, as a server that is
+    // all but stuck: each byte comes in time for a read time-out, the whole never does.
+    ScriptedReply& trickled(std::chrono::milliseconds interval) {
+        trickle = interval;
+        return *this;
+    }
 
     int status;
     std::string body;
@@ -50,6 +56,7 @@ struct ScriptedReply {
     std::vector<std::pair<std::string, std::string>> headers;
     std::chrono::milliseconds delay {0};
     bool dropConnection = false;
+    std::chrono::milliseconds trickle {0};
 };
 
 // A small HTTPS server for tests: listens on 127.0.0.1 only (a free port), TLS 1.2 or

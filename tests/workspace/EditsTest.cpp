@@ -159,6 +159,25 @@ TEST_F(Edits, InsertedFoldersAndPresetsJoinTheTreeAndItsCounts) {
     EXPECT_EQ(ws.presetId("Late"), -1);
 }
 
+// A saved preset whose file another instance indexed first gets that row, not a second
+// one; a stale row of another preset at the file's place makes way.
+TEST_F(Edits, InsertingAPresetWhoseFileHasARowKeepsOneRow) {
+    const int32_t bass2 = ws.folderId("Bass2");
+    int32_t first = -1;
+    int32_t again = -1;
+    int32_t other = -1;
+    ASSERT_TRUE(storage->beginTransaction(false).isOk());
+    ASSERT_TRUE(storage->insertPreset(bass2, "Twice", "Twice.opf2", false, first).isOk());
+    ASSERT_TRUE(storage->insertPreset(bass2, "Twice", "Twice.opf2", true, again).isOk());
+    ASSERT_TRUE(storage->insertPreset(bass2, "Other", "Twice.opf2", false, other).isOk());
+    ASSERT_TRUE(storage->commit().isOk());
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(again, first);
+    EXPECT_GT(other, first);
+    EXPECT_EQ(ws.number("SELECT count(1) FROM vst_preset WHERE filename='Twice.opf2';"), 1);
+    EXPECT_EQ(ws.presetId("Other"), other);
+}
+
 TEST_F(Edits, RenamedPresetsTakeTheirTypesExtension) {
     struct Case {
         const char* name;

@@ -69,6 +69,24 @@ TEST(NewFileIndexer, KeepsItsConnectionWhileTheStorageRunsTransactions) {
     EXPECT_EQ(ws.number("SELECT preset_count FROM vst_dir_tree WHERE path='Out';"), 2);
 }
 
+// A file that holds another preset than its row says (an older preset renamed inside)
+// gets a new row in place of the old one, with the new name's tag.
+TEST(NewFileIndexer, AFileThatNowHoldsAnotherPresetReplacesItsRow) {
+    TestWorkspace ws;
+    auto storage = ws.open();
+    IndexerRef indexer(storage->createFileIndexer(ws.user().string(), 0));
+    writeLegacyPreset(ws.user() / "old.opf", "Big Bass");
+    const int32_t first = indexer->indexFile("old.opf", false);
+    ASSERT_GT(first, 0);
+    writeLegacyPreset(ws.user() / "old.opf", "Soft Pad");
+    const int32_t second = indexer->indexFile("old.opf", false);
+    ASSERT_GT(second, 0);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(ws.number("SELECT count(1) FROM vst_preset;"), 1);
+    EXPECT_EQ(ws.text("SELECT m.value FROM vst_metadata m JOIN vst_preset_metadata pm ON pm.metadata_id=m.id;"),
+              "Pad");
+}
+
 TEST(NewFileIndexer, DoesNothingWithoutADatabase) {
     MetadataStorage unbound;
     IndexerRef indexer(unbound.createFileIndexer("/nowhere", 0));

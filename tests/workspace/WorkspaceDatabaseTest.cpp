@@ -21,8 +21,16 @@ TEST(WorkspaceDatabase, FreshWorkspaceCreatesTheSchemaAndIndexesBothLibraries) {
     auto storage = ws.open();
 
     ASSERT_TRUE(fs::exists(ws.databasePath()));
-    EXPECT_EQ(ws.number("SELECT count(1) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%';"), 9);
-    EXPECT_EQ(ws.number("SELECT count(1) FROM sqlite_master WHERE type='index' AND name LIKE 'vst_%';"), 13);
+    // The nine tables and 13 indexes of the index, the scan's file stamps and change
+    // count, and the index that keeps one preset row per file.
+    EXPECT_EQ(ws.number("SELECT count(1) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%';"), 11);
+    EXPECT_EQ(ws.number("SELECT count(1) FROM sqlite_master WHERE type='table' AND name IN ('vst_file_stamp', "
+                        "'vst_change_count');"),
+              2);
+    EXPECT_EQ(ws.number("SELECT count(1) FROM sqlite_master WHERE type='index' AND name LIKE 'vst_%';"), 14);
+    EXPECT_EQ(ws.number("SELECT count(1) FROM sqlite_master WHERE type='index' AND name='vst_preset_location_idx' "
+                        "AND sql LIKE 'CREATE UNIQUE INDEX%';"),
+              1);
     // Empty user library, missing factory folder: two root rows, nothing expandable.
     EXPECT_EQ(ws.number("SELECT count(1) FROM vst_dir_tree;"), 2);
     EXPECT_EQ(ws.number("SELECT count(1) FROM vst_dir_tree WHERE path='' AND parent_id=-1;"), 2);
@@ -95,6 +103,52 @@ TEST(WorkspaceDatabase, OlderReindexStateGainsTheVersionColumn) {
     // The existing row got the default '' and so counts as written by an old release.
     EXPECT_EQ(ws.text("SELECT plug_version FROM reindex_state WHERE platform='vst';"), "1.5.21");
     EXPECT_FALSE(storage->isIndexOutdated()) << "the first scan (the folder table was empty) updated it";
+}
+
+// An index written before one row per file was kept may hold duplicates (two instances
+// indexed one file at once): each group folds into its oldest row, which keeps the
+// favourite mark and the history of all, and the next scan brings the counts level.
+TEST(WorkspaceDatabase, DuplicateRowsOfAnOlderIndexFoldIntoOne) {
+    TestWorkspace ws;
+    writeJsonPreset(ws.user() / "a.opf2", "Anna", {"Pad"});
+    writeJsonPreset(ws.user() / "b.opf2");
+    ws.open();
+    const int32_t a = ws.presetId("a");
+    ws.exec("DROP INDEX vst_preset_location_idx;");
+    ws.exec("INSERT INTO vst_preset (name, filename, dir_id, is_favorite, type, `index`) "
+            "SELECT name, filename, dir_id, 1, type, `index` FROM vst_preset WHERE name = 'a';");
+    const int64_t duplicate = ws.number("SELECT max(id) FROM vst_preset;");
+    ws.exec("INSERT INTO vst_preset_metadata (preset_id, metadata_id) SELECT " + std::to_string(duplicate) +
+            ", metadata_id FROM vst_preset_metadata WHERE preset_id = " + std::to_string(a) + ";");
+    ws.exec("INSERT INTO vst_preset_history (preset_id) VALUES (" + std::to_string(duplicate) + ");");
+
+    auto storage = ws.open();
+    EXPECT_EQ(ws.number("SELECT count(1) FROM vst_preset WHERE name = 'a';"), 1);
+    EXPECT_EQ(ws.presetId("a"), a);
+    EXPECT_EQ(ws.number("SELECT is_favorite FROM vst_preset WHERE name = 'a';"), 1);
+    EXPECT_EQ(ws.number("SELECT preset_id FROM vst_preset_history;"), a);
+    EXPECT_EQ(ws.number("SELECT count(1) FROM vst_preset_metadata;"), 2);
+    EXPECT_EQ(ws.number("SELECT preset_count FROM vst_dir_tree WHERE path = '' AND is_factory = 0;"), 2);
+    EXPECT_EQ(ws.number("SELECT fav_preset_count FROM vst_dir_tree WHERE path = '' AND is_factory = 0;"), 1);
+    EXPECT_EQ(ws.number("SELECT count(1) FROM sqlite_master WHERE name = 'vst_preset_location_idx';"), 1);
+}
+
+// Counts left behind the rows (an instance killed between indexing and recounting) are
+// brought level by the next instance that opens the library.
+TEST(WorkspaceDatabase, CountsBehindTheRowsAreRecountedOnOpening) {
+    TestWorkspace ws;
+    writeJsonPreset(ws.user() / "Pads" / "a.opf2", "Anna", {"Pad"}, true);
+    ws.open();
+    ws.exec("UPDATE vst_dir_tree SET preset_count = 7, fav_preset_count = 0;");
+    ws.exec("UPDATE vst_metadata SET preset_count = 0;");
+    ws.exec("DELETE FROM vst_metadata_dir;");
+
+    ws.open();
+    EXPECT_EQ(ws.number("SELECT preset_count FROM vst_dir_tree WHERE path = 'Pads';"), 1);
+    EXPECT_EQ(ws.number("SELECT fav_preset_count FROM vst_dir_tree WHERE path = '' AND is_factory = 0;"), 1);
+    EXPECT_EQ(ws.number("SELECT preset_count FROM vst_dir_tree WHERE is_factory = 1;"), 0);
+    EXPECT_EQ(ws.number("SELECT preset_count FROM vst_metadata WHERE value = 'Pad';"), 1);
+    EXPECT_EQ(ws.number("SELECT count(1) FROM vst_metadata_dir;"), 4) << "Pad and Anna, in Pads and the root";
 }
 
 TEST(WorkspaceDatabase, DamagedIndexIsRebuiltWithoutItsHistory) {

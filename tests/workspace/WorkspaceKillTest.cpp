@@ -3,6 +3,7 @@
 #include "platform/kit/FileSystem.h"
 #include "presets/PresetReference.h"
 #include "workspace/NewFileIndexer.h"
+#include "workspace/SqliteConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +40,10 @@ void writeKillPreset(const fs::path& file, const std::string& author) {
 }
 
 // One instance of the instrument in a process of its own: it scans, saves, indexes,
-// deletes, marks favourites and plays presets of its own folder, and makes folders
-// appear and vanish at the library root, until it is killed.
-[[noreturn]] void runWorker(TestWorkspace& ws, int worker, unsigned seed) {
+// deletes, marks favourites and plays presets of its own folder, saves presets of a
+// folder every instance saves into, and makes folders appear and vanish at the library
+// root, until it is killed or its time is up.
+[[noreturn]] void runWorker(TestWorkspace& ws, int worker, unsigned seed, std::chrono::milliseconds time) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     std::mt19937 random(seed);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -49,10 +51,22 @@ void writeKillPreset(const fs::path& file, const std::string& author) {
     storage.setPresetFileReader(&ws.reader);
     storage.setWorkspace(nullptr, ws.user().string(), ws.factory().string());
     const std::string own = "W" + std::to_string(worker);
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    const auto deadline = Clock::now() + time;
     for (int n = 0; Clock::now() < deadline; ++n) {
         const std::string name = "s" + std::to_string(seed) + "_" + std::to_string(n);
-        switch (pick(9)) {
+        switch (pick(11)) {
+        case 9:
+        case 10: {
+            // The same few files saved and indexed by every instance, as when two
+            // instances save one preset; the others' scans meet them too.
+            const std::string rel = "Shared/p" + std::to_string(pick(6)) + ".opf2";
+            writeKillPreset(ws.user() / rel, "Shared");
+            NewFileIndexer* indexer = storage.createFileIndexer(ws.user().string(), 0);
+            indexer->indexFile(rel, false);
+            indexer->updateAllCounts();
+            indexer->forget();
+            break;
+        }
         case 0:
         case 1:
             storage.reindex(true, true, "");
@@ -118,10 +132,11 @@ void writeKillPreset(const fs::path& file, const std::string& author) {
     _exit(0);
 }
 
-pid_t startWorker(TestWorkspace& ws, int worker, unsigned seed) {
+pid_t startWorker(TestWorkspace& ws, int worker, unsigned seed,
+                  std::chrono::milliseconds time = std::chrono::seconds(30)) {
     const pid_t pid = fork();
     if (pid == 0)
-        runWorker(ws, worker, seed);
+        runWorker(ws, worker, seed, time);
     return pid;
 }
 
@@ -130,6 +145,57 @@ std::size_t presetFilesOnDisk(const fs::path& folder) {
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         files += entry.is_regular_file() && entry.path().extension() == ".opf2" ? 1 : 0;
     return files;
+}
+
+// The library as the tests start it: untouched folders, a folder per worker and one
+// factory preset.
+void writeLibrary(TestWorkspace& ws) {
+    for (int f = 0; f < kUntouchedFolders; ++f)
+        for (int p = 0; p < kPresetsPerFolder; ++p)
+            writeKillPreset(ws.user() / ("Keep " + std::to_string(f)) / ("k" + std::to_string(p) + ".opf2"), "Keeper");
+    for (int w = 0; w < kWorkers; ++w)
+        for (int p = 0; p < 5; ++p)
+            writeKillPreset(ws.user() / ("W" + std::to_string(w)) / ("w" + std::to_string(p) + ".opf2"), "Worker");
+    writeKillPreset(ws.factory() / "Factory.opf2", "Maker");
+}
+
+// Groups of rows that stand for one thing: presets of one file (or bank entry), folders
+// of one path, tag and author values spelled alike.
+int64_t duplicateRows(const TestWorkspace& ws) {
+    return ws.number("SELECT count(1) FROM (SELECT 1 FROM vst_preset GROUP BY dir_id, filename, `index` "
+                     "HAVING count(1) > 1);") +
+           ws.number("SELECT count(1) FROM (SELECT 1 FROM vst_dir_tree GROUP BY path, is_factory "
+                     "HAVING count(1) > 1);") +
+           ws.number("SELECT count(1) FROM (SELECT 1 FROM vst_metadata GROUP BY type, lower(value) "
+                     "HAVING count(1) > 1);");
+}
+
+// Folders whose preset or favourite counts are not those of the preset rows below them.
+int64_t foldersCountedWrong(const TestWorkspace& ws) {
+    return ws.number("WITH RECURSIVE below(folder, ancestor) AS (SELECT id, id FROM vst_dir_tree UNION "
+                     "SELECT b.folder, d.parent_id FROM below b JOIN vst_dir_tree d ON d.id = b.ancestor "
+                     "WHERE d.parent_id != -1) "
+                     "SELECT count(1) FROM vst_dir_tree t WHERE t.preset_count != (SELECT count(1) FROM vst_preset p "
+                     "JOIN below b ON b.folder = p.dir_id WHERE b.ancestor = t.id) OR t.fav_preset_count != "
+                     "(SELECT count(1) FROM vst_preset p JOIN below b ON b.folder = p.dir_id WHERE b.ancestor = t.id "
+                     "AND p.is_favorite != 0);");
+}
+
+// User folders whose preset count is not the number of preset files below them on disk.
+std::vector<std::string> foldersCountedAgainstFiles(const TestWorkspace& ws) {
+    std::vector<std::string> wrong;
+    SqliteConnection db;
+    if (db.open(ws.databasePath(), SqliteConnection::Mode::ReadOnly) != 0)
+        return {"(no database)"};
+    SqliteStatement s(db, "SELECT path, preset_count FROM vst_dir_tree WHERE is_factory = 0;");
+    while (s.step() == 100) {
+        const fs::path folder = ws.user() / s.columnText(0);
+        const std::size_t files = fs::is_directory(folder) ? presetFilesOnDisk(folder) : 0;
+        if (static_cast<int64_t>(files) != s.columnInt(1))
+            wrong.push_back(s.columnText(0) + ": " + std::to_string(s.columnInt(1)) + " for " +
+                            std::to_string(files) + " files");
+    }
+    return wrong;
 }
 
 std::size_t foldersOnDisk(const fs::path& folder) {
@@ -144,13 +210,7 @@ std::size_t foldersOnDisk(const fs::path& folder) {
 // on disk, and no favourite of a folder nobody touched is lost.
 TEST(WorkspaceKill, FourInstancesKilledAtRandomKeepTheIndexWhole) {
     TestWorkspace ws;
-    for (int f = 0; f < kUntouchedFolders; ++f)
-        for (int p = 0; p < kPresetsPerFolder; ++p)
-            writeKillPreset(ws.user() / ("Keep " + std::to_string(f)) / ("k" + std::to_string(p) + ".opf2"), "Keeper");
-    for (int w = 0; w < kWorkers; ++w)
-        for (int p = 0; p < 5; ++p)
-            writeKillPreset(ws.user() / ("W" + std::to_string(w)) / ("w" + std::to_string(p) + ".opf2"), "Worker");
-    writeKillPreset(ws.factory() / "Factory.opf2", "Maker");
+    writeLibrary(ws);
 
     std::set<int32_t> favourites;
     {
@@ -204,9 +264,15 @@ TEST(WorkspaceKill, FourInstancesKilledAtRandomKeepTheIndexWhole) {
     };
     EXPECT_EQ(favouritesKept(), favourites.size());
 
+    // The next instance to open the library finds no duplicate and counts that agree
+    // with the rows, whatever write a kill cut short.
     auto storage = ws.open();
+    EXPECT_EQ(duplicateRows(ws), 0);
+    EXPECT_EQ(foldersCountedWrong(ws), 0);
+
     ASSERT_TRUE(storage->reindex(true, true, "").isOk());
     EXPECT_EQ(favouritesKept(), favourites.size());
+    EXPECT_EQ(foldersCountedAgainstFiles(ws), std::vector<std::string>{});
     const auto files = static_cast<int64_t>(presetFilesOnDisk(ws.user()));
     EXPECT_EQ(ws.number("SELECT count(1) FROM vst_preset p JOIN vst_dir_tree d ON d.id = p.dir_id "
                         "WHERE d.is_factory = 0;"),
@@ -218,6 +284,34 @@ TEST(WorkspaceKill, FourInstancesKilledAtRandomKeepTheIndexWhole) {
                         "WHERE d.is_factory = 1;"),
               1);
     EXPECT_EQ(ws.text("PRAGMA integrity_check;"), "ok");
+}
+
+// Four instances saving, indexing, scanning and editing at once, none killed: no file
+// gets two rows, and the counts agree with the rows and then with the files.
+TEST(WorkspaceKill, FourInstancesWorkingAtOnceLeaveNoDuplicateRow) {
+    for (unsigned run = 0; run < 2; ++run) {
+        TestWorkspace ws;
+        writeLibrary(ws);
+        ws.open();
+        std::vector<pid_t> workers;
+        for (int w = 0; w < kWorkers; ++w)
+            workers.push_back(startWorker(ws, w, 500 + 10 * run + static_cast<unsigned>(w),
+                                          std::chrono::milliseconds(1500)));
+        for (pid_t pid : workers) {
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "run " << run;
+        }
+        EXPECT_EQ(duplicateRows(ws), 0) << "run " << run;
+        EXPECT_EQ(foldersCountedWrong(ws), 0) << "run " << run;
+        EXPECT_GT(ws.number("SELECT count(1) FROM vst_preset p JOIN vst_dir_tree d ON d.id = p.dir_id "
+                            "WHERE d.path = 'Shared';"),
+                  0);
+        auto storage = ws.open();
+        ASSERT_TRUE(storage->reindex(true, true, "").isOk());
+        EXPECT_EQ(foldersCountedAgainstFiles(ws), std::vector<std::string>{}) << "run " << run;
+        EXPECT_EQ(ws.text("PRAGMA integrity_check;"), "ok");
+    }
 }
 
 } // namespace
