@@ -123,3 +123,41 @@ void BM_EngineChordEffects(benchmark::State& state) {
 BENCHMARK(BM_EngineChordEffects);
 
 } // namespace
+
+namespace {
+
+// The cost of a voice: the default sound at 48 kHz in 256-sample blocks with the
+// argument's count of notes held (up to 16), measured after the attack has
+// settled. For instruction counts run it under callgrind, collecting only the
+// measured blocks:
+//   valgrind --tool=callgrind --toggle-collect='*renderMeasuredBlock*'
+//       orvik_bench --benchmark_filter=BM_EngineVoices/16/
+// and divide the difference between two voice counts by the voices, the 200
+// iterations and the 256 samples.
+constexpr int kVoiceBlock = 256;
+
+[[gnu::noinline]] void renderMeasuredBlock(orvik::APlugin& engine, float** out) {
+    engine.processBlock(out, kVoiceBlock);
+}
+
+void BM_EngineVoices(benchmark::State& state) {
+    orvik::APlugin engine;
+    activate(engine);
+    engine.setBlockSize(kVoiceBlock);
+    engine.setSampleRate(48000.0f);
+    for (int v = 0; v < state.range(0); ++v)
+        engine.noteOn(0, 48 + v, 100);
+    std::vector<float> left(kVoiceBlock), right(kVoiceBlock);
+    float* out[2] = {left.data(), right.data()};
+    for (int b = 0; b < 100; ++b) // half a second: past the attack
+        engine.processBlock(out, kVoiceBlock);
+    for (auto _ : state) {
+        renderMeasuredBlock(engine, out);
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns_per_sample"] = benchmark::Counter(static_cast<double>(state.iterations() * kVoiceBlock),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EngineVoices)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(15)->Arg(16)->Iterations(200);
+
+} // namespace

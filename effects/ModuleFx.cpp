@@ -28,8 +28,10 @@ void ModuleFx::initVoices() {
 
 void ModuleFx::setSampleRate(float rate) {
     Module::setSampleRate(rate);
-    if (hasDelayLines_)
+    if (hasDelayLines_) {
         component_.setSampleRate(rate);
+        linesWritten_ = false; // new lines, zeroed
+    }
     updateReady();
 }
 
@@ -40,15 +42,21 @@ void ModuleFx::setBlockSize(int maxSamples) {
     updateReady();
 }
 
-void ModuleFx::clearDelayLines() { component_.clearDelayLines(); }
+void ModuleFx::clearDelayLines() {
+    if (!linesWritten_)
+        return;
+    component_.clearDelayLines();
+    linesWritten_ = false;
+}
 
-bool ModuleFx::shouldRun(int wetIndex, int mute) const {
+bool ModuleFx::shouldRun(int wetIndex, int mute) {
     if (smoothed_[wetIndex].target == 0.0f &&
         !(matrix_ && matrix_->isRouted(globalIndex(smoothedLocal_[wetIndex]))))
         return false;
     if (mute != 0)
         return false;
     enableFlushToZero();
+    linesWritten_ = true;
     return true;
 }
 

@@ -29,8 +29,9 @@ protected:
     void addSmoothed(int index, int local, float initial);
 
     // The common entry checks: false when the wet parameter's target is exactly 0
-    // and nothing modulates it, or when muted. Otherwise switches flush-to-zero on.
-    bool shouldRun(int wetIndex, int mute) const;
+    // and nothing modulates it, or when muted. Otherwise switches flush-to-zero on
+    // and notes that the delay lines may hold sound from here on.
+    bool shouldRun(int wetIndex, int mute);
     // Renders every smoothed value for n samples.
     void runSmoothers(int n);
     void runSmoother(int index, int n);
@@ -53,6 +54,10 @@ private:
 
     Component& component_;
     bool ready_ = false;
+    // Whether the delay lines may hold anything but zeros: an effect that never ran
+    // since its lines were taken or cleared has nothing to clear (and clearing would
+    // take up memory its lines have not used). Processing thread.
+    bool linesWritten_ = false;
     int oversampling_;
     bool hasDelayLines_;
 };

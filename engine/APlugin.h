@@ -128,7 +128,7 @@ private:
 
     int maxBlockSize_ = -1;
     float sampleRate_ = -1.0f;
-    PitchTables pitch_;
+    PitchTables pitch_{PitchTables::Unbuilt{}}; // built for the rate by setSampleRate
     EngineContext context_;
     BufferPool pool_;
     std::unique_ptr<ModuleMatrix> matrix_;

@@ -72,6 +72,7 @@ void APlugin::publishNoteSources() {
     pool_.keyTable = o.key;
     pool_.eventFlagTable = o.eventFlags;
     pool_.voiceSampleRecords = o.records;
+    pool_.voiceBlockEvents = o.blockEvents;
 }
 
 void APlugin::publishControllerSources() {

@@ -1,18 +1,26 @@
 #include "engine/common/BufferPool.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include "platform/os/System.h"
 
 namespace orvik {
 
 BufferPool::~BufferPool() { clear(); }
 
+namespace {
+
+uint64_t mappedSize(uint64_t bytes) { return (bytes + 15) & ~uint64_t(15); }
+
+} // namespace
+
 void BufferPool::releaseBlock() {
-    std::free(block);
+    os::freeZeroedMemory(block, mappedSize(blockBytes));
     block = nullptr;
     blockBytes = 0;
+    writtenBytes = 0;
     freeList = nullptr;
     bytesInUse = 0;
     peakBytes = 0;
@@ -21,8 +29,8 @@ void BufferPool::releaseBlock() {
 bool BufferPool::allocateBlock(uint64_t bytes) {
     if (bytes < sizeof(FreeNode))
         return false;
-    // 16-byte alignment of the block start keeps the first buffer at block + 16.
-    void* memory = std::aligned_alloc(16, (bytes + 15) & ~uint64_t(15));
+    // Page alignment (so 16 bytes) keeps the first buffer at block + 16.
+    void* memory = os::allocateZeroedMemory(mappedSize(bytes));
     // When the heap refuses, the old block stays: buffers handed out from it remain
     // valid memory for whoever still points at them.
     if (!memory)
@@ -30,6 +38,7 @@ bool BufferPool::allocateBlock(uint64_t bytes) {
     releaseBlock();
     block = static_cast<uint8_t*>(memory);
     blockBytes = bytes;
+    writtenBytes = 0;
     return true;
 }
 
@@ -66,6 +75,9 @@ void* BufferPool::allocate(uint64_t bytes, uint64_t alignment) {
         result[-8] = static_cast<uint8_t>(gap - 16);
         bytesInUse += taken;
         peakBytes = std::max(peakBytes, bytesInUse);
+        // The header, the buffer and a remainder node written after it.
+        const auto end = static_cast<uint64_t>(result - block) + bytes + sizeof(FreeNode);
+        writtenBytes = std::max(writtenBytes, std::min(end, blockBytes));
         return result;
     }
     return nullptr;
@@ -74,12 +86,15 @@ void* BufferPool::allocate(uint64_t bytes, uint64_t alignment) {
 float* BufferPool::allocateNamed(uint32_t count, const char* name) {
     MutexLock guard(*this);
     const uint64_t bytes = (static_cast<uint64_t>(count) * 4 + 16 + 15) & ~uint64_t(15);
+    const uint64_t neverWritten = writtenBytes;
     void* memory = block ? allocate(bytes, 16) : nullptr;
     if (!memory) {
         ++allocationFailures;
         return nullptr;
     }
-    std::memset(memory, 0, bytes);
+    const bool zeroAlready = static_cast<uint64_t>(static_cast<uint8_t*>(memory) - block) >= neverWritten;
+    if (!(zeroAlready && bytes >= kLazyBytes))
+        std::memset(memory, 0, bytes);
     try {
         registry_[reinterpret_cast<uintptr_t>(memory)] = Entry{bytes, name ? name : "", true};
     } catch (const std::bad_alloc&) {
@@ -97,6 +112,7 @@ void BufferPool::reset() {
         freeList = reinterpret_cast<FreeNode*>(block);
         freeList->size = blockBytes;
         freeList->next = nullptr;
+        writtenBytes = std::max<uint64_t>(writtenBytes, sizeof(FreeNode));
     }
     MutexLock guard(*this);
     for (auto it = registry_.begin(); it != registry_.end();)

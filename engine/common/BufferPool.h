@@ -20,6 +20,12 @@ namespace orvik {
 // 16-byte header; the 64-bit total taken (gap + bytes) sits 16 bytes before it and
 // one byte holding gap - 16 sits 8 bytes before it. A free node lives inside the
 // free space it describes.
+//
+// The block comes from the system zeroed and takes memory only as its pages are
+// written. Block-length buffers are zeroed when handed out, so the audio thread
+// finds them in memory; a long buffer (a delay line) handed out from memory never
+// written before is left as it is, already zero, and its pages are taken up as
+// its effect first writes them.
 class BufferPool : public Mutex {
 public:
     struct FreeNode {
@@ -42,6 +48,9 @@ public:
     bool allocateBlock(uint64_t bytes);
     // First fit; does not lock. Null when no free node can hold the request.
     void* allocate(uint64_t bytes, uint64_t alignment);
+    // Buffers from this many bytes up are left to take memory as they are first written.
+    static constexpr uint64_t kLazyBytes = 16384;
+
     // count floats plus 4 of slack (16 bytes), 16-aligned, zeroed, recorded under name.
     // Null when the pool has no room (a sizing fault; callers must then not render).
     float* allocateNamed(uint32_t count, const char* name);
@@ -58,12 +67,14 @@ public:
     uint64_t bytesInUse = 0;
     FreeNode* freeList = nullptr;
     uint32_t allocationFailures = 0; // named requests refused since the last reset
+    uint64_t writtenBytes = 0;       // the block's bytes from here on were never written (read as zero)
 
     // Engine-wide values; written by the engine or the MIDI module on the
     // processing thread, read by modules in the same thread.
     int32_t firstBlock = 1;            // 1 until the first fully processed block ends
     float lastPositiveTempo = 120.0f;  // last host tempo > 0 (the silence tail's bar length)
     VoiceSampleRecord* const* voiceSampleRecords = nullptr;
+    const int32_t* const* voiceBlockEvents = nullptr; // per voice, this block: 0 = no record carries an event; null: unknown
     float* const* keyTable = nullptr;
     int32_t* const* eventFlagTable = nullptr;
     AmpEnvelopeTables amp;             // envelope 1's tables, outputs and startedFromSilence included

@@ -9,28 +9,32 @@ namespace orvik {
 bool Component::addInput(float** variable) {
     if (inputCount >= kMaxEntries)
         return false;
-    inputs[inputCount++] = variable;
+    inputs.push_back(variable);
+    ++inputCount;
     return true;
 }
 
 bool Component::addOutput(float** variable) {
     if (outputCount >= kMaxEntries)
         return false;
-    outputs[outputCount++] = variable;
+    outputs.push_back(variable);
+    ++outputCount;
     return true;
 }
 
 bool Component::addDelayLine(float** variable, float seconds) {
     if (delayLineCount >= kMaxEntries)
         return false;
-    delayLines[delayLineCount++] = DelayLine{0, 0, seconds, variable};
+    delayLines.push_back(DelayLine{0, 0, seconds, variable});
+    ++delayLineCount;
     return true;
 }
 
 bool Component::addParamBuffer(float** variable, float fillValue) {
     if (paramBufferCount >= kMaxEntries)
         return false;
-    paramBuffers[paramBufferCount++] = ParamBuffer{variable, fillValue, 0, 0};
+    paramBuffers.push_back(ParamBuffer{variable, fillValue, 0, 0});
+    ++paramBufferCount;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace orvik {
 
@@ -50,14 +51,17 @@ public:
     float sampleRate = 0.0f;
     int32_t oversampling = 1;
 
+    // The registered entries, up to kMaxEntries of each kind; the lists hold only
+    // what was registered (the oscillators alone have 476 components, nearly all
+    // with four outputs and nothing else).
     int32_t inputCount = 0;
-    float** inputs[kMaxEntries] = {};
+    std::vector<float**> inputs;
     int32_t outputCount = 0;
-    float** outputs[kMaxEntries] = {};
+    std::vector<float**> outputs;
     int32_t delayLineCount = 0;
-    DelayLine delayLines[kMaxEntries];
+    std::vector<DelayLine> delayLines;
     int32_t paramBufferCount = 0;
-    ParamBuffer paramBuffers[kMaxEntries];
+    std::vector<ParamBuffer> paramBuffers;
 
 private:
     float* take(uint32_t count);

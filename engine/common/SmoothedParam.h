@@ -25,6 +25,9 @@ public:
     void process(uint32_t count, float sr);
     // Takes a buffer of count floats named "prm" from the pool, filled with current.
     void allocateBuffer(uint32_t count, BufferPool* pool);
+    // After process: the buffer holds one value over the block (what isSteadyRow
+    // would find, without reading it). A target set since may leave it false.
+    bool holdsOneValue() const { return state == kIdle && buffer != nullptr; }
 
     float sampleRate = 44100.0f;
     float frequency = 24.0f;

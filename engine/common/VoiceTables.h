@@ -48,6 +48,9 @@ struct NoteOutputs {
     float* const* randomBipolar = nullptr;
     float* const* randomUnipolar = nullptr;
     VoiceSampleRecord* const* records = nullptr;
+    // Per voice: 0 when no record of this block carries an event (gate, oscillator
+    // retrigger or LFO restart), so a reader may skip looking for one.
+    const int32_t* const* blockEvents = nullptr;
     float* const* constant10 = nullptr; // all 17 entries: one buffer of 0.1
     float* const* constant50 = nullptr; // all 17 entries: one buffer of 0.5
 };

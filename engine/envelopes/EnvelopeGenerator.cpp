@@ -1,6 +1,7 @@
 #include "engine/envelopes/EnvelopeGenerator.h"
 
 #include "engine/envelopes/EnvelopeTables.h"
+#include "engine/envelopes/HoldPhase.h"
 
 namespace orvik {
 
@@ -78,7 +79,7 @@ void EnvelopeGenerator::reset()
 }
 
 void EnvelopeGenerator::process(int n, float sampleRate, const VoiceSampleRecord* records,
-                                const EnvelopeBlockValues& v, float* out)
+                                const EnvelopeBlockValues& v, float* out, bool gates)
 {
     if (clearOutput) {
         for (int i = 0; i < n; ++i) {
@@ -103,6 +104,11 @@ void EnvelopeGenerator::process(int n, float sampleRate, const VoiceSampleRecord
     const float cappedAttack =
         (b.attackRate > kCappedAttackRate && b.clickRemoval && b.amplitude) ? kCappedAttackRate : b.attackRate;
 
+    if (!gates) {
+        runStages(b, sampleRate, out, 0, n);
+        previousStage = stage;
+        return;
+    }
     int i = 0;
     while (i < n) {
         const int32_t gate = records[i].gate;
@@ -195,12 +201,12 @@ void EnvelopeGenerator::runStages(const EnvelopeBlockValues& b, float sampleRate
                         // The fast part has ended for good: only the main curve from here.
                         lv = from + sp * (0.8f * readEnvelopeCurveInStage(kDecayExp1MainCurve, ph) + 0.2f) - 0.0f;
                         out[i++] = lv;
+                        // fast stays past 1 from here, counted on or not: only the test above reads it.
                         for (; i < end; ++i) {
                             ph += step;
                             if (!(ph < 1.0f)) {
                                 break;
                             }
-                            fast += fastStep;
                             lv = from + sp * (0.8f * readEnvelopeCurveInStage(kDecayExp1MainCurve, ph) + 0.2f) - 0.0f;
                             out[i] = lv;
                         }
@@ -239,9 +245,8 @@ void EnvelopeGenerator::runStages(const EnvelopeBlockValues& b, float sampleRate
             for (int j = i; j < end; ++j) {
                 out[j] = lv;
             }
-            for (; i < end; ++i) {
-                ph += kHoldPhaseStep;
-            }
+            ph = advancePhase(ph, kHoldPhaseStep, end - i);
+            i = end;
             break;
         case Release: {
             const float* table = releaseTable(b.releaseCurve);

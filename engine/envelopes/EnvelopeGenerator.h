@@ -31,9 +31,10 @@ public:
 
     // Runs one block: reads the gate of each sample's record and writes the
     // level of each sample into out. The amplitude envelope does nothing for a
-    // voice whose previous stage is idle.
+    // voice whose previous stage is idle. gates false: the caller knows that no
+    // record of the block carries a gate, and they are not read.
     void process(int n, float sampleRate, const VoiceSampleRecord* records, const EnvelopeBlockValues& v,
-                 float* out);
+                 float* out, bool gates = true);
 
     void reset();
 

@@ -17,7 +17,8 @@ void VoiceEnvelope::resetEnvelope()
     generator.reset();
 }
 
-void VoiceEnvelope::process(int n, float sampleRate, const VoiceSampleRecord* records, ModuleMatrix* matrix)
+void VoiceEnvelope::process(int n, float sampleRate, const VoiceSampleRecord* records, ModuleMatrix* matrix,
+                            bool gates)
 {
     if (!output || !records) {
         return;
@@ -27,7 +28,7 @@ void VoiceEnvelope::process(int n, float sampleRate, const VoiceSampleRecord* re
         generator.active = 0;
         return;
     }
-    generator.process(n, sampleRate, records, module_->blockValues(index_, n, sampleRate, matrix), output);
+    generator.process(n, sampleRate, records, module_->blockValues(index_, n, sampleRate, matrix), output, gates);
 }
 
 ModuleEnvelope::ModuleEnvelope() = default;
@@ -114,7 +115,9 @@ void ModuleEnvelope::processVoices(int n, int usage)
         return;
     }
     auto run = [&](int v) {
-        voices_[v]->process(n, sampleRate_, pool_->voiceSampleRecords[v], matrix_);
+        // A block whose records carry no event has no gate to look for.
+        const bool gates = !pool_->voiceBlockEvents || !pool_->voiceBlockEvents[v] || *pool_->voiceBlockEvents[v] != 0;
+        voices_[v]->process(n, sampleRate_, pool_->voiceSampleRecords[v], matrix_, gates);
     };
     if (amp_) {
         for (int v = 0; v < kVoiceCount; ++v) {

@@ -19,7 +19,7 @@ public:
     void resetEnvelope();
 
     // One block of n samples with the voice's per-sample note records.
-    void process(int n, float sampleRate, const VoiceSampleRecord* records, ModuleMatrix* matrix);
+    void process(int n, float sampleRate, const VoiceSampleRecord* records, ModuleMatrix* matrix, bool gates = true);
 
     EnvelopeGenerator generator;
     float* output = nullptr;

@@ -5,7 +5,8 @@
 #include "engine/filters/FlushTiny.h"
 
 #include <algorithm>
-#include <iterator>
+#include <bit>
+#include <cstdint>
 
 namespace orvik {
 
@@ -34,7 +35,13 @@ double delaySamples(float position, int sampleRate)
 void ComboFilter::clearLines()
 {
     for (Channel& ch : channels) {
-        std::fill(std::begin(ch.line), std::end(ch.line), 0.0f);
+        uint32_t bits = 0;
+        for (float x : ch.line) {
+            bits |= std::bit_cast<uint32_t>(x);
+        }
+        if (bits != 0) {
+            std::fill(ch.line.begin(), ch.line.end(), 0.0f);
+        }
     }
 }
 
@@ -61,7 +68,7 @@ void ComboFilter::process(const FilterModelArgs& a)
         for (int i = 0; i < a.n; ++i) {
             const float r = a.resonance[i];
             if (a.retrigger && a.retrigger[i] == 1 && r < kClearBelowResonance) {
-                std::fill(std::begin(ch.line), std::end(ch.line), 0.0f);
+                std::fill(ch.line.begin(), ch.line.end(), 0.0f);
             }
             const float g = 1.0f - std::clamp(a.cutoff[i], 0.0f, 1.0f);
             double pos = ch.writePos - delaySamples(g + offset, rate);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/common/ZeroedBuffer.h"
 #include "engine/filters/FilterModelArgs.h"
 
 #include <cstdint>
@@ -16,13 +17,16 @@ public:
     // Long enough for the lowest comb (0.738 × rate / 8 samples) up to about 416 kHz.
     static constexpr int kLineLength = 38400;
 
+    // A line takes memory only as the comb first writes it: most sounds never
+    // select the comb, and the 17 voices' lines would otherwise hold 10 MB.
     struct Channel {
         int32_t writePos = 0;
-        float line[kLineLength] = {};
+        ZeroedBuffer<float> line{kLineLength};
     };
 
     void process(const FilterModelArgs& a);
-    // Silences both lines; the write positions stay.
+    // Silences both lines; the write positions stay. A line that holds nothing
+    // but zeros is only read, so an unused line still takes no memory.
     void clearLines();
 
     Channel channels[2]; // left, right

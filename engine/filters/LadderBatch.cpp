@@ -3,6 +3,7 @@
 #include "engine/common/Simd4.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace orvik {
 
@@ -116,7 +117,9 @@ inline F4 gather(const float* const rows[4], const int step[4], int i) {
     return F4::lanes(rows[0][i * step[0]], rows[1][i * step[1]], rows[2][i * step[2]], rows[3][i * step[3]]);
 }
 
-template <LadderOutput Out, bool PerSample>
+// Stereo false: the right channel is the left one (the caller copies it), so only
+// the left is computed.
+template <LadderOutput Out, bool PerSample, bool Stereo>
 void runSegment(Bank bank[2][2], const LadderLane* const lanes[4], int count, int from, int to, const Coefs& fixed,
                 const Rows& rows) {
     const float* inL[4];
@@ -133,7 +136,8 @@ void runSegment(Bank bank[2][2], const LadderLane* const lanes[4], int count, in
     for (; i + 4 <= to; i += 4) {
         F4 xl[4], xr[4], c[4][4];
         loadColumns(inL, ones, i, xl);
-        loadColumns(inR, ones, i, xr);
+        if constexpr (Stereo)
+            loadColumns(inR, ones, i, xr);
         if constexpr (PerSample) {
             for (int q = 0; q < 4; ++q)
                 loadColumns(rows.row[q], rows.step, i, c[q]);
@@ -142,13 +146,16 @@ void runSegment(Bank bank[2][2], const LadderLane* const lanes[4], int count, in
         for (int j = 0; j < 4; ++j) {
             const Coefs cj = PerSample ? Coefs{c[0][j], c[1][j], c[2][j], c[3][j]} : fixed;
             yl[j] = sample<Out>(l1, l2, xl[j], cj);
-            yr[j] = sample<Out>(r1, r2, xr[j], cj);
+            if constexpr (Stereo)
+                yr[j] = sample<Out>(r1, r2, xr[j], cj);
         }
         transpose(yl[0], yl[1], yl[2], yl[3]);
-        transpose(yr[0], yr[1], yr[2], yr[3]);
+        if constexpr (Stereo)
+            transpose(yr[0], yr[1], yr[2], yr[3]);
         for (int l = 0; l < count; ++l) {
             yl[l].store(lanes[l]->outL + i);
-            yr[l].store(lanes[l]->outR + i);
+            if constexpr (Stereo)
+                yr[l].store(lanes[l]->outR + i);
         }
     }
     for (; i < to; ++i) {
@@ -156,10 +163,12 @@ void runSegment(Bank bank[2][2], const LadderLane* const lanes[4], int count, in
                                           gather(rows.row[2], rows.step, i), gather(rows.row[3], rows.step, i)}
                                   : fixed;
         const F4 yl = sample<Out>(l1, l2, gather(inL, ones, i), c);
-        const F4 yr = sample<Out>(r1, r2, gather(inR, ones, i), c);
-        for (int l = 0; l < count; ++l) {
+        for (int l = 0; l < count; ++l)
             lanes[l]->outL[i] = lane(yl, l);
-            lanes[l]->outR[i] = lane(yr, l);
+        if constexpr (Stereo) {
+            const F4 yr = sample<Out>(r1, r2, gather(inR, ones, i), c);
+            for (int l = 0; l < count; ++l)
+                lanes[l]->outR[i] = lane(yr, l);
         }
     }
     bank[0][0] = l1;
@@ -168,7 +177,7 @@ void runSegment(Bank bank[2][2], const LadderLane* const lanes[4], int count, in
     bank[1][1] = r2;
 }
 
-template <LadderOutput Out>
+template <LadderOutput Out, bool Stereo>
 void runLanes(const LadderLane* const lanes[4], int count, int n, Bank bank[2][2], bool perSample,
               const Rows& rows) {
     const Coefs fixed{F4::lanes(lanes[0]->u0, lanes[1]->u0, lanes[2]->u0, lanes[3]->u0),
@@ -192,26 +201,37 @@ void runLanes(const LadderLane* const lanes[4], int count, int n, Bank bank[2][2
         for (int l = 0; l < count; ++l) {
             if (next[l] != pos)
                 continue;
-            for (int ch = 0; ch < 2; ++ch)
+            for (int ch = 0; ch < (Stereo ? 2 : 1); ++ch)
                 for (int pass = 0; pass < 2; ++pass)
                     clearLane(bank[ch][pass], l);
             next[l] = findReset(l, pos + 1);
         }
         const int to = *std::min_element(next, next + 4);
         if (perSample)
-            runSegment<Out, true>(bank, lanes, count, pos, to, fixed, rows);
+            runSegment<Out, true, Stereo>(bank, lanes, count, pos, to, fixed, rows);
         else
-            runSegment<Out, false>(bank, lanes, count, pos, to, fixed, rows);
+            runSegment<Out, false, Stereo>(bank, lanes, count, pos, to, fixed, rows);
         pos = to;
     }
 }
 
 } // namespace
 
+bool channelsAgree(const LadderLane& lane, int n) {
+    auto same = [](const LadderState* a, const LadderState* b) {
+        return a == b || (a && b && std::memcmp(a, b, sizeof(LadderState)) == 0);
+    };
+    return same(lane.first[0], lane.first[1]) && same(lane.second[0], lane.second[1]) &&
+           (lane.inL == lane.inR || std::memcmp(lane.inL, lane.inR, static_cast<size_t>(n) * sizeof(float)) == 0);
+}
+
 void runLadders(const LadderLane* lanes, int count, int n, LadderOutput output) {
     count = std::clamp(count, 0, 4);
     if (count == 0 || n <= 0)
         return;
+    bool mono = true;
+    for (int l = 0; l < count; ++l)
+        mono = mono && lanes[l].mono;
     // Missing lanes repeat the first lane's inputs on states of their own and
     // are never written back.
     LadderState spare[4][4];
@@ -253,8 +273,13 @@ void runLadders(const LadderLane* lanes, int count, int n, LadderOutput output) 
     }
 
     switch (output) {
-#define ORVIK_LADDER_CASE(name) \
-    case LadderOutput::name: runLanes<LadderOutput::name>(use, count, n, bank, perSample, rows); break;
+#define ORVIK_LADDER_CASE(name)                                                                                   \
+    case LadderOutput::name:                                                                                    \
+        if (mono)                                                                                               \
+            runLanes<LadderOutput::name, false>(use, count, n, bank, perSample, rows);                           \
+        else                                                                                                    \
+            runLanes<LadderOutput::name, true>(use, count, n, bank, perSample, rows);                            \
+        break;
     ORVIK_LADDER_CASE(VerozizaLowPass)
     ORVIK_LADDER_CASE(VerozizaBandPass)
     ORVIK_LADDER_CASE(VerozizaHighPass)
@@ -266,10 +291,14 @@ void runLadders(const LadderLane* lanes, int count, int n, LadderOutput output) 
 #undef ORVIK_LADDER_CASE
     }
 
+    // A mono run leaves the right channel as the left: its records and output too.
     for (int ch = 0; ch < 2; ++ch) {
-        storeBank(bank[ch][0], records[ch][0], count);
-        storeBank(bank[ch][1], records[ch][1], count);
+        storeBank(bank[mono ? 0 : ch][0], records[ch][0], count);
+        storeBank(bank[mono ? 0 : ch][1], records[ch][1], count);
     }
+    if (mono)
+        for (int l = 0; l < count; ++l)
+            std::copy(lanes[l].outL, lanes[l].outL + n, lanes[l].outR);
 }
 
 } // namespace orvik

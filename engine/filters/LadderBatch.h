@@ -38,6 +38,10 @@ struct LadderLane {
     float u0 = 0.0f, k0 = 0.0f, fb0 = 0.0f, gain0 = 1.0f;
     // 1 where the lane's records clear before the sample; null: never this block.
     const int32_t* resets = nullptr;
+    // Both channels take the same input and hold the same records (channelsAgree):
+    // only the left is computed and the right becomes a copy of it, as computing
+    // it would give.
+    bool mono = false;
 };
 
 // A lane over a model's arguments: its buffers, the left and right records of
@@ -55,8 +59,13 @@ inline LadderLane ladderLane(const FilterModelArgs& a, LadderState& left, Ladder
 }
 
 // Runs up to four lanes side by side, one SIMD lane each; each lane computes
-// exactly what the ladder would for its voice alone.
+// exactly what the ladder would for its voice alone. When every lane is mono the
+// right channels are not computed but copied.
 void runLadders(const LadderLane* lanes, int count, int n, LadderOutput output);
+
+// Whether a lane's two channels are one: the same input samples and the same
+// records, bit for bit, so that they would run the same steps to the same results.
+bool channelsAgree(const LadderLane& lane, int n);
 
 // Whether two control values are the same number, bit for bit.
 inline bool sameValue(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }

@@ -70,11 +70,14 @@ bool VoiceFilter::beginBlock(int n, int sampleRate, float* in1L, float* in1R, fl
     }
 
     const VoiceSampleRecord* records = pool && pool->voiceSampleRecords ? pool->voiceSampleRecords[index_] : nullptr;
-    if (records) {
+    // A block whose records carry no event has no retrigger: nothing to copy or look for.
+    retriggers_ = !(records && pool->voiceBlockEvents && pool->voiceBlockEvents[index_] &&
+                    *pool->voiceBlockEvents[index_] == 0);
+    if (retriggers_ && records) {
         for (int i = 0; i < n; ++i) {
             retrigger[i] = records[i].gate;
         }
-    } else {
+    } else if (retriggers_) {
         std::fill(retrigger, retrigger + n, 0);
     }
     fromSilence_ = pool && pool->amp.levelAtRetrigger && *pool->amp.levelAtRetrigger[index_] == 0.0f;
@@ -87,18 +90,19 @@ FilterModelArgs VoiceFilter::slotArgs(int slot)
     FilterModelArgs a;
     a.n = n_;
     a.sampleRate = sampleRate_;
-    a.retrigger = retrigger;
-    a.clearOnRetrigger = fromSilence_;
+    a.retrigger = retriggers_ ? retrigger : nullptr;
+    a.clearOnRetrigger = retriggers_ && fromSilence_;
     a.work[0] = calcCut;
     a.work[1] = calcRes;
     a.work[2] = calcCut2;
     a.work[3] = calcRes2;
     a.inL = in_[slot][0];
     a.inR = in_[slot][1];
+    const float* cut1 = keyCut;
     if (slot == 0) {
         a.outL = out1L;
         a.outR = out1R;
-        a.cutoff = modulate(ModuleFilter::kCutoff1, keyCut);
+        a.cutoff = modulate(ModuleFilter::kCutoff1, cut1);
         a.resonance = modulate(ModuleFilter::kResonance1, m.resonance1_.buffer);
         a.mode = m.mode1_;
         return a;
@@ -110,23 +114,28 @@ FilterModelArgs VoiceFilter::slotArgs(int slot)
     a.mode = m.mode2_;
     if (m.link_) {
         // Cutoff 2 becomes an offset around cutoff 1 (0.5 = the same cutoff).
-        const float* cut1 = modulate(ModuleFilter::kCutoff1, keyCut);
+        const float* modulated1 = modulate(ModuleFilter::kCutoff1, cut1);
         for (int i = 0; i < n_; ++i) {
-            linkCut[i] = clamp01(2.0f * a.cutoff[i] + cut1[i] - 1.0f);
+            linkCut[i] = clamp01(2.0f * a.cutoff[i] + modulated1[i] - 1.0f);
         }
         a.cutoff = linkCut;
     }
     return a;
 }
 
+bool ModuleFilter::slotPassesThrough(int slot) const
+{
+    const int type = slot == 0 ? type1_ : type2_;
+    const int mode = slot == 0 ? mode1_ : mode2_;
+    // Only Dizeroz offers six modes; any other type passes modes 4 and 5 through.
+    return type == kFilterOff || (type != kFilterDizeroz && mode >= 4);
+}
+
 bool VoiceFilter::runSlot(int slot, LadderLane* lane)
 {
     const int type = slot == 0 ? module_->type1_ : module_->type2_;
-    const int mode = slot == 0 ? module_->mode1_ : module_->mode2_;
     FilterModelArgs a = slotArgs(slot);
-    // Only Dizeroz offers six modes; any other type passes modes 4 and 5 through.
-    const bool bypass = type == kFilterOff || (type != kFilterDizeroz && mode >= 4);
-    if (!bypass) {
+    if (!module_->slotPassesThrough(slot)) {
         switch (type) {
         case kFilterVeroziza:
             if (lane) {
@@ -178,6 +187,39 @@ void VoiceFilter::finishBlock()
     for (int i = 0; i < n_; ++i) {
         l1[i] = (1.0f - bal[i]) * l1[i] + bal[i] * l2[i];
         r1[i] = (1.0f - bal[i]) * r1[i] + bal[i] * r2[i];
+    }
+}
+
+void VoiceFilter::finishPassingSecondSlot()
+{
+    const float* __restrict bal = modulate(ModuleFilter::kBalance, module_->balance_.buffer);
+    const bool serial = module_->routing_ == 0;
+    const int n = n_;
+    // A resting, unmodulated balance holds one value: the same sums without its row.
+    const bool steady = bal == module_->balance_.buffer && module_->balance_.holdsOneValue();
+    for (int c = 0; c < 2; ++c) {
+        float* __restrict out = c == 0 ? out1L : out1R;
+        const float* __restrict in = in_[1][c];
+        if (steady) {
+            const float b = bal[0], keep = 1.0f - bal[0];
+            if (serial) {
+                for (int i = 0; i < n; ++i) {
+                    out[i] = keep * out[i] + b * (in[i] + out[i]);
+                }
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    out[i] = keep * out[i] + b * in[i];
+                }
+            }
+        } else if (serial) {
+            for (int i = 0; i < n; ++i) {
+                out[i] = (1.0f - bal[i]) * out[i] + bal[i] * (in[i] + out[i]);
+            }
+        } else {
+            for (int i = 0; i < n; ++i) {
+                out[i] = (1.0f - bal[i]) * out[i] + bal[i] * in[i];
+            }
+        }
     }
 }
 
@@ -296,6 +338,12 @@ void ModuleFilter::processVoices(int n, float* const* in1, float* const* in2)
         }
     }
     runSlots(0, sounding, count, n);
+    if (slotPassesThrough(1)) {
+        for (int i = 0; i < count; ++i) {
+            sounding[i]->finishPassingSecondSlot();
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         sounding[i]->routeSlots();
     }
@@ -310,17 +358,28 @@ void ModuleFilter::runSlots(int slot, VoiceFilter* const* voices, int count, int
     const int type = slot == 0 ? type1_ : type2_;
     const int mode = slot == 0 ? mode1_ : mode2_;
     const LadderOutput output = type == kFilterZadiv ? ZadivFilter::output(mode) : VerozizaFilter::output(mode);
-    // Ladder lanes of up to four voices run side by side; other models voice by voice.
-    LadderLane lanes[4];
-    int waiting = 0;
+    // Ladder lanes of up to four voices run side by side; other models voice by
+    // voice. Voices whose two channels are one (a centred, unspread sound) batch
+    // together, as each then runs one channel.
+    LadderLane lanes[2][4]; // stereo, mono
+    int waiting[2] = {0, 0};
     for (int i = 0; i < count; ++i) {
-        if (voices[i]->runSlot(slot, &lanes[waiting]) && ++waiting == 4) {
-            runLadders(lanes, waiting, n, output);
-            waiting = 0;
+        LadderLane lane;
+        if (!voices[i]->runSlot(slot, &lane)) {
+            continue;
+        }
+        lane.mono = channelsAgree(lane, n);
+        const int group = lane.mono ? 1 : 0;
+        lanes[group][waiting[group]] = lane;
+        if (++waiting[group] == 4) {
+            runLadders(lanes[group], 4, n, output);
+            waiting[group] = 0;
         }
     }
-    if (waiting > 0) {
-        runLadders(lanes, waiting, n, output);
+    for (int group = 0; group < 2; ++group) {
+        if (waiting[group] > 0) {
+            runLadders(lanes[group], waiting[group], n, output);
+        }
     }
 }
 

@@ -50,6 +50,10 @@ public:
     void routeSlots();
     // Last stage: the balance of the two slots into out1.
     void finishBlock();
+    // routeSlots, slot 1 and finishBlock in one pass when slot 1 passes its input
+    // through: out1 = (1 - b) out1 + b (in2 + out1), or b in2 in parallel, the same
+    // sums; the second input and out2 are left as they were.
+    void finishPassingSecondSlot();
 
     RazerozFilter razeroz[2];
     VerozizaFilter veroziza[2];
@@ -80,6 +84,7 @@ private:
     int n_ = 0;
     int sampleRate_ = 44100;
     bool fromSilence_ = false;
+    bool retriggers_ = true; // false: no record of the block carries a gate (the retrigger row is not filled)
     float* in_[2][2] = {}; // slot, channel
 };
 
@@ -111,6 +116,8 @@ private:
 
     // Runs slot 0 or 1 of the given voices for the block.
     void runSlots(int slot, VoiceFilter* const* voices, int count, int n);
+    // Slot 0 or 1 copies its input to its output with its type and mode.
+    bool slotPassesThrough(int slot) const;
 
     // Written by setParameter (any thread, single 32-bit stores), read per block.
     int32_t routing_ = 0; // 0 serial, 1 parallel

@@ -370,6 +370,23 @@ const float* ModuleMatrix::bufferValue(int g, const float* base, int n, int v, b
         d.lastLength = n;
     }
     const int type = paramCurve_[static_cast<size_t>(g)];
+    if (d.count == 1 && base != nullptr) {
+        // One plain routing onto a base (the common case): the same sums in one pass.
+        const Entry& e = entries_[static_cast<size_t>(d.entries[0])];
+        const float* __restrict s = sources_[static_cast<size_t>(e.source)][v];
+        if (s && e.viaCount == 0 && e.velocity == 0.0f) {
+            const float c = curveValue(type, e.amount);
+            const float* __restrict b = base;
+            if (clamp) {
+                for (int i = 0; i < n; ++i)
+                    sum[i] = std::clamp((0.0f + c * s[i]) + b[i], 0.0f, 1.0f);
+            } else {
+                for (int i = 0; i < n; ++i)
+                    sum[i] = (0.0f + c * s[i]) + b[i];
+            }
+            return sum;
+        }
+    }
     bool summed = false; // sum holds a value for every sample
     for (int k = 0; k < d.count; ++k) {
         const Entry& e = entries_[static_cast<size_t>(d.entries[k])];

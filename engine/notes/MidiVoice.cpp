@@ -4,6 +4,7 @@
 #include "engine/common/EngineDsp.h"
 #include "engine/common/EngineTables.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvik {
@@ -69,16 +70,7 @@ MidiVoice::MidiVoice(int voiceIndex, const TuningUnit* tuning, const BufferPool*
 {
     legatoGlide = voiceIndex == kMonoVoice ? 1 : 0;
     velocityCoefficient = onePoleCoefficientAt(kSmoothVelocityHz / 44100.0f);
-    const std::size_t size = kMaxBlockSize + 4;
-    velocityBuffer.assign(size, 0.0f);
-    inverseVelocityBuffer.assign(size, 0.0f);
-    keyBuffer.assign(size, 0.0f);
-    keyFollowBuffer.assign(size, 0.0f);
-    eventFlags.assign(size, 0);
-    randomBipolarBuffer.assign(size, 0.0f);
-    randomUnipolarBuffer.assign(size, 0.0f);
-    records.assign(size, VoiceSampleRecord{});
-    clearBuffers();
+    // The buffers start zeroed: the cleared state, with key position 0.
 }
 
 void MidiVoice::setTransposition(float shiftSemitones, float fineSemitones)
@@ -140,16 +132,19 @@ void MidiVoice::resetQueue()
 
 void MidiVoice::clearBuffers()
 {
-    std::fill(velocityBuffer.begin(), velocityBuffer.end(), 0.0f);
-    std::fill(inverseVelocityBuffer.begin(), inverseVelocityBuffer.end(), 0.0f);
-    std::fill(keyBuffer.begin(), keyBuffer.end(), 0.0f);
-    std::fill(keyFollowBuffer.begin(), keyFollowBuffer.end(), 0.0f);
-    std::fill(eventFlags.begin(), eventFlags.end(), 0);
-    std::fill(randomBipolarBuffer.begin(), randomBipolarBuffer.end(), 0.0f);
-    std::fill(randomUnipolarBuffer.begin(), randomUnipolarBuffer.end(), 0.0f);
-    for (VoiceSampleRecord& r : records) {
-        r = VoiceSampleRecord{};
-        r.keyPosition = keyPosition;
+    // Only the samples the blocks have reached: a block longer than any before
+    // sets up its samples itself before anything reads them.
+    const std::size_t n = std::min(static_cast<std::size_t>(reached_), kBufferSize);
+    std::fill_n(velocityBuffer.begin(), n, 0.0f);
+    std::fill_n(inverseVelocityBuffer.begin(), n, 0.0f);
+    std::fill_n(keyBuffer.begin(), n, 0.0f);
+    std::fill_n(keyFollowBuffer.begin(), n, 0.0f);
+    std::fill_n(eventFlags.begin(), n, 0);
+    std::fill_n(randomBipolarBuffer.begin(), n, 0.0f);
+    std::fill_n(randomUnipolarBuffer.begin(), n, 0.0f);
+    for (std::size_t i = 0; i < n; ++i) {
+        records[i] = VoiceSampleRecord{};
+        records[i].keyPosition = keyPosition;
     }
 }
 
@@ -191,6 +186,8 @@ void MidiVoice::render(int n, float sampleRate, const float* bendRow, float bend
     const float rate = sampleRate > 0.0f ? sampleRate : 44100.0f;
     // The fast corner lies past half the rate below 40 kHz: the velocity then follows at once.
     velocityCoefficient = onePoleCoefficientAt((clickRemoval ? kSmoothVelocityHz : kFastVelocityHz) / rate);
+    reached_ = std::max(reached_, n);
+    blockEvents = 0;
 
     for (int i = 0; i < n; ++i) {
         eventFlags[i] = 0;
@@ -244,6 +241,7 @@ void MidiVoice::render(int n, float sampleRate, const float* bendRow, float bend
             queue[queueRead].delay -= 1;
         }
         eventFlags[i] = flags;
+        blockEvents |= flags;
 
         if (glideProgress == 0.0f) {
             glidePitch = targetPitch;

@@ -4,9 +4,9 @@
 #include "engine/common/Module.h"
 #include "engine/common/NoiseGenerator.h"
 #include "engine/common/VoiceTables.h"
+#include "engine/common/ZeroedBuffer.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace orvik {
 
@@ -90,23 +90,31 @@ public:
     int32_t lastEventOffset = 0;
     VoiceEvent queue[kQueueSize];
     int32_t lastBlockLength = 0;
+    int32_t blockEvents = 0; // 0 when no record of the last block carries an event
     float shift = 0.0f;
     float fine = 0.0f;
     float pitchOffset = 0.0f;
 
-    // Block buffers of kMaxBlockSize samples (+4 slack), allocated with the voice.
-    std::vector<float> velocityBuffer, inverseVelocityBuffer, keyBuffer, keyFollowBuffer;
-    std::vector<int32_t> eventFlags;
-    std::vector<float> randomBipolarBuffer, randomUnipolarBuffer;
-    std::vector<VoiceSampleRecord> records;
+    // Block buffers of kMaxBlockSize samples (+4 slack), allocated with the voice;
+    // only the part the blocks reach takes memory.
+    ZeroedBuffer<float> velocityBuffer{kBufferSize}, inverseVelocityBuffer{kBufferSize}, keyBuffer{kBufferSize},
+        keyFollowBuffer{kBufferSize};
+    ZeroedBuffer<int32_t> eventFlags{kBufferSize};
+    ZeroedBuffer<float> randomBipolarBuffer{kBufferSize}, randomUnipolarBuffer{kBufferSize};
+    ZeroedBuffer<VoiceSampleRecord> records{kBufferSize};
 
 private:
+    static constexpr std::size_t kBufferSize = kMaxBlockSize + 4;
+
     void appendEvent(int offset, const VoiceEvent& e);
     void takeEvent(const VoiceEvent& e, VoiceSampleRecord& record, int32_t& flags);
 
     const TuningUnit* tuning_;
     const BufferPool* pool_;
     NoiseGenerator noise_;
+    // Samples the blocks have reached: every buffer beyond holds its cleared state
+    // (zeros, key position 0) and is set up again before a longer block reads it.
+    int32_t reached_ = 0;
 };
 
 } // namespace orvik

@@ -204,6 +204,7 @@ NoteOutputs ModuleMidi::noteOutputs()
         randomBipolarTable_[i] = v->randomBipolarBuffer.data();
         randomUnipolarTable_[i] = v->randomUnipolarBuffer.data();
         recordTable_[i] = v->records.data();
+        blockEventTable_[i] = &v->blockEvents;
         constant10Table_[i] = constant10_.data();
         constant50Table_[i] = constant50_.data();
     }
@@ -216,6 +217,7 @@ NoteOutputs ModuleMidi::noteOutputs()
     out.randomBipolar = randomBipolarTable_;
     out.randomUnipolar = randomUnipolarTable_;
     out.records = recordTable_;
+    out.blockEvents = blockEventTable_;
     out.constant10 = constant10Table_;
     out.constant50 = constant50Table_;
     return out;

@@ -69,6 +69,7 @@ private:
     float* randomBipolarTable_[kVoiceCount] = {};
     float* randomUnipolarTable_[kVoiceCount] = {};
     VoiceSampleRecord* recordTable_[kVoiceCount] = {};
+    const int32_t* blockEventTable_[kVoiceCount] = {};
     float* constant10Table_[kVoiceCount] = {};
     float* constant50Table_[kVoiceCount] = {};
     std::vector<float> constant10_; // matrix source "Constant_10%"

@@ -55,7 +55,7 @@ ReaderBlock OscillatorComponent::readerInputs(const OscillatorBlock& b, int k, i
     ReaderBlock rb;
     rb.n = b.n;
     rb.pitch = notes;
-    rb.retrig = b.retrig;
+    rb.retrig = b.retriggers ? b.retrig : nullptr;
     rb.finePitch = b.finePitch;
     rb.bag = b.bag;
     rb.phaseSlot = b.phaseSlots != nullptr ? &b.phaseSlots[k] : nullptr;
@@ -71,11 +71,18 @@ void OscillatorComponent::clearOutputs(int n) {
     std::fill(right, right + n, 0.0f);
 }
 
-void OscillatorComponent::mixIn(const OscillatorBlock& b, int k) {
+void OscillatorComponent::mixIn(const OscillatorBlock& b, int k, bool first) {
     const float gl = b.gainL[k], gr = b.gainR[k];
     const float* __restrict in = scratch_;
     float* __restrict l = left;
     float* __restrict r = right;
+    if (first) {
+        for (int j = 0; j < b.n; ++j) {
+            l[j] = 0.0f + gl * in[j];
+            r[j] = 0.0f + gr * in[j];
+        }
+        return;
+    }
     for (int j = 0; j < b.n; ++j) {
         l[j] += gl * in[j];
         r[j] += gr * in[j];

@@ -19,6 +19,7 @@ struct OscillatorBlock {
     const BufferPool* pool = nullptr;  // sample rate, click removal, voice mode, envelope-1 flags
     const float* pitch = nullptr;      // note / 127 per sample, modulation included
     const int32_t* retrig = nullptr;   // 1 = retrigger
+    bool retriggers = true;            // false: no sample of retrig is 1 (the readers skip looking)
     const float* finePitch = nullptr;  // the engine's fine-pitch increments
     RandomBag* bag = nullptr;          // the module's kernel bag
     float** phaseSlots = nullptr;      // the module's nine unison phase slots
@@ -57,13 +58,14 @@ protected:
     // the scratch buffer, and the result panned into the outputs.
     template <class Kernel>
     void renderUnison(const OscillatorBlock& b, Kernel& kernel) {
-        clearOutputs(b.n);
         const int32_t mode = effectivePhaseMode(b);
         for (int k = 0; k < b.unison; ++k) {
             ReaderBlock rb = readerBlock(b, k, mode);
             runReader(readers_[k], rb, kernel, scratch_);
-            mixIn(b, k);
+            mixIn(b, k, k == 0);
         }
+        if (b.unison < 1)
+            clearOutputs(b.n);
     }
 
     ReaderBlock readerBlock(const OscillatorBlock& b, int k, int32_t mode);
@@ -75,7 +77,9 @@ protected:
     // the voice's offset, clamped to 0..127 (add may be null, or out itself).
     static void unisonNotes(int n, float offset, const float* pitch, const float* add, float scale, float* out);
     void clearOutputs(int n);
-    void mixIn(const OscillatorBlock& b, int k);
+    // Adds unison voice k, panned, into the outputs; the first voice adds to +0
+    // without reading them (the same sums as clearing them first).
+    void mixIn(const OscillatorBlock& b, int k, bool first = false);
 
     WaveReader readers_[OscillatorTables::maxUnison];
     float* pitch_ = nullptr;   // note numbers of the unison voice being read

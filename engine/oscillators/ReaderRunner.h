@@ -150,9 +150,12 @@ template <class Reader, class Kernel>
 inline int readSteadyRun(Reader& r, const ReaderBlock& b, Kernel& kernel, float* out, int j) {
     float phase = r.phase;
     const float increment = r.increment;
-    for (; j < b.n; ++j) {
-        if (b.retrig != nullptr && b.retrig[j] == 1)
-            break;
+    // The run ends at the next retrigger, found once rather than tested each sample.
+    int end = b.n;
+    if (b.retrig != nullptr)
+        for (end = j; end < b.n && b.retrig[end] != 1;)
+            ++end;
+    for (; j < end; ++j) {
         if constexpr (Kernel::hardSync) {
             r.phase = phase;
             kernel.beforeOutput(r, j);

@@ -40,6 +40,7 @@ void VoiceOscillator::setBlockSize(int n) {
     fltR_ = pool->allocateNamed(count, "osc flt R");
     pitch_ = pool->allocateNamed(count, "pitchBuff");
     retrig_ = reinterpret_cast<int32_t*>(pool->allocateNamed(count, "retrigBuff"));
+    retrigZeroed_ = 0;
     shift_ = reinterpret_cast<int32_t*>(pool->allocateNamed(count, "ctrlBBuffI"));
     calcCut_ = pool->allocateNamed(count, "osc calc cut");
     calcRes_ = pool->allocateNamed(count, "osc calc res");
@@ -179,14 +180,32 @@ void VoiceOscillator::process(int n) {
     const VoiceSampleRecord* records =
         pool != nullptr && pool->voiceSampleRecords != nullptr ? pool->voiceSampleRecords[v] : nullptr;
     const bool keyTrack = params_.keyTrack != 0;
+    bool retriggers = false;
     if (records != nullptr) {
-        for (int j = 0; j < n; ++j) {
-            pitch_[j] = keyTrack ? records[j].keyPosition : kKeyTrackOffPitch;
-            retrig_[j] = records[j].oscRetrigger;
+        if (keyTrack) {
+            for (int j = 0; j < n; ++j)
+                pitch_[j] = records[j].keyPosition;
+        } else {
+            std::fill(pitch_, pitch_ + n, kKeyTrackOffPitch);
+        }
+        // A block whose records carry no event has no retrigger: a row already
+        // cleared that far stays as it is.
+        const int32_t* events = pool->voiceBlockEvents != nullptr ? pool->voiceBlockEvents[v] : nullptr;
+        if (events == nullptr || *events != 0 || retrigZeroed_ < n) {
+            int32_t any = 0, ones = 0;
+            for (int j = 0; j < n; ++j) {
+                const int32_t r = records[j].oscRetrigger;
+                retrig_[j] = r;
+                any |= r;
+                ones |= static_cast<int32_t>(r == 1);
+            }
+            retriggers = ones != 0;
+            retrigZeroed_ = any == 0 ? n : 0;
         }
     } else {
         std::fill(pitch_, pitch_ + n, kKeyTrackOffPitch);
         std::fill(retrig_, retrig_ + n, 0);
+        retrigZeroed_ = n;
     }
     // Only the modes that shift their reads take ctrlB as a phase shift.
     const bool shifts = params_.mode == kOscNoise || params_.mode == kOscSawPwm ||
@@ -222,6 +241,7 @@ void VoiceOscillator::process(int n) {
     b.pool = pool;
     b.pitch = pitch;
     b.retrig = retrig_;
+    b.retriggers = retriggers;
     b.finePitch = ctx->pitch->finePitch();
     b.bag = &module_.kernelBag();
     b.phaseSlots = module_.phaseSlots();

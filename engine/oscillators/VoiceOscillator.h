@@ -77,6 +77,7 @@ private:
     float* fltR_ = nullptr;
     float* pitch_ = nullptr;
     int32_t* retrig_ = nullptr;
+    int32_t retrigZeroed_ = 0; // retrig_ holds only 0 up to here (0: unknown)
     int32_t* shift_ = nullptr;
     float* calcCut_ = nullptr;
     float* calcRes_ = nullptr;

@@ -21,6 +21,10 @@ void synthesizeCycle(const HarmonicSpectrum& spectrum, int limit, double* points
 void synthesizeCycles(const HarmonicSpectrum& first, int firstLimit, double* firstPoints,
                       const HarmonicSpectrum& second, int secondLimit, double* secondPoints);
 
+// The twiddle factors e^{+2 pi i k / 4096}, k = 0 .. 2047, of the transform behind
+// the synthesis, as (re, im) pairs (computed once; the tests' plain transform uses them).
+const double* cycleTwiddles();
+
 // The spectrum of one cycle of `shape` (phase 0..1), harmonics 1 .. harmonics,
 // measured from 4096 samples; the DC term is dropped.
 HarmonicSpectrum analyzeShape(const std::function<double(double)>& shape, int harmonics);

@@ -39,11 +39,16 @@ int16_t lastAudibleHarmonic(const HarmonicSpectrum& s, int limit) {
     return static_cast<int16_t>(top);
 }
 
-void buildBank(float* bankStorage) {
+// Builds the bank into bankStorage and, when tops is given, each level's top.
+void buildBank(float* bankStorage, WaveLevelTops* tops) {
     std::vector<double> points(static_cast<std::size_t>(WaveTableBank::levels) * cyclePoints);
     for (int w = 0; w < WaveTableBank::waves; ++w) {
         const WaveRecipe& recipe = waveRecipe(w);
         const auto spectrum = std::make_unique<HarmonicSpectrum>(waveSpectrum(recipe));
+        if (tops)
+            for (int m = 0; m < WaveTableBank::levels; ++m)
+                tops[w][static_cast<std::size_t>(m)] =
+                    lastAudibleHarmonic(*spectrum, WaveTableBank::harmonicsInLevel(m));
         double peak = 0.0;
         for (int m = 0; m < WaveTableBank::levels; m += 2) {
             double* p = points.data() + static_cast<std::size_t>(m) * cyclePoints;
@@ -94,13 +99,18 @@ void sawSpectrum(int n, HarmonicSpectrum& spectrum) {
     }
 }
 
-void buildSawCycles(float* sawStorage) {
+// Builds the cycles into sawStorage and, when tops is given, each cycle's top.
+void buildSawCycles(float* sawStorage, int16_t* tops) {
     auto even = std::make_unique<HarmonicSpectrum>();
     auto odd = std::make_unique<HarmonicSpectrum>();
     std::vector<double> points(2 * cyclePoints);
     for (int n = 0; n < AuxWaveTable::cycles; n += 2) {
         sawSpectrum(n, *even);
         sawSpectrum(n + 1, *odd);
+        if (tops) {
+            tops[n] = lastAudibleHarmonic(*even, even->count);
+            tops[n + 1] = lastAudibleHarmonic(*odd, odd->count);
+        }
         synthesizeCycles(*even, even->count, points.data(), *odd, odd->count, points.data() + cyclePoints);
         storeCycle(points.data(), sawStorage + static_cast<std::size_t>(n) * cycleFloats);
         storeCycle(points.data() + cyclePoints, sawStorage + static_cast<std::size_t>(n + 1) * cycleFloats);
@@ -114,16 +124,9 @@ int WaveTableBank::harmonicsInLevel(int m) {
     return 1 << (7 - m);
 }
 
-void WaveTableBank::build(float* storage) { buildBank(storage); }
+void WaveTableBank::build(float* storage) { buildBank(storage, nullptr); }
 
-WaveTableBank::WaveTableBank() : data_(bankStorage) {
-    buildBank(bankStorage);
-    for (int w = 0; w < waves; ++w) {
-        const auto spectrum = std::make_unique<HarmonicSpectrum>(waveSpectrum(waveRecipe(w)));
-        for (int m = 0; m < levels; ++m)
-            tops_[w][static_cast<std::size_t>(m)] = lastAudibleHarmonic(*spectrum, harmonicsInLevel(m));
-    }
-}
+WaveTableBank::WaveTableBank() : data_(bankStorage) { buildBank(bankStorage, tops_); }
 
 const WaveTableBank& WaveTableBank::get() {
     static const WaveTableBank bank; // built once; C++ guarantees thread-safe initialisation
@@ -143,16 +146,9 @@ WaveMipRow WaveTableBank::playableRow(const float* wave, int note, float increme
     return WaveMipTable::playable(note, increment, tops_[std::clamp<std::ptrdiff_t>(w, 0, waves - 1)]);
 }
 
-void AuxWaveTable::build(float* storage) { buildSawCycles(storage); }
+void AuxWaveTable::build(float* storage) { buildSawCycles(storage, nullptr); }
 
-AuxWaveTable::AuxWaveTable() : data_(sawStorage) {
-    buildSawCycles(sawStorage);
-    const auto spectrum = std::make_unique<HarmonicSpectrum>();
-    for (int n = 0; n < cycles; ++n) {
-        sawSpectrum(n, *spectrum);
-        tops_[n] = lastAudibleHarmonic(*spectrum, spectrum->count);
-    }
-}
+AuxWaveTable::AuxWaveTable() : data_(sawStorage) { buildSawCycles(sawStorage, tops_); }
 
 const AuxWaveTable& AuxWaveTable::get() {
     static const AuxWaveTable table;

@@ -20,8 +20,9 @@ OrvikEditor::OrvikEditor(Orvik* plugin) : AEffGUIEditor(plugin), EditorBase(plug
     setEffect(new VST2_EffectBaseImpl(plugin, this));
     readGuiSettings();
     updateRect();
-    // Loaded here already, so the first open does not wait for it.
-    loadThemeResourceModule();
+    // The theme file is read when a themed editor is first built (rebuildViews), not
+    // here: a plug-in loaded without its window (a scan, an offline render) neither
+    // waits for nor holds its pictures.
 }
 
 OrvikEditor::~OrvikEditor() {

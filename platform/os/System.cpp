@@ -45,6 +45,23 @@ void unlockMemory(const void* address, std::size_t size) {
         (void)munlock(address, size);
 }
 
+void* allocateZeroedMemory(std::size_t size) {
+    if (size == 0)
+        return nullptr;
+    void* address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (address == MAP_FAILED)
+        return nullptr;
+    // Small pages: a first write takes 4 kB, never a 2 MB huge page to clear on the
+    // audio thread (systems that give huge pages to every large mapping).
+    (void)madvise(address, size, MADV_NOHUGEPAGE);
+    return address;
+}
+
+void freeZeroedMemory(void* address, std::size_t size) {
+    if (address != nullptr && size > 0)
+        (void)munmap(address, size);
+}
+
 std::string machineId() {
     for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
         std::string id = firstLineOf(path);

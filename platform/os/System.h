@@ -15,6 +15,12 @@ std::int64_t processClockMs();
 void lockMemory(const void* address, std::size_t size);
 void unlockMemory(const void* address, std::size_t size);
 
+// A block that reads as zero and takes physical memory only as its pages are first
+// written, so that the far parts of long buffers cost nothing until they are used.
+// Page-aligned; null when the system refuses. Free it with the size it was asked for.
+void* allocateZeroedMemory(std::size_t size);
+void freeZeroedMemory(void* address, std::size_t size);
+
 // The machine's stable identifier: /etc/machine-id, else /var/lib/dbus/machine-id, with
 // surrounding white space removed; the empty text when neither can be read.
 std::string machineId();

@@ -12,6 +12,7 @@
 #include "engine/common/ParamDecode.h"
 #include "engine/common/PitchTables.h"
 #include "engine/common/SmoothedParam.h"
+#include "support/ResidentPages.h"
 
 namespace orvik {
 namespace {
@@ -50,6 +51,46 @@ TEST(BufferPool, NamedBuffersAreZeroedAlignedRecordedAndForgottenOnReset) {
     pool.reset();
     EXPECT_TRUE(pool.registry().empty());
     EXPECT_EQ(pool.allocateNamed(5, "again"), a); // the block is handed out afresh
+}
+
+using test::residentPages;
+
+// A delay line takes memory only where its effect writes it; block buffers are in
+// memory from the start, so the audio thread never waits for a page of them.
+TEST(BufferPool, LongBuffersTakeMemoryOnlyAsTheyAreWritten) {
+    BufferPool pool;
+    ASSERT_TRUE(pool.allocateBlock(8u << 20));
+    pool.reset();
+    float* block = pool.allocateNamed(256, "flt out");
+    float* line = pool.allocateNamed(1u << 20, ""); // 4 MB
+    ASSERT_NE(block, nullptr);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(residentPages(block, 256 * sizeof(float)), 1);
+    EXPECT_LE(residentPages(line, (1u << 20) * sizeof(float)), 2); // its header's page and the next node's
+    line[500000] = 1.0f;
+    EXPECT_LE(residentPages(line, (1u << 20) * sizeof(float)), 3);
+    float sum = 0.0f;
+    for (uint32_t i = 0; i < (1u << 20); i += 999)
+        sum += line[i];
+    EXPECT_EQ(sum, 0.0f); // what was never written reads as zero
+}
+
+// Memory handed out before a reset is zeroed when it is handed out again, whatever
+// its length.
+TEST(BufferPool, BuffersAreZeroAgainAfterAReset) {
+    BufferPool pool;
+    ASSERT_TRUE(pool.allocateBlock(1u << 20));
+    for (uint32_t count : {16u, 100000u}) {
+        pool.reset();
+        float* a = pool.allocateNamed(count, "");
+        ASSERT_NE(a, nullptr);
+        std::fill(a, a + count, 3.0f);
+        pool.reset();
+        float* b = pool.allocateNamed(count, "");
+        ASSERT_EQ(b, a);
+        for (uint32_t i = 0; i < count; ++i)
+            ASSERT_EQ(b[i], 0.0f) << count << " floats, sample " << i;
+    }
 }
 
 TEST(BufferPool, ExhaustedPoolReturnsNullInsteadOfOverrunning) {
@@ -181,6 +222,25 @@ TEST(PitchTables, TwoRatesKeepTheirOwnIncrements) {
     EXPECT_EQ(a.noteIncrement()[127][1], 0.0f);
     EXPECT_NEAR(a.finePitch()[69 * 1280], a.noteIncrement()[69][0], 1e-3);
     EXPECT_FLOAT_EQ(b.rateRatio(), 44100.0f / 96000.0f);
+}
+
+// The fine-pitch table of a rate is computed once per process: engines at one rate
+// share it, and it holds the increments of its rate.
+TEST(PitchTables, EnginesAtOneRateShareTheFineTable) {
+    PitchTables a(PitchTables::Unbuilt{});
+    EXPECT_EQ(a.finePitch(), nullptr);
+    a.build(48000.0f);
+    PitchTables b;
+    b.build(48000.0f);
+    EXPECT_EQ(a.finePitch(), b.finePitch());
+    PitchTables c;
+    c.build(96000.0f);
+    EXPECT_NE(c.finePitch(), a.finePitch());
+    for (int i : {0, 69 * 1280, 163839}) {
+        const double semis = (static_cast<double>(i) / 1280 - 69.0) / 12.0;
+        EXPECT_EQ(a.finePitch()[i], static_cast<float>((1.0f / 48000.0f) * std::pow(2.0, semis) * 440.0 * 4096.0));
+        EXPECT_EQ(c.finePitch()[i], static_cast<float>((1.0f / 96000.0f) * std::pow(2.0, semis) * 440.0 * 4096.0));
+    }
 }
 
 TEST(ParamDecode, ListsAreClampedAndNonFiniteValuesCountAsZero) {

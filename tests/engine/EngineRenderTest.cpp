@@ -10,6 +10,7 @@
 #include "engine/APlugin.h"
 #include "engine/matrix/ModuleMatrix.h"
 #include "support/AudioMeasure.h"
+#include "support/ResidentPages.h"
 
 namespace orvik {
 namespace {
@@ -101,6 +102,30 @@ TEST(EngineRender, OddBlockSizesNeverWritePastTheBlock) {
         }
         EXPECT_TRUE(test::allFinite({l.data(), static_cast<size_t>(n)}));
     }
+}
+
+// A loaded engine holds the memory of its block buffers, but not that of effect
+// lines, comb lines and the long note buffers it has not used, even after a sound
+// reset; once a note plays through the reverb, the reverb's lines fill in.
+TEST(EngineRender, LinesTakeMemoryOnlyOnceTheirSoundUsesThem) {
+    activatedEngine(48000.0f, 256); // tables of the process built
+    const long before = test::residentAnonymousKilobytes();
+    auto engine = activatedEngine(48000.0f, 256);
+    engine->resetSound();
+    const long loaded = test::residentAnonymousKilobytes() - before;
+    // Block buffers and module objects; the lines alone would be 30 MB.
+    EXPECT_LT(loaded, 12 * 1024) << "kB";
+    const BufferPool& pool = engine->pool();
+    const int poolPages = static_cast<int>(pool.blockBytes / 4096);
+    const int poolLoaded = test::residentPages(pool.block, pool.blockBytes);
+    EXPECT_LT(poolLoaded, poolPages / 3) << "of " << poolPages << " pages";
+
+    engine->setParameter(287, 0.5f); // reverb wet
+    engine->resetVoiceEventQueues();
+    engine->noteOn(0, 60, 100);
+    const auto played = renderLeft(*engine, 48000, 256);
+    EXPECT_GT(test::peak(played), 0.01f);
+    EXPECT_GT(test::residentPages(pool.block, pool.blockBytes), poolLoaded + 400); // a second of its lines
 }
 
 } // namespace

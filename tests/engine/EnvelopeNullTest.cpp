@@ -3,11 +3,13 @@
 
 #include "engine/envelopes/EnvelopeGenerator.h"
 #include "engine/envelopes/EnvelopeTables.h"
+#include "engine/envelopes/HoldPhase.h"
 #include "reference/ReferenceEnvelope.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -89,6 +91,43 @@ TEST(EnvelopeNull, StagesMatchTheReferenceBitForBit) {
                     ASSERT_EQ(env.clearOutput, ref.clearOutput) << what;
                 }
             }
+        }
+    }
+}
+
+
+// The hold stage's phase, advanced a run at a time, against the same sums taken
+// one by one: across binade edges, steps exactly half a spacing (ties round to
+// even), steps too small to move the phase, and phases that are not positive
+// normal numbers.
+TEST(EnvelopeNull, HoldPhaseRunsMatchTheStepByStepSumsBitForBit) {
+    struct Case {
+        float phase, step;
+        int count;
+    };
+    const float half = std::ldexp(1.0f, -24); // half the spacing of [1, 2)
+    const Case cases[] = {
+        {1.0f, 0.00001f, 256},
+        {1.9999f, 0.00001f, 4096},          // crosses into [2, 4)
+        {1.3f, 0.00001f, 200000},           // several binades
+        {255.9f, 0.00001f, 100000},         // steps near and below half a spacing
+        {1.0f + 2 * half, half, 64},        // ties, to even from an even phase
+        {1.0f + 2 * half, 3 * half, 64},    // ties on three half spacings
+        {1.0f + 4 * half, 2 * half, 300},   // a whole spacing
+        {1.5f, 3 * half + half / 4, 5000},
+        {0.0f, 0.00001f, 300},              // from 0 through the small binades
+        {-0.001f, 0.00001f, 300},           // negative, then through 0
+        {std::ldexp(1.0f, -130), 0.00001f, 20},
+        {3.0e38f, 1.0e32f, 2000},           // runs into infinity
+        {1.0f, 0.0f, 10},
+    };
+    for (const Case& c : cases) {
+        float plain = c.phase;
+        for (int k = 0; k < c.count; ++k) {
+            const float fast = advancePhase(c.phase, c.step, k);
+            ASSERT_EQ(std::bit_cast<uint32_t>(fast), std::bit_cast<uint32_t>(plain))
+                << "from " << c.phase << " step " << c.step << " after " << k;
+            plain += c.step;
         }
     }
 }

@@ -216,6 +216,25 @@ TEST(FilterSection, BlockLengthChangeClearsOutputs)
 namespace orvik {
 namespace {
 
+// Whether two sections' first outputs hold the same bits for the given voices.
+template <class Voices>
+::testing::AssertionResult sameOutputs(ModuleFilter& a, ModuleFilter& b, const Voices& voices)
+{
+    for (int v : voices) {
+        for (int c = 0; c < 2; ++c) {
+            const float* x = a.outputs2(0)[2 * v + c];
+            const float* y = b.outputs2(0)[2 * v + c];
+            for (int i = 0; i < VoiceModulesRig::kBlock; ++i) {
+                if (std::bit_cast<uint32_t>(x[i]) != std::bit_cast<uint32_t>(y[i])) {
+                    return ::testing::AssertionFailure()
+                           << "voice " << v << " channel " << c << " sample " << i << ": " << x[i] << " != " << y[i];
+                }
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // Null test: voices filtered together (the ladders four at a time) give what
 // each voice gives filtered alone, bit for bit, in every routing.
 TEST(FilterSection, VoicesFilteredTogetherMatchEachVoiceAlone)
@@ -278,17 +297,83 @@ TEST(FilterSection, VoicesFilteredTogetherMatchEachVoiceAlone)
                 alone.filter.processVoices(VoiceModulesRig::kBlock, alone.in1, alone.in2);
                 alone.active[v] = 0;
             }
-            for (int v : voices) {
-                for (int c = 0; c < 2; ++c) {
-                    const float* a = together.filter.outputs2(0)[2 * v + c];
-                    const float* b = alone.filter.outputs2(0)[2 * v + c];
+            ASSERT_TRUE(sameOutputs(together.filter, alone.filter, voices))
+                << "setting " << (&s - settings) << " block " << k;
+        }
+    }
+}
+
+// Null test: the section as it runs its sounding voices (ladders four at a time,
+// voices whose two channels are one run as one, a passing second slot folded into
+// the balance, blocks without note events never looked through) against each voice
+// run plainly on its own (every slot, the routing and the balance in turn, both
+// channels computed), bit for bit.
+TEST(FilterSection, SectionMatchesEachVoiceRunPlainlyBitForBit)
+{
+    struct Setting {
+        int type1, mode1, type2, mode2;
+        float routing, bal;
+    };
+    const Setting settings[] = {
+        {kFilterVeroziza, 0, kFilterOff, 0, 0.0f, 1.0f},    {kFilterVeroziza, 1, kFilterOff, 0, 1.0f, 0.6f},
+        {kFilterVeroziza, 2, kFilterZadiv, 4, 0.0f, 0.3f},  {kFilterZadiv, 3, kFilterOff, 0, 0.0f, 0.0f},
+        {kFilterVeroziza, 3, kFilterOff, 0, 1.0f, 1.0f},    {kFilterZadiv, 1, kFilterVeroziza, 0, 0.0f, 0.7f},
+        {kFilterRazeroz, 1, kFilterOff, 0, 0.0f, 1.0f},     {kFilterDizeroz, 5, kFilterShaper, 4, 1.0f, 0.4f},
+    };
+    const int voices[] = {0, 1, 2, 4, 5, 9, 11, 15};
+    for (const Setting& s : settings) {
+        FilterRig section, plain;
+        int32_t events[kVoiceCount] = {};
+        const int32_t* eventTable[kVoiceCount];
+        for (int v = 0; v < kVoiceCount; ++v) {
+            eventTable[v] = &events[v];
+        }
+        section.pool.voiceBlockEvents = eventTable; // the plain run looks at every record
+        for (FilterRig* rig : {&section, &plain}) {
+            rig->set(ModuleFilter::kType1, listItem(s.type1));
+            rig->set(ModuleFilter::kMode1, listItem(s.mode1));
+            rig->set(ModuleFilter::kType2, listItem(s.type2));
+            rig->set(ModuleFilter::kMode2, listItem(s.mode2));
+            rig->set(ModuleFilter::kRouting, s.routing);
+            rig->set(ModuleFilter::kCutoff1, 0.55f);
+            rig->set(ModuleFilter::kResonance1, 0.7f);
+            rig->set(ModuleFilter::kCutoff2, 0.4f);
+            rig->set(ModuleFilter::kBalance, s.bal);
+            std::fill(std::begin(rig->active), std::end(rig->active), 0);
+        }
+        int t = 0;
+        for (int k = 0; k < 40; ++k, t += VoiceModulesRig::kBlock) {
+            for (FilterRig* rig : {&section, &plain}) {
+                for (int v : voices) {
+                    const bool mono = v % 2 == 0 || k < 10; // channels one, then apart for some voices
                     for (int i = 0; i < VoiceModulesRig::kBlock; ++i) {
-                        ASSERT_EQ(std::bit_cast<uint32_t>(a[i]), std::bit_cast<uint32_t>(b[i]))
-                            << "setting " << (&s - settings) << " block " << k << " voice " << v << " channel " << c
-                            << " sample " << i;
+                        const float x = static_cast<float>(t + i);
+                        const float left = std::sin(0.013f * x * static_cast<float>(v + 1));
+                        rig->in1[2 * v][i] = left;
+                        rig->in1[2 * v + 1][i] = mono ? left : 0.7f * std::sin(0.019f * x);
+                        rig->in2[2 * v][i] = (v % 3 == 0) ? 0.0f : 0.3f * std::sin(0.031f * x);
+                        rig->in2[2 * v + 1][i] = (v % 3 == 0) ? 0.0f : 0.3f * std::sin(0.031f * x);
+                        rig->records[v][i].gate = ((t + i) % 1100 == 5 * v) ? 1 : ((t + i) % 1700 == 7 * v ? 2 : 0);
                     }
+                    rig->levelAtRetrigger[v] = (v % 4 == 0) ? 0.3f : 0.0f;
                 }
             }
+            for (int v : voices) {
+                events[v] = 0;
+                for (int i = 0; i < VoiceModulesRig::kBlock; ++i) {
+                    events[v] |= section.records[v][i].gate;
+                }
+                section.active[v] = 1;
+            }
+            section.filter.processVoices(VoiceModulesRig::kBlock, section.in1, section.in2);
+            // The plain run: the smoothers' block with no voice, then each voice alone.
+            plain.filter.processVoices(VoiceModulesRig::kBlock, plain.in1, plain.in2);
+            for (int v : voices) {
+                plain.filter.filterVoice(v)->process(VoiceModulesRig::kBlock, 44100, plain.in1[2 * v],
+                                                     plain.in1[2 * v + 1], plain.in2[2 * v], plain.in2[2 * v + 1]);
+            }
+            ASSERT_TRUE(sameOutputs(section.filter, plain.filter, voices))
+                << "setting " << (&s - settings) << " block " << k;
         }
     }
 }

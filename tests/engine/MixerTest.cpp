@@ -106,16 +106,12 @@ TEST(Mixer, OscillatorsSumAndGateTheirRendering)
 namespace orvik {
 namespace {
 
-// Null test: the mix against the per-sample formula on the same smoothed
-// controls, bit for bit, while the controls glide and once they hold still.
-TEST(Mixer, MixMatchesThePerSampleFormulaBitForBit)
+// Runs the mixer over 120 blocks with the controls `first`, then `later` from block
+// 60, against the per-sample formula on the same smoothed controls.
+template <class Controls>
+void checkMixAgainstFormula(const Controls (&first)[4], const Controls (&later)[4])
 {
     MixerRig rig;
-    struct Controls {
-        float level, pan, mixto;
-    };
-    const Controls first[4] = {{0.8f, 0.3f, 0.2f}, {0.5f, 0.9f, 0.6f}, {0.02f, 0.5f, 1.0f}, {0.0f, 0.5f, 0.5f}};
-    const Controls later[4] = {{0.4f, 0.7f, 0.9f}, {0.5f, 0.9f, 0.6f}, {0.6f, 0.1f, 0.4f}, {0.0f, 0.5f, 0.5f}};
     // The same smoothers the mixer runs, for the reference.
     SmoothedParam level[4], pan[4], mixto[4];
     for (int k = 0; k < 4; ++k) {
@@ -174,6 +170,36 @@ TEST(Mixer, MixMatchesThePerSampleFormulaBitForBit)
                     << "block " << b << " output " << o << " sample " << i;
             }
         }
+    }
+}
+
+// Null test: the mix against the per-sample formula on the same smoothed
+// controls, bit for bit, while the controls glide and once they hold still;
+// with every oscillator on both buses, and (as most sounds have it) with the
+// second bus unused or an oscillator only on it.
+TEST(Mixer, MixMatchesThePerSampleFormulaBitForBit)
+{
+    struct Controls {
+        float level, pan, mixto;
+    };
+    struct Scenario {
+        Controls first[4], later[4];
+    };
+    const Scenario scenarios[] = {
+        {{{0.8f, 0.3f, 0.2f}, {0.5f, 0.9f, 0.6f}, {0.02f, 0.5f, 1.0f}, {0.0f, 0.5f, 0.5f}},
+         {{0.4f, 0.7f, 0.9f}, {0.5f, 0.9f, 0.6f}, {0.6f, 0.1f, 0.4f}, {0.0f, 0.5f, 0.5f}}},
+        {{{0.5f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.0f}},
+         {{0.7f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.0f}}},
+        {{{0.6f, 0.2f, 0.0f}, {0.4f, 0.5f, 1.0f}, {0.3f, 0.8f, 0.0f}, {0.0f, 0.5f, 0.0f}},
+         {{0.6f, 0.2f, 0.0f}, {0.4f, 0.5f, 0.3f}, {0.3f, 0.8f, 0.0f}, {0.0f, 0.5f, 0.0f}}},
+        // A bus that held sound and then none: the second, then the first.
+        {{{0.9f, 0.4f, 0.5f}, {0.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.0f}},
+         {{0.9f, 0.4f, 0.0f}, {0.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.0f}}},
+        {{{0.9f, 0.6f, 0.5f}, {0.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.0f}},
+         {{0.9f, 0.6f, 1.0f}, {0.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.0f}}},
+    };
+    for (const Scenario& scenario : scenarios) {
+        checkMixAgainstFormula(scenario.first, scenario.later);
     }
 }
 
