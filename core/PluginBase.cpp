@@ -1,5 +1,6 @@
 #include "core/PluginBase.h"
 
+#include "core/RelaxedAccess.h"
 #include "core/events/PresetEvents.h"
 #include "core/params/ParameterRegistry.h"
 #include "core/params/ParameterSmoothing.h"
@@ -152,7 +153,7 @@ void PluginBase::init() {
         bank.recallCurrent();
     }
     for (int i = 0; i < kParameterCount; ++i)
-        values[i] = bank.parameterDescriptor(i)->value;
+        storeRelaxed(values[i], bank.parameterDescriptor(i)->value);
 
     metadataStorage.setWorkspace(&bank, config.workspaceDir, getFactoryPresetsFolder());
     chunk.setMetadataStorage(&metadataStorage);
@@ -208,7 +209,7 @@ bool PluginBase::setActive(bool on) {
     engineSampleRate = sampleRate;
     engineSetTempo(engine, tempo);
     for (int i = 0; i < kParameterCount; ++i)
-        engineSetParameter(engine, i, values[i], false);
+        engineSetParameter(engine, i, loadRelaxed(values[i]), false);
     engineRebuildMatrix(engine);
     engineClearArpBuffer(engine);
     engineSetTuningRefNote(engine, microtuning.refNote);
@@ -250,7 +251,7 @@ void PluginBase::setParameter(int index, float value, bool notifyEditor, bool sm
     if (std::isnan(value))
         value = 0.0f;
     const float n = bank.parameterDescriptor(index)->setNormalized(value);
-    values[index] = n;
+    storeRelaxed(values[index], n);
     if (engine != nullptr) {
         if (onProcessingThread())
             engineSetParameter(engine, index, n, smooth);
@@ -261,7 +262,7 @@ void PluginBase::setParameter(int index, float value, bool notifyEditor, bool sm
         toUI.post(ToUI{ToUI::ParameterChanged, index, n});
 }
 
-float PluginBase::getParameter(int index) { return values[index]; }
+float PluginBase::getParameter(int index) { return loadRelaxed(values[index]); }
 
 float* PluginBase::getParameterValues() { return values; }
 
@@ -427,7 +428,7 @@ bool PluginBase::applyUIMessage(const FromUI& m, bool& rebuildRouting) {
             if (std::isnan(v))
                 v = 0.0f;
             const float n = bank.parameterDescriptor(m.index)->setNormalized(v);
-            values[m.index] = n;
+            storeRelaxed(values[m.index], n);
             if (engine != nullptr)
                 engineSetParameter(engine, m.index, n, false);
         }
@@ -512,7 +513,7 @@ void PluginBase::reloadCurrentPreset(bool notifyEditor) {
 
 void PluginBase::publishLoad(bool post) {
     for (int i = 0; i < kParameterCount; ++i)
-        values[i] = bank.parameterDescriptor(i)->value;
+        storeRelaxed(values[i], bank.parameterDescriptor(i)->value);
     const uint32_t number = loadsPublished.fetch_add(1) + 1;
     if (post)
         fromUI.post(FromUI{FromUI::ReloadPreset, static_cast<int32_t>(number), 0.0});
@@ -525,12 +526,12 @@ bool PluginBase::loadPending() const {
 void PluginBase::applyReload() {
     if (engine == nullptr) {
         for (int i = 0; i < kParameterCount; ++i)
-            values[i] = bank.parameterDescriptor(i)->value;
+            storeRelaxed(values[i], bank.parameterDescriptor(i)->value);
         return;
     }
     for (int i = 0; i < kParameterCount; ++i) {
         const float v = bank.parameterDescriptor(i)->value;
-        values[i] = v;
+        storeRelaxed(values[i], v);
         engineSetParameter(engine, i, v, false);
     }
     const float wheel = bank.parameterDescriptor(kModWheelIndex)->value;

@@ -133,6 +133,8 @@ public:
     // Lets a host adapter ask the host to redraw its view of the plug-in.
     virtual bool updateHostDisplay();
     virtual bool isEditorAttached();
+    // The 725 current values, shared with the threads that write them: read each
+    // element with loadRelaxed.
     virtual float* getParameterValues();
 
     // --- processing thread ---
@@ -218,8 +220,12 @@ private:
     MidiLearnTable midiLearnTable;
     // Written on the processing thread (editor-attached message), read anywhere.
     std::atomic<bool> editorAttached{false};
-    // Written by setParameter (processing and parameter-edit threads) and by applied
-    // editor messages; read by the editor without a lock (it may see an older value).
+    // Written by setParameter (processing and parameter-edit threads), by applied editor
+    // messages and reloads (processing thread) and by state loads (host threads); read
+    // by the editor, the host adapters and the engine's activation without a lock. Every
+    // access inside the core is loadRelaxed/storeRelaxed, and so must be any through
+    // getParameterValues or the display block: a reader may see an older value, never
+    // a torn one.
     float values[kParameterCount] = {};
     DisplayBlock display;
     ToUIQueue toUI{kQueueCapacity};

@@ -2,6 +2,7 @@
 
 #include "core/Config.h"
 #include "core/PluginBase.h"
+#include "core/RelaxedAccess.h"
 #include "core/events/DialogEvents.h"
 #include "core/events/EditorEvents.h"
 #include "core/events/IEvent.h"
@@ -97,9 +98,9 @@ void EditorBase::refreshAllParameters() {
         return;
     for (int32_t index = 0; index < kParameterCount; ++index)
         if (Section* section = sectionByParameter[static_cast<std::size_t>(index)])
-            section->setParameterValue(index, values[index]);
+            section->setParameterValue(index, loadRelaxed(values[index]));
     if (Section* browser = sections[kBrowserSlot])
-        browser->setParameterValue(kVolumeParameter, values[kVolumeParameter]);
+        browser->setParameterValue(kVolumeParameter, loadRelaxed(values[kVolumeParameter]));
 }
 
 void EditorBase::storeHistory() {
@@ -248,11 +249,15 @@ void EditorBase::onIdle() {
 }
 
 void EditorBase::showDisplayBlock(const DisplayBlock& block) {
-    if (Section* panel = sections[kPerformancePanelSlot])
-        panel->setRoutingValues(block.sourceRouted);
-    const std::pair<int32_t, int32_t> positions[] = {{kStepSequencer1Slot, block.stepper1Step},
-                                                     {kStepSequencer2Slot, block.stepper2Step},
-                                                     {kArpeggiatorSlot, block.arpStep}};
+    constexpr auto relaxed = std::memory_order_relaxed;
+    if (Section* panel = sections[kPerformancePanelSlot]) {
+        int32_t routed[5];
+        block.routing(routed);
+        panel->setRoutingValues(routed);
+    }
+    const std::pair<int32_t, int32_t> positions[] = {{kStepSequencer1Slot, block.stepper1Step.load(relaxed)},
+                                                     {kStepSequencer2Slot, block.stepper2Step.load(relaxed)},
+                                                     {kArpeggiatorSlot, block.arpStep.load(relaxed)}};
     for (const auto& [slot, step] : positions)
         if (Section* page = sections[static_cast<std::size_t>(slot)])
             page->setPlayPosition(step);

@@ -425,8 +425,8 @@ void CmnGUI::updateMeters() {
         meter->setValue(meterValue(level));
         meter->setDirty();
     };
-    follow(block->levelLeft, lastLevelLeft, leftMeter);
-    follow(block->levelRight, lastLevelRight, rightMeter);
+    follow(block->levelLeft.load(std::memory_order_relaxed), lastLevelLeft, leftMeter);
+    follow(block->levelRight.load(std::memory_order_relaxed), lastLevelRight, rightMeter);
 }
 
 void CmnGUI::runPendingPresetAction() {

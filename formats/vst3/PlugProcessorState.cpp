@@ -3,6 +3,7 @@
 // host state blob of the core's Chunk, passed through as it stands).
 
 #include "formats/vst3/PlugProcessor.h"
+#include "core/RelaxedAccess.h"
 
 #include "core/events/IEventBus.h"
 #include "core/events/PresetEvents.h"
@@ -34,7 +35,7 @@ vst3::tresult PlugProcessor::saveComponentState(vst3::IBStream* state)
     bool ok = out.writeInt32(kCoreParameterCount);
     const float* values = core.getParameterValues();
     for (int i = 0; ok && i < kCoreParameterCount; ++i)
-        ok = out.writeFloat(values[i]);
+        ok = out.writeFloat(loadRelaxed(values[i])); // the processing thread may be writing it
     ok = ok && out.writeInt32(kSpecialParameterCount);
     for (int i = 0; ok && i < kSpecialParameterCount; ++i)
         ok = out.writeFloat(specialValues[static_cast<std::size_t>(i)].load());

@@ -1,4 +1,5 @@
 #include "core/PluginBase.h"
+#include "core/RelaxedAccess.h"
 #include "engine/APlugin.h"
 
 #include "support/AudioMeasure.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -123,6 +125,48 @@ TEST_F(PluginBaseEngineTest, TuningIsHandedOverOnTheProcessingThread) {
     renderBlock(left, right);
     EXPECT_TRUE(test::allFinite(left));
     EXPECT_TRUE(core->setActive(false));
+}
+
+// The editor reads the current values and the display block while the processing
+// thread writes them, with no lock between. Each value must arrive whole: one of the
+// values the edits set, never a mix (the thread sanitizer leg checks the accesses too).
+TEST_F(PluginBaseEngineTest, EditorReadsValuesAndDisplayWhileBlocksRun) {
+    ASSERT_TRUE(core->setActive(true));
+    constexpr int kIndex = 9; // a continuous parameter: stored as given
+    constexpr float kSet[2] = {0.25f, 0.75f};
+    core->postFromUI({PluginBase::FromUI::SetParameter, kIndex, kSet[0]});
+    core->postFromUI({PluginBase::FromUI::NoteEvent, 69, 100.0});
+    std::vector<float> left, right;
+    renderBlock(left, right);
+
+    std::atomic<bool> done{false};
+    int oddValues = 0;
+    int oddLevels = 0;
+    std::thread editor([&] {
+        const float* values = core->getParameterValues();
+        const DisplayBlock* display = core->getDisplayBlock();
+        for (int tick = 0; !done.load(); ++tick) {
+            core->postFromUI({PluginBase::FromUI::SetParameter, kIndex, kSet[tick % 2]});
+            for (const float v : {loadRelaxed(values[kIndex]), core->getParameter(kIndex)})
+                oddValues += v != kSet[0] && v != kSet[1];
+            const float level = display->levelLeft.load(std::memory_order_relaxed);
+            oddLevels += !(level >= 0.0f && level <= 4.0f);
+            int32_t routed[5];
+            display->routing(routed);
+            std::this_thread::yield();
+        }
+    });
+    for (int b = 0; b < 200; ++b) {
+        left.clear();
+        right.clear();
+        renderBlock(left, right);
+    }
+    done = true;
+    editor.join();
+    EXPECT_EQ(oddValues, 0);
+    EXPECT_EQ(oddLevels, 0);
+    EXPECT_GT(core->getDisplayBlock()->levelLeft.load(), 0.0f);
+    EXPECT_TRUE(test::allFinite(left));
 }
 
 } // namespace
