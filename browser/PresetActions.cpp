@@ -6,6 +6,7 @@
 #include "browser/CRightDataBrowserDelegate.h"
 #include "browser/DataBrowserDelegateBase.h"
 #include "browser/IdleWorkers.h"
+#include "browser/CHistoryBrowserDelegate.h"
 #include "browser/PresetManager.h"
 #include "core/Config.h"
 #include "core/Constants.h"

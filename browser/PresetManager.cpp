@@ -6,6 +6,8 @@
 #include "browser/CFolderDataBrowserDelegate.h"
 #include "browser/CRightDataBrowserDelegate.h"
 #include "browser/EmptyListDelegate.h"
+#include "browser/CGlobalSearchBrowserDelegate.h"
+#include "browser/CHistoryBrowserDelegate.h"
 #include "browser/FolderActions.h"
 #include "browser/IdleWorkerBase.h"
 #include "browser/PresetActions.h"
@@ -275,14 +277,14 @@ void PresetManager::buildLists() {
                          presetListDelegate.get(), kPresetListStyle, nullptr);
     splitView->addView(presetList);
 
-    historyDelegate = vstgui::owned<DataBrowserDelegateBase>(new EmptyListDelegate(this, true));
+    historyDelegate = vstgui::owned(new CHistoryBrowserDelegate(this));
     historyList = vstgui::owned(addList(
         zoomed(L::kHistoryList),
         historyDelegate.get(), kSideListStyle, getBitmap(kListBackgroundId)));
     historyList->setTransparency(false);
 
     globalSearchToggle = addToggle(L::kGlobalSearchButton);
-    globalSearchDelegate = vstgui::owned<DataBrowserDelegateBase>(new EmptyListDelegate(this, true));
+    globalSearchDelegate = vstgui::owned(new CGlobalSearchBrowserDelegate(this));
     globalSearchPane = vstgui::owned(new vstgui::CViewContainer(zoomed(L::kGlobalSearchPane)));
     globalSearchPane->setBackground(getBitmap(kListBackgroundId));
     globalSearchPane->addView(new CSubImageView(

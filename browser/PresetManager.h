@@ -43,6 +43,8 @@ class CBitmapView;
 class ClearHistoryAction;
 class CreateFolderAction;
 class CDataBrowserDelegateHolder;
+class CGlobalSearchBrowserDelegate;
+class CHistoryBrowserDelegate;
 class DeleteFolderAction;
 class DeletePresetsAction;
 class EndEditPresetInfoEvent;
@@ -206,6 +208,10 @@ public:
     // Shows or hides the history list beside the preset list; setToggle moves the
     // history button to match.
     virtual void showHistoryPane(bool show, bool setToggle);
+    // Shows or hides the global search pane beside the preset list; setToggle moves the
+    // global search button to match. Shown, it starts a search with the filter's text
+    // when the filter holds one.
+    virtual void showGlobalSearchPane(bool show, bool setToggle);
 
     // --- commands: most ask, and the action of the question's dialog id carries out ---
     virtual void createFolder();
@@ -279,11 +285,16 @@ public:
     vstgui::CDataBrowser* getPresetList() const { return presetList; }
     vstgui::CDataBrowser* getHistoryList() const { return historyList.get(); }
     vstgui::CDataBrowser* getGlobalSearchList() const { return globalSearchList; }
+    CGlobalSearchBrowserDelegate* getGlobalSearchDelegate() const { return globalSearchDelegate.get(); }
+    vstgui::CTextEdit* getSearchField() const { return searchField; }
+    vstgui::CTextEdit* getGlobalSearchField() const { return globalSearchField; }
+    vstgui::CViewContainer* getGlobalSearchPane() const { return globalSearchPane.get(); }
+    bool isGlobalSearchShown() const { return globalSearchShown; }
     CDataBrowserDelegateHolder* getDelegateHolder() const { return delegateHolder.get(); }
     CFolderDataBrowserDelegate* getFolderDelegate() const { return folderDelegate; }
     CFolderDataBrowserDelegate* getFavouriteFoldersDelegate() const { return favoriteFoldersDelegate; }
     CRightDataBrowserDelegate* getPresetListDelegate() const { return presetListDelegate.get(); }
-    DataBrowserDelegateBase* getHistoryDelegate() const { return historyDelegate.get(); }
+    CHistoryBrowserDelegate* getHistoryDelegate() const { return historyDelegate.get(); }
     RescanWorkspaceThread* getRescanThread() const { return rescanThread.get(); }
     const std::vector<PresetRow>& getPresetClipboard() const { return presetClipboard; }
     vstgui::CTextButton* getNameButton() const { return nameButton; }
@@ -337,6 +348,8 @@ private:
     void locateLoadedPreset();
     // A command button's press.
     void runCommand(int32_t tag);
+    // The search fields and their clear buttons (tags 11, 12, 29, 30).
+    void onSearchControl(int32_t tag);
     void onDialogAnswer(const MessageDialogCloseResultEvent& answer);
     void onDialogClosed(int32_t dialogId);
     void onEndEditPresetInfo(const EndEditPresetInfoEvent& event);
@@ -398,10 +411,10 @@ private:
     CKickButtonExt* clearGlobalSearchButton = nullptr;
     // Kept while it is out of the split view.
     vstgui::SharedPointer<vstgui::CDataBrowser> historyList;
-    vstgui::SharedPointer<DataBrowserDelegateBase> historyDelegate;
+    vstgui::SharedPointer<CHistoryBrowserDelegate> historyDelegate;
     vstgui::COnOffButton* globalSearchToggle = nullptr;
     vstgui::CDataBrowser* globalSearchList = nullptr;
-    vstgui::SharedPointer<DataBrowserDelegateBase> globalSearchDelegate;
+    vstgui::SharedPointer<CGlobalSearchBrowserDelegate> globalSearchDelegate;
     // Kept while it is out of the split view.
     vstgui::SharedPointer<vstgui::CViewContainer> globalSearchPane;
     vstgui::CTextEdit* globalSearchField = nullptr;

@@ -6,6 +6,8 @@
 #include "browser/CRightDataBrowserDelegate.h"
 #include "browser/IdleWorkers.h"
 #include "browser/PresetManager.h"
+#include "browser/CGlobalSearchBrowserDelegate.h"
+#include "browser/CHistoryBrowserDelegate.h"
 #include "core/events/IEventBus.h"
 #include "core/events/PresetEvents.h"
 #include "editor/CBitmapView.h"
@@ -19,6 +21,7 @@
 #include "platform/gui/lists/CDataBrowser.h"
 #include "platform/gui/lists/CSplitView.h"
 #include "platform/gui/menus/COptionMenu.h"
+#include "platform/gui/text/CTextEdit.h"
 #include "platform/gui/text/CTextLabel.h"
 #include "presets/Preset.h"
 #include "workspace/MetadataStorage.h"
@@ -303,12 +306,64 @@ void PresetManager::showHistoryPane(bool show, bool setToggle) {
         presetList->setMouseableArea(list);
         splitView->layoutViews();
     }
+    if (globalSearchToggle) {
+        globalSearchToggle->setVisible(!show);
+        globalSearchToggle->invalid();
+    }
     if (clearHistoryButton) {
         clearHistoryButton->setVisible(show);
         clearHistoryButton->invalid();
     }
     model->showHistory = show;
+    if (show && historyDelegate)
+        historyDelegate->reloadHistory(historyList.get());
     historyList->recalculateLayout(true);
+    splitView->invalid();
+}
+
+void PresetManager::showGlobalSearchPane(bool show, bool setToggle) {
+    if (!model || !globalSearchPane || !splitView || !presetList)
+        return;
+    if (setToggle && globalSearchToggle) {
+        globalSearchToggle->setValue(show ? 1.0f : 0.0f);
+        globalSearchToggle->invalid();
+    }
+    // The history and the search pane share the place: one toggle hides while the other shows.
+    if (historyToggle) {
+        historyToggle->setVisible(!show);
+        historyToggle->invalid();
+    }
+    const bool shown = globalSearchPane->getParentView() != nullptr;
+    const vstgui::CCoord room = globalSearchPane->getViewSize().getWidth() + 2 * zoom;
+    vstgui::CRect list = presetList->getViewSize();
+    if (show) {
+        // The filter's text starts the search.
+        if (searchField && globalSearchField && !searchField->getText().empty()) {
+            globalSearchField->setText(searchField->getText());
+            if (clearGlobalSearchButton)
+                clearGlobalSearchButton->setVisible(true);
+            if (globalSearchDelegate)
+                globalSearchDelegate->setSearching();
+        }
+        model->globalFilterText = globalSearchField ? globalSearchField->getText() : std::string();
+        if (!shown) {
+            globalSearchPane->remember();
+            splitView->addView(globalSearchPane.get());
+            list.right -= room;
+        }
+        if (globalSearchList)
+            globalSearchList->recalculateLayout(true);
+        globalSearchPane->invalid();
+        addIdleWorker(new GlobalSearchDelayWorker(this));
+    } else if (shown) {
+        splitView->removeView(globalSearchPane.get(), true);
+        list.right += room;
+    }
+    if (show != shown) {
+        presetList->setViewSize(list);
+        presetList->setMouseableArea(list);
+        splitView->layoutViews();
+    }
     splitView->invalid();
 }
 

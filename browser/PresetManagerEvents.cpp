@@ -5,6 +5,8 @@
 
 #include "browser/CDataBrowserDelegateHolder.h"
 #include "browser/CFolderDataBrowserDelegate.h"
+#include "browser/CGlobalSearchBrowserDelegate.h"
+#include "browser/CHistoryBrowserDelegate.h"
 #include "browser/CRightDataBrowserDelegate.h"
 #include "browser/PresetManager.h"
 #include "core/Config.h"
@@ -322,6 +324,15 @@ void PresetManager::onSwitchPreset(const SwitchPresetEvent& event) {
         return;
     if (event.fromController || !model->showHistory)
         model->fromHistory = false;
+    // Presets taken from the history: the host's previous and next step through it. The
+    // first click into the history emptied the browsed list, so this comes before the
+    // empty list's guard.
+    if (model->fromHistory && historyDelegate &&
+        (event.mode == SwitchPresetEvent::Previous || event.mode == SwitchPresetEvent::Next)) {
+        historyDelegate->step(event.mode == SwitchPresetEvent::Next ? CHistoryBrowserDelegate::kNext
+                                                                    : CHistoryBrowserDelegate::kPrevious);
+        return;
+    }
     if (model->browseList.empty())
         return;
     if (model->loadedTab != model->currentTab)
@@ -372,6 +383,22 @@ void PresetManager::valueChanged(vstgui::CControl* control) {
     case kFavouriteButton:
         markFavorite(false);
         break;
+    case kSearchField:
+    case kGlobalSearchField:
+    case kClearFilterButton:
+    case kClearGlobalSearchButton:
+        onSearchControl(control->getTag());
+        break;
+    case kGlobalSearchButton:
+        globalSearchShown = value > 0.0f;
+        showGlobalSearchPane(globalSearchShown, false);
+        break;
+    case kHistoryButton:
+        showHistoryPane(value > 0.0f, false);
+        break;
+    case kIncludeFactoryButton:
+        setMetadataIncludesFactory(value > 0.0f);
+        break;
     case kCreateFolderButton:
     case kRenameFolderButton:
     case kCopyFolderButton:
@@ -390,6 +417,58 @@ void PresetManager::valueChanged(vstgui::CControl* control) {
     case kLevelKnob:
         setParameterFromGui(kLevelParameter, value);
         showParameter(kLevelParameter);
+        break;
+    default:
+        break;
+    }
+}
+
+void PresetManager::onSearchControl(int32_t tag) {
+    if (!model)
+        return;
+    switch (tag) {
+    case kSearchField:
+        model->filterText = searchField ? searchField->getText() : std::string();
+        if (clearSearchButton) {
+            clearSearchButton->setVisible(!model->filterText.empty());
+            clearSearchButton->invalid();
+        }
+        addIdleWorker(new SearchDelayWorker(this));
+        break;
+    case kGlobalSearchField:
+        model->globalFilterText = globalSearchField ? globalSearchField->getText() : std::string();
+        // Emptied by hand, the field keeps its clear button as it was.
+        if (!model->globalFilterText.empty()) {
+            if (clearGlobalSearchButton) {
+                clearGlobalSearchButton->setVisible(true);
+                clearGlobalSearchButton->invalid();
+            }
+            if (globalSearchDelegate)
+                globalSearchDelegate->setSearching();
+        }
+        if (globalSearchList)
+            globalSearchList->recalculateLayout(true);
+        addIdleWorker(new GlobalSearchDelayWorker(this));
+        break;
+    case kClearFilterButton:
+        if (searchField)
+            searchField->setText("");
+        if (clearSearchButton)
+            clearSearchButton->setVisible(false);
+        model->filterText.clear();
+        addIdleWorker(new SearchDelayWorker(this));
+        if (searchField)
+            searchField->invalid();
+        break;
+    case kClearGlobalSearchButton:
+        if (globalSearchField)
+            globalSearchField->setText("");
+        if (clearGlobalSearchButton)
+            clearGlobalSearchButton->setVisible(false);
+        model->globalFilterText.clear();
+        addIdleWorker(new GlobalSearchDelayWorker(this));
+        if (globalSearchField)
+            globalSearchField->invalid();
         break;
     default:
         break;

@@ -108,4 +108,17 @@ std::vector<std::string> BrowserFixture::shownNames() {
     return names;
 }
 
+vstgui::CControl* BrowserFixture::findControl(vstgui::CViewContainer* container, int32_t tag) {
+    if (!container)
+        return nullptr;
+    for (uint32_t i = 0; i < container->getNbViews(); ++i) {
+        vstgui::CView* view = container->getView(i);
+        if (auto* c = dynamic_cast<vstgui::CControl*>(view); c && c->getTag() == tag)
+            return c;
+        if (vstgui::CControl* inner = findControl(view ? view->asViewContainer() : nullptr, tag))
+            return inner;
+    }
+    return nullptr;
+}
+
 } // namespace orvik::test

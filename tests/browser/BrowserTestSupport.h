@@ -69,6 +69,12 @@ protected:
     std::string barName() { return bar()->getSymbolDisplay(CmnGUI::kNameText)->getText(); }
 
     std::filesystem::path userLibrary() const;
+    // The first control with tag inside container (depth first), or null.
+    static vstgui::CControl* findControl(vstgui::CViewContainer* container, int32_t tag);
+    template <class Control>
+    Control* control(int32_t tag) {
+        return dynamic_cast<Control*>(findControl(browser(), tag));
+    }
     int32_t markParameter = -1;
 };
 
