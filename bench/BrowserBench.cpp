@@ -1,7 +1,10 @@
 // The preset browser on a large library: opening it onto a folder of 2,000 presets in a
-// library of 10,000, and redrawing the preset list after a sideways scroll at 200 %.
+// library of 10,000, redrawing the preset list after a sideways scroll at 200 %, a global
+// search over the whole library, and filtering the big folder keystroke by keystroke.
 
+#include "browser/CGlobalSearchBrowserDelegate.h"
 #include "browser/CRightDataBrowserDelegate.h"
+#include "browser/IdleWorkers.h"
 #include "browser/PresetManager.h"
 #include "core/Config.h"
 #include "core/PluginBase.h"
@@ -15,6 +18,7 @@
 #include "platform/gui/OffscreenPlatformFrame.h"
 #include "platform/gui/VSTGUIEditorInterface.h"
 #include "platform/gui/lists/CDataBrowser.h"
+#include "platform/gui/text/CTextEdit.h"
 #include "presets/Chunk.h"
 #include "workspace/MetadataStorage.h"
 #include "workspace/PresetManagerModel.h"
@@ -178,6 +182,50 @@ void BM_BrowserListRedrawAfterScroll(benchmark::State& state) {
     state.counters["columns"] = static_cast<double>(list->getNumColumns());
 }
 BENCHMARK(BM_BrowserListRedrawAfterScroll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The delay worker's text searched over the 10,000 presets and the result swapped in.
+void BM_BrowserGlobalSearch(benchmark::State& state) {
+    OpenEditor open(1);
+    open.show(true);
+    CGlobalSearchBrowserDelegate* search = open.browser()->getGlobalSearchDelegate();
+    vstgui::CDataBrowser* list = open.browser()->getGlobalSearchList();
+    const std::string texts[] = {"Sound 1", "Patch 19", "xxx", "ound 4"};
+    std::size_t n = 0;
+    int32_t rows = 0;
+    for (auto _ : state) {
+        std::string text = texts[n++ % 4];
+        UpdatePresetGlobalFilterEvent event(&text);
+        open.core->getEventBus()->post(&event);
+        rows = search->dbGetNumRows(list);
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_BrowserGlobalSearch)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// One keystroke in the search field over the folder of 2,000: the field's change, the
+// idle ticks until its delay worker applies the filter, and (argument 1) the browser drawn
+// again.
+void BM_BrowserFilterKeystroke(benchmark::State& state) {
+    OpenEditor open(1);
+    open.browser()->setOpaque(true);
+    open.show(true);
+    open.render();
+    PresetManager* browser = open.browser();
+    vstgui::CTextEdit* field = browser->getSearchField();
+    const std::string texts[] = {"P", "Pa", "Pat", "Patc", "Patch", "Patch 1", "Patch 1x", "Patch 1", "Patch", ""};
+    std::size_t n = 0;
+    for (auto _ : state) {
+        field->setText(texts[n++ % 10]);
+        browser->valueChanged(field);
+        for (int32_t tick = 0; tick <= SearchDelayWorker::kTicks; ++tick)
+            browser->onIdle();
+        if (state.range(0) != 0)
+            benchmark::DoNotOptimize(open.render());
+    }
+    state.counters["shown"] = static_cast<double>(browser->presetRows.size());
+}
+BENCHMARK(BM_BrowserFilterKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 } // namespace orvik

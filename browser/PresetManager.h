@@ -230,6 +230,13 @@ public:
     virtual void clearHistory();
     virtual void copyFolder();
     virtual void deleteFolder();
+    // The folder menu's "Open Folder in File Explorer": the model's context folder in the
+    // file manager, when it exists and lies inside one of the two libraries; otherwise
+    // the user is told it is gone. False when nothing was opened.
+    virtual bool openContextFolder();
+    // The menu's "Mark as default preset": the current sound becomes the one the
+    // synthesizer starts with, kept in the settings.
+    virtual void markDefaultPreset();
     // Starts a rescan of the whole library with its progress dialog, unless one runs.
     virtual void startRescan();
     // The tags and authors tabs list factory presets too, or not.
@@ -241,6 +248,7 @@ public:
     virtual bool writePresetJson(const Preset& preset, Bank& bank);
     // The save-modified question (dialog 5) and its answers: save in place (2), drop the
     // changes (3), save to a new file (4); or only the last two.
+    static constexpr char kFolderGoneText[] = "Error: Folder was deleted or unavailable";
     static constexpr char kSaveModifiedText[] = "Do you want to save modified preset?";
     static constexpr int32_t kSaveAnswersWithInPlace = 52;
     static constexpr int32_t kSaveAnswersNewFileOnly = 48;

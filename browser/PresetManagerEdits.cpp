@@ -9,6 +9,7 @@
 #include "browser/IdleWorkers.h"
 #include "browser/PresetActions.h"
 #include "browser/PresetManager.h"
+#include "platform/os/WebBrowser.h"
 #include "browser/RescanWorkspaceThread.h"
 #include "core/Config.h"
 #include "core/PathUtils.h"
@@ -22,6 +23,7 @@
 #include "workspace/MetadataStorage.h"
 #include "workspace/PresetManagerModel.h"
 
+#include <filesystem>
 #include <list>
 #include <memory>
 
@@ -258,6 +260,41 @@ void PresetManager::setMetadataIncludesFactory(bool include) {
     includeFactoryPresets = include;
     presetListDelegate->rebuildFromMetadata(model->metadataSelections[static_cast<std::size_t>(tab - 1)], nullptr,
                                             true);
+}
+
+bool PresetManager::openContextFolder() {
+    if (!model)
+        return false;
+    Config* config = getConfig();
+    std::string folder = normalizePath(model->contextFolderPath);
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    std::string factory = config ? normalizePath(config->factoryPresetsFolder()) : std::string();
+    while (factory.size() > 1 && factory.back() == '/')
+        factory.pop_back();
+    const std::string user = userLibraryRoot();
+    // Only a folder of the libraries: the path comes from the index, which a library
+    // copied from elsewhere may have filled.
+    const bool inside = !folder.empty() && folder.find("/../") == std::string::npos &&
+                        (folder == user || isInsideFolder(user, folder) ||
+                         (!factory.empty() && (folder == factory || isInsideFolder(factory, folder))));
+    std::error_code error;
+    if (inside && std::filesystem::is_directory(folder, error) && os::openFolderInFileManager(folder))
+        return true;
+    ShowMessageOkDialogEvent gone(kFolderGoneText, 0, "", nullptr);
+    postEvent(&gone);
+    return false;
+}
+
+void PresetManager::markDefaultPreset() {
+    Bank* bank = getBank();
+    Config* config = getConfig();
+    if (!bank || !config)
+        return;
+    config->defaultPresetName = bank->currentPresetName();
+    bank->takeDescriptorValues();
+    config->setDefaultPresetValues(bank->getCurrentValues());
+    config->save();
 }
 
 } // namespace orvik

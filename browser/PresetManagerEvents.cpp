@@ -399,6 +399,18 @@ void PresetManager::valueChanged(vstgui::CControl* control) {
     case kIncludeFactoryButton:
         setMetadataIncludesFactory(value > 0.0f);
         break;
+    case kDefaultPresetMenu:
+        markDefaultPreset();
+        break;
+    case kFolderMenu:
+        openContextFolder();
+        break;
+    case kSettingsButton:
+        if (value != 0.0f) {
+            ShowConfigDialogEvent settings(kSettingsDialog);
+            postEvent(&settings);
+        }
+        break;
     case kCreateFolderButton:
     case kRenameFolderButton:
     case kCopyFolderButton:

@@ -143,6 +143,8 @@ public:
     bool favOnly = false;
     std::string filterText;
     std::string globalFilterText;
+    // The folder the lists' folder menu acts on: set by the list that opened the menu.
+    std::string contextFolderPath;
     PendingLoad pendingLoad;
 
 private:

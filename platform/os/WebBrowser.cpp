@@ -3,6 +3,7 @@
 #include "platform/os/Environment.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,15 +53,16 @@ bool isOpenableWebAddress(const std::string& url) {
     return true;
 }
 
-bool openWebAddress(const std::string& url) {
-    if (!isOpenableWebAddress(url))
-        return false;
+namespace {
+
+// Starts xdg-open with one argument; its exit status tells whether it could hand it on.
+bool launchXdgOpen(const std::string& target) {
     std::string program = findProgram("xdg-open");
     if (program.empty())
         return false;
-    std::string argument = url;
+    std::string argument = target;
     char* argv[] = {program.data(), argument.data(), nullptr};
-    // Fork twice so the browser is not the host's child and leaves no zombie behind.
+    // Fork twice so the opened program is not the host's child and leaves no zombie behind.
     pid_t child = fork();
     if (child < 0)
         return false;
@@ -79,6 +81,21 @@ bool openWebAddress(const std::string& url) {
         if (errno != EINTR)
             return true; // the host reaps its children itself
     }
+}
+
+} // namespace
+
+bool openWebAddress(const std::string& url) {
+    if (!isOpenableWebAddress(url))
+        return false;
+    return launchXdgOpen(url);
+}
+
+bool openFolderInFileManager(const std::string& folder) {
+    struct stat info {};
+    if (folder.empty() || folder.front() != '/' || stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    return launchXdgOpen(folder);
 }
 
 } // namespace orvik::os

@@ -13,4 +13,9 @@ bool openWebAddress(const std::string& url);
 // The address check openWebAddress applies.
 bool isOpenableWebAddress(const std::string& url);
 
+// Opens an existing local folder in the user's file manager through xdg-open, the same
+// way: an argument vector, detached. The caller decides which folders may be opened;
+// this refuses anything that is not an absolute path of an existing directory.
+bool openFolderInFileManager(const std::string& folder);
+
 } // namespace orvik::os
