@@ -1,14 +1,18 @@
 #include "browser/CHistoryBrowserDelegate.h"
 
 #include "browser/PresetManager.h"
+#include "core/Config.h"
 #include "core/WorkspaceErrorDialog.h"
 #include "core/events/EditorEvents.h"
 #include "core/events/IEventBus.h"
 #include "core/events/PresetEvents.h"
 #include "platform/gui/CDrawContext.h"
+#include "platform/gui/CFrame.h"
 #include "platform/gui/lists/CDataBrowser.h"
+#include "platform/gui/menus/COptionMenu.h"
 #include "workspace/MetadataStorage.h"
 #include "workspace/PresetManagerModel.h"
+#include "workspace/WorkspacePath.h"
 
 #include <array>
 
@@ -102,9 +106,9 @@ void CHistoryBrowserDelegate::dbDrawCell(vstgui::CDrawContext* context, const vs
              nameColor(item.type, highlighted, highlighted && fromHistory));
 }
 
-vstgui::CMouseEventResult CHistoryBrowserDelegate::dbOnMouseDown(const vstgui::CPoint&,
+vstgui::CMouseEventResult CHistoryBrowserDelegate::dbOnMouseDown(const vstgui::CPoint& where,
                                                                  const vstgui::CButtonState& buttons, int32_t row,
-                                                                 int32_t, vstgui::CDataBrowser*) {
+                                                                 int32_t, vstgui::CDataBrowser* browser) {
     PresetManagerModel* model = panel ? panel->getModel() : nullptr;
     if (!model)
         return vstgui::kMouseEventHandled;
@@ -120,8 +124,40 @@ vstgui::CMouseEventResult CHistoryBrowserDelegate::dbOnMouseDown(const vstgui::C
     if (buttons.isLeftButton() && !buttons.isRightButton()) {
         CheckSaveModifiedPresetEvent check(row, 1);
         panel->postEvent(&check);
+    } else if (buttons.isRightButton() && !buttons.isLeftButton()) {
+        openFolderMenu(browser, where, row);
     }
     return vstgui::kMouseEventHandled;
+}
+
+void CHistoryBrowserDelegate::openFolderMenu(vstgui::CDataBrowser* browser, const vstgui::CPoint& where,
+                                             int32_t row) {
+    MetadataStorage* storage = panel->getMetadataStorage();
+    Config* config = panel->getConfig();
+    PresetManagerModel* model = panel->getModel();
+    if (!storage || !config || !model)
+        return;
+    const HistoryItem& entry = rows[static_cast<std::size_t>(row)];
+    FolderRow folder;
+    const StorageResult result = storage->getPresetFolder(entry.row.id, folder);
+    if (result.isError()) {
+        postWorkspaceErrorDialog(result.message, bus, 0);
+        return;
+    }
+    std::string path = folder.path;
+    // A bank entry's folder row is the bank file: its menu opens the folder holding it.
+    if (entry.type == 2 || folder.type == 1) {
+        const std::size_t slash = path.rfind('/');
+        path = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    }
+    model->contextFolderPath = WorkspacePath(path, folder.isFactory ? 1 : 0).absolutePath(*config);
+    vstgui::COptionMenu* menu = panel->getFolderMenu();
+    vstgui::CFrame* frame = browser ? browser->getFrame() : nullptr;
+    if (menu && frame) {
+        vstgui::CPoint at = where;
+        browser->localToFrame(at);
+        menu->popup(frame, at);
+    }
 }
 
 int32_t CHistoryBrowserDelegate::dbOnKeyDown(const vstgui::VstKeyCode& key, vstgui::CDataBrowser*) {

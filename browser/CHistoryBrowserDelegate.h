@@ -52,6 +52,8 @@ private:
     void selectRow(int32_t row);
     void onKey(int32_t virtualKey);
     bool panelShowsHistory() const;
+    // The folder menu for the entry's folder (a bank entry's: the folder of the bank file).
+    void openFolderMenu(vstgui::CDataBrowser* browser, const vstgui::CPoint& where, int32_t row);
 
     std::vector<HistoryItem> rows;
     int32_t highlightedRow = -1;

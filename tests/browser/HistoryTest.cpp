@@ -82,6 +82,14 @@ TEST_F(HistoryTest, EntriesComeNewestFirstAndStepsWrapPastTheDateLine) {
     EXPECT_NEAR(engineMark(), 0.4f, 1e-6f);
 }
 
+TEST_F(HistoryTest, ARightClickSetsTheFolderTheMenuOpens) {
+    play({2});
+    browser()->showHistoryPane(true, true);
+    history()->dbOnMouseDown({}, vstgui::CButtonState(vstgui::kRButton), 1, 0, browser()->getHistoryList());
+    EXPECT_EQ(std::filesystem::path(model()->contextFolderPath), userLibrary() / "Hist");
+    EXPECT_FALSE(model()->fromHistory) << "nothing is loaded";
+}
+
 TEST_F(HistoryTest, OneEntryStepsToItself) {
     play({1});
     browser()->showHistoryPane(true, true);
