@@ -1,6 +1,9 @@
 #pragma once
 
 #include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdint>
 
 namespace orvik {
@@ -17,7 +20,23 @@ inline bool isSteadyRow(const float* row, int n) {
         return false;
     uint32_t differs = 0;
     const uint32_t first = std::bit_cast<uint32_t>(row[0]);
-    for (int i = 1; i < n; ++i)
+    int i = 1;
+#if defined(__SSE2__)
+    // Sixteen values a pass into four accumulators: every value's bits are compared
+    // all the same, in fewer instructions than the compiler's own loop takes.
+    const __m128i f = _mm_set1_epi32(static_cast<int>(first));
+    __m128i a0 = _mm_setzero_si128(), a1 = a0, a2 = a0, a3 = a0;
+    for (; i + 16 <= n; i += 16) {
+        const auto* p = reinterpret_cast<const __m128i*>(row + i);
+        a0 = _mm_or_si128(a0, _mm_xor_si128(_mm_loadu_si128(p), f));
+        a1 = _mm_or_si128(a1, _mm_xor_si128(_mm_loadu_si128(p + 1), f));
+        a2 = _mm_or_si128(a2, _mm_xor_si128(_mm_loadu_si128(p + 2), f));
+        a3 = _mm_or_si128(a3, _mm_xor_si128(_mm_loadu_si128(p + 3), f));
+    }
+    const __m128i any = _mm_or_si128(_mm_or_si128(a0, a1), _mm_or_si128(a2, a3));
+    differs = _mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF ? 1u : 0u;
+#endif
+    for (; i < n; ++i)
         differs |= std::bit_cast<uint32_t>(row[i]) ^ first;
     return differs == 0;
 }

@@ -3,6 +3,10 @@
 #include "engine/envelopes/EnvelopeTables.h"
 #include "engine/envelopes/HoldPhase.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orvik {
 
 namespace {
@@ -38,26 +42,75 @@ const float* releaseTable(int curve)
     return curve == 1 ? kReleasePowCurve : curve == 2 ? kReleaseExp1Curve : kReleaseExp2Curve;
 }
 
-// "Lin" curves (no table) use the phase itself.
-float shape(const float* table, float phase)
-{
-    return table ? readEnvelopeCurveInStage(table, phase) : phase;
-}
-
 // Samples i .. end - 1 of a stage along its curve: the phase steps on, and
-// while it stays below 1 the level is from + span x curve(phase). Returns the
-// sample whose phase reached 1 (the next stage takes it over), or end.
-template <class Curve>
-int runCurve(float* out, int i, int end, float& phase, float step, float from, float span, float& level, Curve curve)
+// while it stays below 1 the level is from + span x shape(curve(phase)), where the
+// curve is the table read (a Lin curve, no table: the phase itself) and the shape
+// is the curve value itself or, for the Exp1 decay's main part, 0.8 x c + 0.2 (the
+// level then less 0). Returns the sample whose phase reached 1 (the next stage
+// takes it over), or end.
+//
+// Four samples go at a time where that gives the same numbers: their phases are
+// stepped one by one as the single-sample loop steps them, and while all four stay
+// below 1 and between the same two table points, the four levels are worked out
+// side by side, each lane with the single-sample loop's operations in its order.
+// Anything else (a phase reaching 1, a table point crossed, a NaN) takes one sample
+// the plain way.
+template <bool Exp1Main>
+int runCurve(float* out, int i, int end, float& phase, float step, float from, float span, float& level,
+             const float* table)
 {
+    auto shapeOf = [](float c) { return Exp1Main ? 0.8f * c + 0.2f : c; };
     float ph = phase, lv = level;
-    for (; i < end; ++i) {
+#if defined(__SSE2__)
+    const __m128 fromV = _mm_set1_ps(from), spanV = _mm_set1_ps(span), one = _mm_set1_ps(1.0f);
+    const __m128 points = _mm_set1_ps(static_cast<float>(kEnvelopeTablePoints - 1));
+    int pointK = -1; // the table point whose value and rise a and d hold
+    __m128 a = _mm_setzero_ps(), d = _mm_setzero_ps();
+#endif
+    while (i < end) {
+#if defined(__SSE2__)
+        if (i + 4 <= end) {
+            const float p1 = ph + step, p2 = p1 + step, p3 = p2 + step, p4 = p3 + step;
+            const __m128 x = _mm_setr_ps(p1, p2, p3, p4);
+            bool run = _mm_movemask_ps(_mm_cmplt_ps(x, one)) == 0xF;
+            __m128 c = x;
+            if (run && table) {
+                const __m128 p = _mm_mul_ps(x, points);
+                const __m128i k = _mm_cvttps_epi32(p);
+                const int k0 = _mm_cvtsi128_si32(k);
+                run = static_cast<unsigned>(k0) < kEnvelopeTablePoints - 1 &&
+                      _mm_movemask_epi8(_mm_cmpeq_epi32(k, _mm_set1_epi32(k0))) == 0xFFFF;
+                if (run) {
+                    if (k0 != pointK) {
+                        pointK = k0;
+                        a = _mm_set1_ps(table[k0]);
+                        d = _mm_set1_ps(table[k0 + 1] - table[k0]);
+                    }
+                    c = _mm_add_ps(a, _mm_mul_ps(d, _mm_sub_ps(p, _mm_cvtepi32_ps(k))));
+                }
+            }
+            if (run) {
+                if constexpr (Exp1Main)
+                    c = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(0.8f), c), _mm_set1_ps(0.2f));
+                __m128 y = _mm_add_ps(fromV, _mm_mul_ps(spanV, c));
+                if constexpr (Exp1Main)
+                    y = _mm_sub_ps(y, _mm_setzero_ps());
+                _mm_storeu_ps(out + i, y);
+                ph = p4;
+                lv = out[i + 3];
+                i += 4;
+                continue;
+            }
+        }
+#endif
         ph += step;
         if (!(ph < 1.0f)) {
             break;
         }
-        lv = from + span * curve(ph);
+        const float c = table ? readEnvelopeCurveInStage(table, ph) : ph;
+        lv = Exp1Main ? from + span * shapeOf(c) - 0.0f : from + span * shapeOf(c);
         out[i] = lv;
+        ++i;
     }
     phase = ph;
     level = lv;
@@ -174,8 +227,8 @@ void EnvelopeGenerator::runStages(const EnvelopeBlockValues& b, float sampleRate
     while (i < end) {
         switch (st) {
         case Attack: {
-            const float* table = attackTable(b.attackCurve);
-            i = runCurve(out, i, end, ph, attackIncrement, from, sp, lv, [table](float x) { return shape(table, x); });
+            // "Lin" curves (no table) use the phase itself.
+            i = runCurve<false>(out, i, end, ph, attackIncrement, from, sp, lv, attackTable(b.attackCurve));
             if (i < end) {
                 // The decay takes over on this very sample.
                 st = Decay;
@@ -202,14 +255,7 @@ void EnvelopeGenerator::runStages(const EnvelopeBlockValues& b, float sampleRate
                         lv = from + sp * (0.8f * readEnvelopeCurveInStage(kDecayExp1MainCurve, ph) + 0.2f) - 0.0f;
                         out[i++] = lv;
                         // fast stays past 1 from here, counted on or not: only the test above reads it.
-                        for (; i < end; ++i) {
-                            ph += step;
-                            if (!(ph < 1.0f)) {
-                                break;
-                            }
-                            lv = from + sp * (0.8f * readEnvelopeCurveInStage(kDecayExp1MainCurve, ph) + 0.2f) - 0.0f;
-                            out[i] = lv;
-                        }
+                        i = runCurve<true>(out, i, end, ph, step, from, sp, lv, kDecayExp1MainCurve);
                         break;
                     }
                     const float quick = f > 1.0f ? 0.0f : 0.2f * sp * readEnvelopeCurveInStage(kDecayExp1FastCurve, f);
@@ -217,9 +263,7 @@ void EnvelopeGenerator::runStages(const EnvelopeBlockValues& b, float sampleRate
                     out[i] = lv;
                 }
             } else {
-                const float* table = decayTable(b.decayCurve);
-                i = runCurve(out, i, end, ph, step, from, sp, lv,
-                             [table](float x) { return readEnvelopeCurveInStage(table, x); });
+                i = runCurve<false>(out, i, end, ph, step, from, sp, lv, decayTable(b.decayCurve));
             }
             if (i < end) {
                 // The slope takes over on this very sample.
@@ -231,8 +275,7 @@ void EnvelopeGenerator::runStages(const EnvelopeBlockValues& b, float sampleRate
             break;
         }
         case Slope: {
-            const float* table = slopeTable(b.slopeCurve);
-            i = runCurve(out, i, end, ph, b.slopeRate, from, sp, lv, [table](float x) { return shape(table, x); });
+            i = runCurve<false>(out, i, end, ph, b.slopeRate, from, sp, lv, slopeTable(b.slopeCurve));
             if (i < end) {
                 lv = b.slopeLevel;
                 st = Hold;
@@ -249,9 +292,7 @@ void EnvelopeGenerator::runStages(const EnvelopeBlockValues& b, float sampleRate
             i = end;
             break;
         case Release: {
-            const float* table = releaseTable(b.releaseCurve);
-            i = runCurve(out, i, end, ph, b.releaseRate, from, sp, lv,
-                         [table](float x) { return readEnvelopeCurveInStage(table, x); });
+            i = runCurve<false>(out, i, end, ph, b.releaseRate, from, sp, lv, releaseTable(b.releaseCurve));
             if (i < end) {
                 clearOutput = true;
                 st = Idle;

@@ -5,8 +5,6 @@
 #include "engine/filters/FlushTiny.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 
 namespace orvik {
 
@@ -35,12 +33,9 @@ double delaySamples(float position, int sampleRate)
 void ComboFilter::clearLines()
 {
     for (Channel& ch : channels) {
-        uint32_t bits = 0;
-        for (float x : ch.line) {
-            bits |= std::bit_cast<uint32_t>(x);
-        }
-        if (bits != 0) {
+        if (ch.written) {
             std::fill(ch.line.begin(), ch.line.end(), 0.0f);
+            ch.written = false;
         }
     }
 }
@@ -65,6 +60,7 @@ void ComboFilter::process(const FilterModelArgs& a)
     for (int c = 0; c < 2; ++c) {
         Channel& ch = channels[c];
         const float offset = c == 1 ? stereoOffset : 0.0f;
+        ch.written = ch.written || a.n > 0;
         for (int i = 0; i < a.n; ++i) {
             const float r = a.resonance[i];
             if (a.retrigger && a.retrigger[i] == 1 && r < kClearBelowResonance) {

@@ -21,12 +21,14 @@ public:
     // select the comb, and the 17 voices' lines would otherwise hold 10 MB.
     struct Channel {
         int32_t writePos = 0;
+        bool written = false; // anything but zeros may stand in the line
         ZeroedBuffer<float> line{kLineLength};
     };
 
     void process(const FilterModelArgs& a);
-    // Silences both lines; the write positions stay. A line that holds nothing
-    // but zeros is only read, so an unused line still takes no memory.
+    // Silences both lines; the write positions stay. A line the comb has not
+    // written since it was last cleared is left alone, neither read nor written:
+    // on some systems even a read of an untouched page takes memory.
     void clearLines();
 
     Channel channels[2]; // left, right

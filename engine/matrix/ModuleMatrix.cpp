@@ -5,6 +5,7 @@
 
 #include "engine/common/BufferPool.h"
 #include "engine/common/ParamDecode.h"
+#include "engine/common/Simd4.h"
 
 namespace orvik {
 
@@ -378,7 +379,13 @@ const float* ModuleMatrix::bufferValue(int g, const float* base, int n, int v, b
             const float c = curveValue(type, e.amount);
             const float* __restrict b = base;
             if (clamp) {
-                for (int i = 0; i < n; ++i)
+                // Four at a time: the same sums, and a lane clamp that picks as
+                // std::clamp does (a NaN and a -0 pass through).
+                const F4 c4 = F4::all(c), zero = F4::zero(), one = F4::all(1.0f);
+                int i = 0;
+                for (; i + 4 <= n; i += 4)
+                    clampLanes((zero + c4 * F4::load(s + i)) + F4::load(b + i), zero, one).store(sum + i);
+                for (; i < n; ++i)
                     sum[i] = std::clamp((0.0f + c * s[i]) + b[i], 0.0f, 1.0f);
             } else {
                 for (int i = 0; i < n; ++i)

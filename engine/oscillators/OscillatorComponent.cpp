@@ -2,6 +2,7 @@
 
 #include "engine/common/BufferPool.h"
 #include "engine/common/EngineLimits.h"
+#include "engine/common/Simd4.h"
 
 #include <algorithm>
 
@@ -32,10 +33,14 @@ void OscillatorComponent::unisonNotes(int n, float offset, const float* pitch, c
     // std::clamp(x, 0, 127), written so that the loops vectorise.
     auto limit = [](float x) { return x < 0.0f ? 0.0f : (127.0f < x ? 127.0f : x); };
     if (add == nullptr) {
-        const float* __restrict in = pitch;
-        float* __restrict o = out;
-        for (int j = 0; j < n; ++j)
-            o[j] = limit(in[j] * 127.0f + offset);
+        // Four at a time with a lane clamp that picks as limit does (a NaN and a -0
+        // pass through).
+        const F4 scale127 = F4::all(127.0f), offset4 = F4::all(offset), zero = F4::zero();
+        int j = 0;
+        for (; j + 4 <= n; j += 4)
+            clampLanes(F4::load(pitch + j) * scale127 + offset4, zero, scale127).store(out + j);
+        for (; j < n; ++j)
+            out[j] = limit(pitch[j] * 127.0f + offset);
         return;
     }
     for (int j = 0; j < n; ++j)

@@ -30,9 +30,10 @@ inline bool latchWave(TableReader& r, const ReaderBlock& b) {
         return false;
     r.oldTables = r.tables;
     r.latchedWave = b.wave;
-    const WaveMipRow m = WaveTableBank::get().playableRow(b.wave, r.row, r.increment);
-    r.tables.levelA = b.wave + m.levelA * cycleFloats;
-    r.tables.levelB = b.wave + m.levelB * cycleFloats;
+    const WaveTableBank& bank = WaveTableBank::get();
+    const WaveMipRow m = bank.playableRow(b.wave, r.row, r.increment);
+    r.tables.levelA = bank.level(b.wave, m.levelA);
+    r.tables.levelB = bank.level(b.wave, m.levelB);
     // Waves differ in which levels fold over at a pitch, so the blend is the new wave's.
     r.tables.w = m.weight;
     r.tables.oneMinusW = 1.0f - m.weight;
@@ -108,9 +109,10 @@ inline float readerStep(Reader& r, const ReaderBlock& b, Kernel& kernel, const A
         if (Kernel::readsSaw)
             r.tables.sawCycle = saws.playableCycle(r.row, r.increment);
         if (Kernel::playsWave && b.wave != nullptr) {
-            const WaveMipRow m = WaveTableBank::get().playableRow(b.wave, r.row, r.increment);
-            r.tables.levelA = b.wave + m.levelA * cycleFloats;
-            r.tables.levelB = b.wave + m.levelB * cycleFloats;
+            const WaveTableBank& bank = WaveTableBank::get();
+            const WaveMipRow m = bank.playableRow(b.wave, r.row, r.increment);
+            r.tables.levelA = bank.level(b.wave, m.levelA);
+            r.tables.levelB = bank.level(b.wave, m.levelB);
             r.tables.w = m.weight;
             r.tables.oneMinusW = 1.0f - m.weight;
         }

@@ -2,19 +2,32 @@
 
 #include "engine/wavetables/HarmonicSpectrum.h"
 #include "engine/wavetables/WaveRecipes.h"
+#include "platform/os/System.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace orvik {
 
 namespace {
 
-// The tables live in static storage: zero pages until built, never freed.
-alignas(64) float bankStorage[WaveTableBank::floatCount];
+// The saw cycles live in static storage: zero pages until built, never freed.
 alignas(64) float sawStorage[AuxWaveTable::floatCount];
+
+// The bank's storage, never freed: page-aligned and in small pages, so that each
+// level (32 kB) takes whole pages of its own and a level never stored (a copy of
+// another, below) never takes memory, even where the system would otherwise back
+// static storage with huge pages.
+float* newBankStorage() {
+    void* storage = os::allocateZeroedMemory(WaveTableBank::byteSize);
+    if (storage == nullptr)
+        throw std::bad_alloc();
+    return static_cast<float*>(storage);
+}
 
 constexpr double designRate = 44100.0;
 constexpr double nyquist = designRate / 2.0;
@@ -39,9 +52,14 @@ int16_t lastAudibleHarmonic(const HarmonicSpectrum& s, int limit) {
     return static_cast<int16_t>(top);
 }
 
-// Builds the bank into bankStorage and, when tops is given, each level's top.
-void buildBank(float* bankStorage, WaveLevelTops* tops) {
+// Builds the bank into bankStorage and, when tops is given, each level's top. With
+// `levels`, a level that comes out bit for bit the same as an earlier level of its
+// wave (a wave with few harmonics holds the same ones in several levels) is not
+// stored again: `levels` points it at that earlier level. Without, every level is
+// stored at its place.
+void buildBank(float* bankStorage, WaveLevelTops* tops, const float* (*levels)[WaveTableBank::levels]) {
     std::vector<double> points(static_cast<std::size_t>(WaveTableBank::levels) * cyclePoints);
+    std::vector<float> cycle(cycleFloats);
     for (int w = 0; w < WaveTableBank::waves; ++w) {
         const WaveRecipe& recipe = waveRecipe(w);
         const auto spectrum = std::make_unique<HarmonicSpectrum>(waveSpectrum(recipe));
@@ -64,7 +82,21 @@ void buildBank(float* bankStorage, WaveLevelTops* tops) {
             double* p = points.data() + static_cast<std::size_t>(m) * cyclePoints;
             for (int i = 0; i < cyclePoints; ++i)
                 p[i] *= gain;
-            storeCycle(p, bankStorage + (static_cast<std::size_t>(w) * WaveTableBank::levels + m) * cycleFloats);
+            float* slot = bankStorage + (static_cast<std::size_t>(w) * WaveTableBank::levels + m) * cycleFloats;
+            if (levels == nullptr) {
+                storeCycle(p, slot);
+                continue;
+            }
+            storeCycle(p, cycle.data());
+            const float* same = nullptr;
+            for (int k = 0; k < m && same == nullptr; ++k)
+                if (std::memcmp(levels[w][k], cycle.data(), cycleFloats * sizeof(float)) == 0)
+                    same = levels[w][k];
+            if (same == nullptr) {
+                std::memcpy(slot, cycle.data(), cycleFloats * sizeof(float));
+                same = slot;
+            }
+            levels[w][m] = same;
         }
     }
 }
@@ -124,9 +156,13 @@ int WaveTableBank::harmonicsInLevel(int m) {
     return 1 << (7 - m);
 }
 
-void WaveTableBank::build(float* storage) { buildBank(storage, nullptr); }
+void WaveTableBank::build(float* storage) { buildBank(storage, nullptr, nullptr); }
 
-WaveTableBank::WaveTableBank() : data_(bankStorage) { buildBank(bankStorage, tops_); }
+WaveTableBank::WaveTableBank() {
+    float* storage = newBankStorage();
+    data_ = storage;
+    buildBank(storage, tops_, levels_);
+}
 
 const WaveTableBank& WaveTableBank::get() {
     static const WaveTableBank bank; // built once; C++ guarantees thread-safe initialisation
@@ -134,16 +170,25 @@ const WaveTableBank& WaveTableBank::get() {
 }
 
 const float* WaveTableBank::level(int w, int m) const {
-    w = std::clamp(w, 0, waves - 1);
-    m = std::clamp(m, 0, levels - 1);
-    return data_ + (static_cast<std::size_t>(w) * levels + m) * cycleFloats;
+    return levels_[std::clamp(w, 0, waves - 1)][std::clamp(m, 0, levels - 1)];
 }
 
 const float* WaveTableBank::wave(int w) const { return level(w, 0); }
 
-WaveMipRow WaveTableBank::playableRow(const float* wave, int note, float increment) const {
+int WaveTableBank::waveIndex(const float* wave) const {
     const auto w = (wave - data_) / (static_cast<std::ptrdiff_t>(levels) * cycleFloats);
-    return WaveMipTable::playable(note, increment, tops_[std::clamp<std::ptrdiff_t>(w, 0, waves - 1)]);
+    return static_cast<int>(std::clamp<std::ptrdiff_t>(w, 0, waves - 1));
+}
+
+const float* WaveTableBank::level(const float* wave, int m) const { return level(waveIndex(wave), m); }
+
+bool WaveTableBank::stored(int w, int m) const {
+    return level(w, m) == data_ + (static_cast<std::size_t>(std::clamp(w, 0, waves - 1)) * levels +
+                                   static_cast<std::size_t>(std::clamp(m, 0, levels - 1))) * cycleFloats;
+}
+
+WaveMipRow WaveTableBank::playableRow(const float* wave, int note, float increment) const {
+    return WaveMipTable::playable(note, increment, tops_[waveIndex(wave)]);
 }
 
 void AuxWaveTable::build(float* storage) { buildSawCycles(storage, nullptr); }

@@ -23,9 +23,16 @@ public:
     // Builds the tables on the first call.
     static const WaveTableBank& get();
 
-    // Wave w (clamped to 0..48): its level 0; level m follows at m x cycleFloats.
+    // Wave w (clamped to 0..48): its level 0, which also names the wave.
     const float* wave(int w) const;
+    // Level m of wave w, or of the wave whose level 0 is `wave`. A level that
+    // holds the same samples as an earlier level of its wave is that level: it
+    // is stored once.
     const float* level(int w, int m) const;
+    const float* level(const float* wave, int m) const;
+    // Whether level m of wave w has storage of its own, at its place in data()
+    // (wave w's level 0 at (w x levels) x cycleFloats, each level cycleFloats on).
+    bool stored(int w, int m) const;
 
     // Harmonics kept in level m (0..7): 2^(7 - m).
     static int harmonicsInLevel(int m);
@@ -39,16 +46,20 @@ public:
     // levels, and then folds over only where its real top does).
     WaveMipRow playableRow(const float* wave, int note, float increment) const;
 
-    // Computes all levels of all waves into `storage` (floatCount floats). get()
-    // does this once; exposed so that the build can be measured on its own.
+    // Computes all levels of all waves into `storage` (floatCount floats), each at
+    // its place: what get() builds once, sharing levels; exposed so that the build
+    // can be measured and compared on its own.
     static void build(float* storage);
 
     const float* data() const { return data_; }
 
 private:
     WaveTableBank();
+    int waveIndex(const float* wave) const;
     const float* data_;
     WaveLevelTops tops_[waves] = {};
+    const float* levels_[waves][levels] = {}; // every level's samples, in data_
+
 };
 
 // One band-limited rising sawtooth cycle per MIDI note 0..127, built once per

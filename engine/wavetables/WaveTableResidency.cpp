@@ -12,6 +12,21 @@ namespace {
 std::mutex residencyMutex;
 int residencyCount = 0; // guarded by residencyMutex
 
+// The bank's stored levels only: the places of levels stored once elsewhere are
+// never read, and locking them would only fill them with zero pages.
+void lockBankLevels(const WaveTableBank& bank, bool lock) {
+    for (int w = 0; w < WaveTableBank::waves; ++w) {
+        for (int m = 0; m < WaveTableBank::levels; ++m) {
+            if (!bank.stored(w, m))
+                continue;
+            if (lock)
+                os::lockMemory(bank.level(w, m), cycleFloats * sizeof(float));
+            else
+                os::unlockMemory(bank.level(w, m), cycleFloats * sizeof(float));
+        }
+    }
+}
+
 } // namespace
 
 WaveTableResidency::WaveTableResidency() {
@@ -20,7 +35,7 @@ WaveTableResidency::WaveTableResidency() {
     std::lock_guard<std::mutex> guard(residencyMutex);
     if (residencyCount++ == 0) {
         os::lockMemory(saws.data(), AuxWaveTable::byteSize);
-        os::lockMemory(bank.data(), WaveTableBank::byteSize);
+        lockBankLevels(bank, true);
     }
 }
 
@@ -28,7 +43,7 @@ WaveTableResidency::~WaveTableResidency() {
     std::lock_guard<std::mutex> guard(residencyMutex);
     if (--residencyCount == 0) {
         os::unlockMemory(AuxWaveTable::get().data(), AuxWaveTable::byteSize);
-        os::unlockMemory(WaveTableBank::get().data(), WaveTableBank::byteSize);
+        lockBankLevels(WaveTableBank::get(), false);
     }
 }
 

@@ -170,6 +170,7 @@ TEST(ComboFilter, SoundResetSilencesTheLines)
     for (C& slot : voice.combo) {
         for (C::Channel& ch : slot.channels) {
             std::fill(std::begin(ch.line), std::end(ch.line), 0.25f);
+            ch.written = true;
             ch.writePos = 77;
         }
     }

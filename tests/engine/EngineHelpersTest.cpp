@@ -188,6 +188,26 @@ TEST(EngineDsp, HammingLowpassIsASymmetricWindowedSinc) {
     EXPECT_NEAR(taps[0], 0.0, 0.001); // tapered to almost nothing at the edge
 }
 
+// A row holds still only when every value has the first one's bits: one value
+// changed anywhere (a -0 for a +0, another NaN) is found, at every length and place.
+TEST(EngineDsp, SteadyRowFindsAnyValueWithOtherBits) {
+    EXPECT_FALSE(isSteadyRow(nullptr, 0));
+    for (int n = 1; n <= 40; ++n) {
+        std::vector<float> row(static_cast<size_t>(n), 0.25f);
+        EXPECT_TRUE(isSteadyRow(row.data(), n)) << n;
+        for (int at = 0; at < n; ++at) {
+            for (float other : {-0.25f, 0.25000003f, std::nanf("")}) {
+                row[static_cast<size_t>(at)] = other;
+                EXPECT_EQ(isSteadyRow(row.data(), n), n == 1) << n << " " << at;
+                row[static_cast<size_t>(at)] = 0.25f;
+            }
+        }
+        std::vector<float> zeros(static_cast<size_t>(n), 0.0f);
+        zeros.back() = -0.0f;
+        EXPECT_EQ(isSteadyRow(zeros.data(), n), n == 1) << n;
+    }
+}
+
 TEST(EngineTables, SharedFrequencyAndCoefficientTables) {
     EXPECT_NEAR(noteFrequencyTable[0], 20.6, 0.05);
     EXPECT_FLOAT_EQ(noteFrequencyTable[53], 440.0f);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -187,6 +189,11 @@ TEST_F(MatrixTest, PerSampleQueriesMatchTheReferenceSumBitForBit) {
         wheel.buffer[static_cast<size_t>(i)] = -0.5f * std::cos(0.2f * static_cast<float>(i));
         base[static_cast<size_t>(i)] = 0.5f + 0.6f * std::sin(0.1f * static_cast<float>(i));
     }
+    // Values the clamp must pass or limit as std::clamp does.
+    const float specials[] = {std::nanf(""), INFINITY, -INFINITY, 3.0f, -2.0f, -0.0f};
+    for (int k = 0; k < 6; ++k)
+        base[static_cast<size_t>(7 + 9 * k)] = specials[k];
+    auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
     matrix.setSource(kSrcLfo1, lfo.table.data());
     matrix.setSource(kSrcModWheel, wheel.table.data());
     struct Routing {
@@ -211,10 +218,11 @@ TEST_F(MatrixTest, PerSampleQueriesMatchTheReferenceSumBitForBit) {
             }
             const float* unclamped = matrix.modulateBufferUnclamped(c.param, base.data(), n, 2);
             for (int i = 0; i < n; ++i)
-                ASSERT_EQ(unclamped[i], want[static_cast<size_t>(i)] + base[static_cast<size_t>(i)]) << c.param << " " << i;
+                ASSERT_TRUE(same(unclamped[i], want[static_cast<size_t>(i)] + base[static_cast<size_t>(i)]))
+                    << c.param << " " << i;
             const float* clamped = matrix.modulateBuffer(c.param, base.data(), n, 2);
             for (int i = 0; i < n; ++i)
-                ASSERT_EQ(clamped[i], std::clamp(want[static_cast<size_t>(i)] + base[static_cast<size_t>(i)], 0.0f, 1.0f))
+                ASSERT_TRUE(same(clamped[i], std::clamp(want[static_cast<size_t>(i)] + base[static_cast<size_t>(i)], 0.0f, 1.0f)))
                     << c.param << " " << i;
         }
     }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -119,6 +121,31 @@ TEST(ModuleOscillator, KeyTrackOffPlaysNote48) {
     rig.noteOn(0, 90.0f);
     const auto y = rig.renderLeft(0, 8192);
     EXPECT_NEAR(test::centsBetween(test::estimatePitchHz(tail(y, 2048), rig.rate, 30.0, 4000.0), test::noteHz(48.0)), 0.0, 3.0);
+}
+
+// Null test: a unison voice's note row against the plain per-sample limit to
+// 0..127, bit for bit, also for values past either end, -0, infinities and NaN.
+TEST(OscillatorComponent, UnisonNotesMatchThePlainLimitBitForBit) {
+    struct Probe : OscillatorComponent {
+        using OscillatorComponent::unisonNotes;
+    };
+    constexpr int n = 23;
+    std::vector<float> pitch(n);
+    for (int i = 0; i < n; ++i)
+        pitch[static_cast<size_t>(i)] = -0.3f + 0.07f * static_cast<float>(i);
+    const float specials[] = {std::nanf(""), INFINITY, -INFINITY, -0.0f, 1.0f};
+    for (int k = 0; k < 5; ++k)
+        pitch[static_cast<size_t>(2 + 4 * k)] = specials[k];
+    auto limit = [](float x) { return x < 0.0f ? 0.0f : (127.0f < x ? 127.0f : x); };
+    for (float offset : {0.0f, -0.0f, -12.0f, 7.5f}) {
+        std::vector<float> out(n, 99.0f);
+        Probe::unisonNotes(n, offset, pitch.data(), nullptr, 0.0f, out.data());
+        for (int i = 0; i < n; ++i) {
+            const float want = limit(pitch[static_cast<size_t>(i)] * 127.0f + offset);
+            EXPECT_EQ(std::bit_cast<uint32_t>(out[static_cast<size_t>(i)]), std::bit_cast<uint32_t>(want))
+                << offset << " " << i;
+        }
+    }
 }
 
 TEST(ModuleOscillator, UnisonGainsPanAndAttenuateTheCentre) {

@@ -3,12 +3,14 @@
 #include "engine/wavetables/WaveTableBank.h"
 #include "engine/wavetables/WaveTableResidency.h"
 #include "reference/ReferenceWaveTables.h"
+#include "support/ResidentPages.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -100,6 +102,36 @@ TEST(WaveTableBank, CyclesStoreValueAndSlopeWithWrapAround) {
     EXPECT_EQ(AuxWaveTable::byteSize, 4194304u);
 }
 
+// Null test: every level the bank plays holds, bit for bit, what a plain build
+// stores at that level's place; a level equal to an earlier one of its wave (the
+// sine's eight, the top two of waves with one audible harmonic there) is stored
+// once, and only stored levels are kept resident.
+TEST(WaveTableBank, SharedLevelsHoldThePlainBuildsSamples) {
+    const auto& bank = WaveTableBank::get();
+    std::vector<float> plain(WaveTableBank::floatCount);
+    WaveTableBank::build(plain.data());
+    int shared = 0;
+    for (int w = 0; w < WaveTableBank::waves; ++w) {
+        for (int m = 0; m < WaveTableBank::levels; ++m) {
+            const float* place = plain.data() + (static_cast<std::size_t>(w) * 8 + m) * cycleFloats;
+            ASSERT_EQ(std::memcmp(bank.level(w, m), place, cycleFloats * sizeof(float)), 0) << w << " " << m;
+            EXPECT_EQ(bank.level(bank.wave(w), m), bank.level(w, m));
+            if (!bank.stored(w, m)) {
+                ++shared;
+                EXPECT_GT(m, 0) << "a wave's level 0 names it and is always its own";
+            }
+        }
+    }
+    for (int m = 1; m < 8; ++m)
+        EXPECT_EQ(bank.level(0, m), bank.level(0, 0)) << m;
+    EXPECT_GE(shared, 20);
+    // What the process holds of the bank: its stored levels, not every place.
+    const int pages = test::residentPages(bank.data(), WaveTableBank::byteSize);
+    ASSERT_GE(pages, 0);
+    EXPECT_LE(static_cast<std::size_t>(pages) * 4096,
+              (WaveTableBank::floatCount - static_cast<std::size_t>(shared) * cycleFloats) * sizeof(float));
+}
+
 TEST(WaveTableBank, SinAndTriAreTheFixedShapes) {
     const auto& bank = WaveTableBank::get();
     for (int m = 0; m < 8; ++m) {
@@ -185,9 +217,10 @@ TEST(WaveTableBank, TablesMatchThePlainBuildWithinMinus120dB) {
     double worst = 0.0;
     for (int w = 0; w < WaveTableBank::waves; ++w) {
         const std::vector<float> want = reference::waveLevels(w);
-        const float* got = bank.level(w, 0);
-        for (std::size_t i = 0; i < want.size(); ++i)
-            worst = std::max(worst, static_cast<double>(std::abs(got[i] - want[i])));
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            const float got = bank.level(w, static_cast<int>(i / cycleFloats))[i % cycleFloats];
+            worst = std::max(worst, static_cast<double>(std::abs(got - want[i])));
+        }
     }
     const auto& saws = AuxWaveTable::get();
     for (int n : {0, 1, 47, 60, 99, 126, 127}) {
