@@ -1,11 +1,15 @@
-# orvik_library(NAME DIR [NO_UNITY] [PUBLIC_LIBS ...] [PUBLIC_INCLUDES ...])
+# orvik_library(NAME DIR [NO_UNITY] [EXCLUDE subdir ...] [PUBLIC_LIBS ...] [PUBLIC_INCLUDES ...])
 # One static library per subsystem folder, from every .cpp below it. A folder
 # without sources yet becomes an interface target, so dependants link it already.
 # NO_UNITY compiles every file on its own even when ORVIK_UNITY_BUILD batches them.
 function(orvik_library name dir)
-  cmake_parse_arguments(ARG "NO_UNITY" "" "PUBLIC_LIBS;PUBLIC_INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY" "" "EXCLUDE;PUBLIC_LIBS;PUBLIC_INCLUDES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
+  # Subfolders that make libraries of their own.
+  foreach(sub IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${dir}/${sub}/")
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${ARG_PUBLIC_INCLUDES})
@@ -36,10 +40,12 @@ function(orvik_link_cycle)
   endforeach()
 endfunction()
 
-# orvik_test(NAME DIR [NO_UNITY] [LIBS ...]): one GoogleTest binary per test folder;
-# NO_UNITY as for orvik_library.
+# orvik_test(NAME DIR [NO_UNITY] [COMPUTES] [LIBS ...]): one GoogleTest binary per test
+# folder; NO_UNITY as for orvik_library. COMPUTES: the test code itself does heavy
+# sums (references rendered sample by sample, spectra, pixel walks), so it stays
+# optimised (see below).
 function(orvik_test name dir)
-  cmake_parse_arguments(ARG "NO_UNITY" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY;COMPUTES" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT sources)
     return()
@@ -49,7 +55,45 @@ function(orvik_test name dir)
   if(ARG_NO_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${dir} ENVIRONMENT "${ORVIK_TEST_ENV}")
+  if(NOT ARG_COMPUTES)
+    # Test code that only drives and asserts is compiled at -O0, the library code the
+    # tests drive keeping the build's level: optimising the framework's assertion
+    # code takes about twice as long (three times once instrumented) and saves the
+    # tests nothing, and the sanitizers check every access at any level. Test code
+    # that computes much would run several times slower.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
+  if(ORVIK_TESTS_PER_SUITE)
+    orvik_discover_suites(${name} ${dir})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${dir} ENVIRONMENT "${ORVIK_TEST_ENV}")
+  endif()
+endfunction()
+
+# orvik_discover_suites(TARGET LABEL): after each link, one CTest entry per test suite
+# of TARGET (cmake/OrvikSuiteTests.cmake), labelled LABEL.
+function(orvik_discover_suites target label)
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    BYPRODUCTS ${ctest_file}
+    COMMAND ${CMAKE_COMMAND} -E env ${ORVIK_RUN_ENV}
+            ${CMAKE_COMMAND}
+            -D TEST_EXECUTABLE=$<TARGET_FILE:${target}>
+            -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
+            -D CTEST_FILE=${ctest_file}
+            -D LABEL=${label}
+            "-D TEST_ENVIRONMENT=${ORVIK_TEST_ENV}"
+            -D DISCOVERY_TIMEOUT=60
+            -P ${CMAKE_SOURCE_DIR}/cmake/OrvikSuiteTests.cmake
+    VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS \"${ctest_file}\")\n"
+    "  include(\"${ctest_file}\")\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # orvik_factory_presets(TARGET DIR): the factory presets, written by orvik-presets from

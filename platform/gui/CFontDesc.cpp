@@ -18,11 +18,17 @@ std::string lower(std::string s) {
 }
 
 // Faces live for the whole process; every editor shares them. Fonts are made on UI
-// threads only, but two hosts' UI threads may exist, so the table is locked.
+// threads only, but two hosts' UI threads may exist, so the tables are locked. Beside the
+// faces, the scaled font each face and size measures text with: made once, it spares a
+// surface and a context per measured text (lists measure thousands of names).
 struct FaceCache {
     std::mutex mutex;
     std::map<std::pair<std::string, int32_t>, cairo_font_face_t*> faces;
+    std::map<std::pair<cairo_font_face_t*, double>, cairo_scaled_font_t*> measuring;
     void clear() {
+        for (auto& [key, font] : measuring)
+            cairo_scaled_font_destroy(font);
+        measuring.clear();
         for (auto& [key, face] : faces)
             cairo_font_face_destroy(face);
         faces.clear();
@@ -35,8 +41,16 @@ FaceCache& faceCache() {
     return cache;
 }
 
-// One image surface for measuring text without a drawing target.
-double measure(cairo_font_face_t* face, double size, const std::string& text) {
+// The scaled font of a 1x1 image context set to the face and size with unhinted metrics,
+// as text is measured without a drawing target; null when cairo cannot make it.
+cairo_scaled_font_t* measuringFont(cairo_font_face_t* face, double size) {
+    auto& cache = faceCache();
+    const auto key = std::make_pair(face, size);
+    {
+        std::lock_guard<std::mutex> guard(cache.mutex);
+        if (auto it = cache.measuring.find(key); it != cache.measuring.end())
+            return it->second;
+    }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* cr = cairo_create(surface);
     cairo_set_font_face(cr, face);
@@ -45,10 +59,28 @@ double measure(cairo_font_face_t* face, double size, const std::string& text) {
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
-    cairo_text_extents_t extents{};
-    cairo_text_extents(cr, text.c_str(), &extents);
+    cairo_scaled_font_t* font = cairo_scaled_font_reference(cairo_get_scaled_font(cr));
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
+    if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
+        cairo_scaled_font_destroy(font);
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> guard(cache.mutex);
+    // Another thread may have made it meanwhile: the first one stays.
+    const auto [it, inserted] = cache.measuring.emplace(key, font);
+    if (!inserted)
+        cairo_scaled_font_destroy(font);
+    return it->second;
+}
+
+// The text's advance, as cairo_text_extents on such a context gives it.
+double measure(cairo_font_face_t* face, double size, const std::string& text) {
+    cairo_scaled_font_t* font = measuringFont(face, size);
+    if (!font)
+        return 0;
+    cairo_text_extents_t extents{};
+    cairo_scaled_font_text_extents(font, text.c_str(), &extents);
     return extents.x_advance;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/kit/HttpEngine.h"
 
-#include <curl/curl.h>
+#include "platform/kit/CurlApi.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +11,9 @@ namespace orvik::kit {
 namespace {
 
 constexpr long kMaxRedirects = 5;
+
+// The loaded library; only reached once an engine found it (api_ not null).
+const CurlApi& curl() { return *curlApi(); }
 constexpr std::size_t kMaxHeaderBytes = 64u * 1024u;
 
 // The worker's view of one running exchange: its easy handle and what it collects.
@@ -25,8 +28,9 @@ struct Transfer {
 
     ~Transfer() {
         if (easy != nullptr)
-            curl_easy_cleanup(easy);
-        curl_slist_free_all(headers);
+            curl().easy_cleanup(easy);
+        if (headers != nullptr)
+            curl().slist_free_all(headers);
     }
 };
 
@@ -89,7 +93,7 @@ int connectFailReasonOf(CURLcode code, CURL* easy) {
         // A time-out before the TLS session stood is a connection failure; one while
         // waiting for the answer is not.
         curl_off_t established = 0;
-        curl_easy_getinfo(easy, CURLINFO_APPCONNECT_TIME_T, &established);
+        curl().easy_getinfo(easy, CURLINFO_APPCONNECT_TIME_T, &established);
         return established == 0 ? connectFail::kTimedOut : connectFail::kNone;
     }
     default:
@@ -101,40 +105,40 @@ bool configure(Transfer& transfer) {
     const HttpRequestSpec& spec = transfer.exchange->spec;
     CURL* easy = transfer.easy;
     for (const auto& [name, value] : spec.headers)
-        transfer.headers = curl_slist_append(transfer.headers, (name + ": " + value).c_str());
+        transfer.headers = curl().slist_append(transfer.headers, (name + ": " + value).c_str());
     // Bodies are small: no "100-continue" round trip.
-    transfer.headers = curl_slist_append(transfer.headers, "Expect:");
+    transfer.headers = curl().slist_append(transfer.headers, "Expect:");
 
-    bool ok = curl_easy_setopt(easy, CURLOPT_URL, spec.url.c_str()) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, spec.followRedirects ? 1L : 0L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2)) == CURLE_OK;
+    bool ok = curl().easy_setopt(easy, CURLOPT_URL, spec.url.c_str()) == CURLE_OK;
+    ok = ok && curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK;
+    ok = ok && curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK;
+    ok = ok && curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, spec.followRedirects ? 1L : 0L) == CURLE_OK;
+    ok = ok && curl().easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK;
+    ok = ok && curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
+    ok = ok && curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+    ok = ok && curl().easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2)) == CURLE_OK;
     if (!spec.trustedRootsFile.empty())
-        ok = ok && curl_easy_setopt(easy, CURLOPT_CAINFO, spec.trustedRootsFile.c_str()) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(std::max(1, spec.connectTimeoutSeconds)))
+        ok = ok && curl().easy_setopt(easy, CURLOPT_CAINFO, spec.trustedRootsFile.c_str()) == CURLE_OK;
+    ok = ok && curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+    ok = ok && curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(std::max(1, spec.connectTimeoutSeconds)))
                    == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max(1, spec.readTimeoutSeconds)))
+    ok = ok && curl().easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK;
+    ok = ok && curl().easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max(1, spec.readTimeoutSeconds)))
                    == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(std::max(1, spec.totalTimeoutSeconds)))
+    ok = ok && curl().easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(std::max(1, spec.totalTimeoutSeconds)))
                    == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(spec.maxResponseBytes))
+    ok = ok && curl().easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers) == CURLE_OK;
+    ok = ok && curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody) == CURLE_OK;
+    ok = ok && curl().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer) == CURLE_OK;
+    ok = ok && curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader) == CURLE_OK;
+    ok = ok && curl().easy_setopt(easy, CURLOPT_HEADERDATA, &transfer) == CURLE_OK;
+    ok = ok && curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(spec.maxResponseBytes))
                    == CURLE_OK;
     if (spec.method == "POST") {
-        ok = ok && curl_easy_setopt(easy, CURLOPT_POST, 1L) == CURLE_OK;
-        ok = ok && curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.body.size()))
+        ok = ok && curl().easy_setopt(easy, CURLOPT_POST, 1L) == CURLE_OK;
+        ok = ok && curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.body.size()))
                        == CURLE_OK;
-        ok = ok && curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, spec.body.c_str()) == CURLE_OK;
+        ok = ok && curl().easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, spec.body.c_str()) == CURLE_OK;
     } else if (spec.method != "GET") {
         ok = false;
     }
@@ -146,7 +150,7 @@ void complete(Transfer& transfer, CURLcode code) {
     HttpResult result;
     if (code == CURLE_OK && !transfer.overflow) {
         long status = 0;
-        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl().easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
         result.replied = status > 0;
         result.status = static_cast<int>(status);
         result.body = std::move(transfer.body);
@@ -176,16 +180,17 @@ std::shared_ptr<HttpEngine> HttpEngine::acquire() {
     std::lock_guard<std::mutex> lock(registryMutex());
     std::shared_ptr<HttpEngine> engine = registry().lock();
     if (!engine) {
-        static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-        (void)initialised;
         engine.reset(new HttpEngine());
         registry() = engine;
     }
     return engine;
 }
 
-HttpEngine::HttpEngine() {
-    multi_ = curl_multi_init();
+HttpEngine::HttpEngine() : api_(curlApi()) {
+    // Without libcurl every exchange fails at its start and no worker runs.
+    if (api_ == nullptr)
+        return;
+    multi_ = api_->multi_init();
     worker_ = std::thread([this] { run(); });
 }
 
@@ -198,15 +203,25 @@ HttpEngine::~HttpEngine() {
     if (worker_.joinable())
         worker_.join();
     if (multi_ != nullptr)
-        curl_multi_cleanup(static_cast<CURLM*>(multi_));
+        api_->multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 void HttpEngine::wake() {
     if (multi_ != nullptr)
-        curl_multi_wakeup(static_cast<CURLM*>(multi_));
+        api_->multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 void HttpEngine::start(std::shared_ptr<HttpExchange> exchange) {
+    if (api_ == nullptr) {
+        // No library to make requests with: the exchange ends at once, unanswered.
+        HttpResult result;
+        result.connectFailReason = connectFail::kOther;
+        if (exchange->connectFailSink)
+            exchange->connectFailSink->store(result.connectFailReason);
+        exchange->result = std::move(result);
+        exchange->state.store(HttpExchange::Completed, std::memory_order_release);
+        return;
+    }
     exchange->state.store(HttpExchange::Running, std::memory_order_release);
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -227,7 +242,7 @@ void HttpEngine::run() {
         auto it = active.find(easy);
         if (it == active.end())
             return;
-        curl_multi_remove_handle(multi, easy);
+        curl().multi_remove_handle(multi, easy);
         complete(*it->second, code);
         active.erase(it);
     };
@@ -243,13 +258,13 @@ void HttpEngine::run() {
         for (auto& exchange : arrived) {
             auto transfer = std::make_unique<Transfer>();
             transfer->exchange = std::move(exchange);
-            transfer->easy = curl_easy_init();
+            transfer->easy = multi != nullptr ? curl().easy_init() : nullptr;
             if (transfer->easy == nullptr || multi == nullptr || !configure(*transfer)) {
                 complete(*transfer, CURLE_FAILED_INIT);
                 continue;
             }
             CURL* easy = transfer->easy;
-            if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+            if (curl().multi_add_handle(multi, easy) != CURLM_OK) {
                 complete(*transfer, CURLE_FAILED_INIT);
                 continue;
             }
@@ -257,7 +272,7 @@ void HttpEngine::run() {
         }
         for (auto it = active.begin(); it != active.end();) {
             if (it->second->exchange->cancelRequested.load()) {
-                curl_multi_remove_handle(multi, it->first);
+                curl().multi_remove_handle(multi, it->first);
                 it->second->exchange->state.store(HttpExchange::Canceled, std::memory_order_release);
                 it = active.erase(it);
             } else {
@@ -267,16 +282,16 @@ void HttpEngine::run() {
         if (multi == nullptr)
             break;
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl().multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left))
+        while (CURLMsg* message = curl().multi_info_read(multi, &left))
             if (message->msg == CURLMSG_DONE)
                 finish(message->easy_handle, message->data.result);
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        curl().multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
 
     for (auto& [easy, transfer] : active) {
-        curl_multi_remove_handle(multi, easy);
+        curl().multi_remove_handle(multi, easy);
         transfer->exchange->state.store(HttpExchange::Canceled, std::memory_order_release);
     }
 }

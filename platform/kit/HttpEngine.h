@@ -73,6 +73,8 @@ public:
     const std::shared_ptr<std::atomic<int>> connectFailSink;
 };
 
+struct CurlApi;
+
 // The kit's worker: one thread running a libcurl multi handle for every exchange of the
 // process. It exists while something holds it (tasks and HTTP objects do), so no thread
 // runs when nothing is asked, and the last holder's release joins it.
@@ -93,6 +95,7 @@ private:
     void run();
     void wake();
 
+    const CurlApi* api_ = nullptr; // set at construction, read-only after
     void* multi_ = nullptr; // CURLM, used only by the worker after construction
     // Guarded by mutex_: exchanges waiting to be started, and the stop request.
     std::mutex mutex_;

@@ -1,5 +1,6 @@
 #include "GuiTestSupport.h"
 
+#include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
@@ -45,6 +46,29 @@ TEST(Fonts, WidthsFollowThePointSizes) {
     ctx->setFont(kNormalFont, 24);
     EXPECT_NEAR(ctx->getStringWidth("Let's Rock!"), 2 * kNormalFont->getStringWidth("Let's Rock!"), 0.01);
     EXPECT_EQ(ctx->getStringWidth(""), 0);
+}
+
+// Text measured with the kept scaled font gives what a fresh context gives, to the bit.
+TEST(Fonts, MeasuringMatchesAFreshContext) {
+    const char* texts[] = {"", "Patch 12 xxxxxxx", "Wide Pad  (9999+)", "\xC3\xA9t\xC3\xA9 \xE2\x9A\xA0", "iiiWWW"};
+    for (double size : {12.0, 18.0, 24.0}) {
+        CFontDesc font("Arial", size);
+        for (const char* text : texts) {
+            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+            cairo_t* cr = cairo_create(surface);
+            cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+            cairo_set_font_size(cr, size);
+            cairo_font_options_t* options = cairo_font_options_create();
+            cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+            cairo_set_font_options(cr, options);
+            cairo_font_options_destroy(options);
+            cairo_text_extents_t extents{};
+            cairo_text_extents(cr, text, &extents);
+            cairo_destroy(cr);
+            cairo_surface_destroy(surface);
+            EXPECT_EQ(font.getStringWidth(text), extents.x_advance) << text << " at " << size;
+        }
+    }
 }
 
 } // namespace

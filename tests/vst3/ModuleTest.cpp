@@ -57,6 +57,24 @@ TEST(Module, FactoryDescribesOneInstrumentInEveryRecordVersion)
     EXPECT_EQ(obj, nullptr);
 }
 
+// The HTTP and trash libraries (and the TLS, name and authentication libraries under
+// them) are opened by the first request or deletion, not by loading, creating and
+// running the plug-in.
+TEST(Module, LoadingAndPlayingOpenNeitherTheHttpNorTheTrashLibrary)
+{
+    ScopedKnownFolders folders;
+    vst3::HostModule module(ORVIK_VST3_BUNDLE);
+    auto host = vst3::IPtr<vst3::HostApplication>::adopt(new vst3::HostApplication);
+    vst3::HostInstance instance(module, host.get());
+    instance.activate(48000.0, 256, vst3::kRealtime);
+    for (const char* name : {"libcurl.so.4", "libgio-2.0.so.0", "libglib-2.0.so.0", "libgnutls.so.30"}) {
+        void* handle = dlopen(name, RTLD_NOW | RTLD_NOLOAD);
+        EXPECT_EQ(handle, nullptr) << name << " is loaded";
+        if (handle != nullptr)
+            dlclose(handle);
+    }
+}
+
 TEST(Module, TwoInstancesAreIndependentObjects)
 {
     ScopedKnownFolders folders;

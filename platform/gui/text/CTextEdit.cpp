@@ -1,5 +1,7 @@
 #include "platform/gui/text/CTextEdit.h"
 
+#include <openssl/crypto.h>
+
 #include "platform/gui/CDrawContext.h"
 #include "platform/gui/CFrame.h"
 #include "platform/gui/Clipboard.h"
@@ -71,6 +73,18 @@ void CTextEdit::setText(const std::string& text) {
     caret_ = anchor_ = getText().size();
     scroll_ = CPoint();
     lastReported_ = getText(); // the caller knows the text it set
+    invalid();
+}
+
+void CTextEdit::wipeText() {
+    for (std::string* copy : {&textAtFocus_, &lastReported_}) {
+        if (!copy->empty())
+            OPENSSL_cleanse(copy->data(), copy->size());
+        copy->clear();
+    }
+    CTextLabel::wipeText();
+    caret_ = anchor_ = 0;
+    scroll_ = CPoint();
     invalid();
 }
 

@@ -34,6 +34,8 @@ public:
 
     // Refused (the text stays) when longer than the maximum; the caret goes to the end.
     void setText(const std::string& text) override;
+    // Also overwrites the field's own earlier copies (the text at focus, the last report).
+    void wipeText() override;
     // -1: no limit. A lower limit does not cut an existing text.
     void setMaxChars(int32_t maxChars) { maxChars_ = maxChars < 0 ? -1 : maxChars; }
     int32_t getMaxChars() const { return maxChars_; }

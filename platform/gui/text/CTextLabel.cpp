@@ -1,5 +1,7 @@
 #include "platform/gui/text/CTextLabel.h"
 
+#include <openssl/crypto.h>
+
 #include "platform/gui/text/Utf8.h"
 
 #include <cmath>
@@ -14,6 +16,13 @@ void CTextLabel::setText(const std::string& text) {
     if (clean == text_)
         return;
     text_ = std::move(clean);
+    setDirty();
+}
+
+void CTextLabel::wipeText() {
+    if (!text_.empty())
+        OPENSSL_cleanse(text_.data(), text_.size());
+    text_.clear();
     setDirty();
 }
 

@@ -17,6 +17,9 @@ public:
     // Malformed UTF-8 is shown with replacement characters.
     virtual void setText(const std::string& text);
     const std::string& getText() const { return text_; }
+    // Overwrites the text's bytes in memory, then empties it: for a label or field that
+    // showed a secret.
+    virtual void wipeText();
 
     std::string getDisplayText() const override { return text_; }
     // Widens (or narrows) the label to its single-line text plus the inset; false when empty.
