@@ -4,15 +4,18 @@
 
 #include "ai/AICallBacks.h"
 #include "ai/AICipher.h"
+#include "ai/AILocalTime.h"
 #include "ai/AIParams.h"
 #include "ai/AIRecords.h"
 #include "ai/CredentialStore.h"
+#include "ai/SecretText.h"
 #include "browser/CFolderDataBrowserDelegate.h"
 #include "browser/PresetManager.h"
 #include "core/Config.h"
 #include "core/Constants.h"
 #include "core/events/AIEvents.h"
 #include "core/events/DialogEvents.h"
+#include "core/events/IEventBus.h"
 #include "core/events/PresetEvents.h"
 #include "platform/gui/controls/COnOffButton.h"
 #include "platform/gui/lists/CDataBrowser.h"
@@ -33,6 +36,33 @@ namespace {
 constexpr int32_t kFirstClaimedPoll = 100;
 constexpr int32_t kClaimedPollStep = 100;
 constexpr int32_t kClaimedPollSpread = 117;
+
+constexpr char kTerminateGenerationText[] = "AI operation is in progress. Do you want to terminate it?";
+constexpr char kTakeOverGenerationText[] =
+    "AI operation is controlled by another Orvik instance. Do you want to take control by this Orvik?";
+
+// Fetches the service settings before the generation dialog opens. When they cannot be
+// had (no connection, a refused or failed request), the dialog opens all the same with
+// the settings last stored, and the error that follows shows in it: a button that lit
+// up and then did nothing would leave the user guessing.
+class GenerationSettingsCallBack : public AICallBack {
+public:
+    GenerationSettingsCallBack(IEventBus* bus, Config* config, std::unique_ptr<ShowNNGeneratePresetDialogEvent> show)
+        : bus(bus), config(config), show(std::move(show)) {}
+
+    void onResult(const AIResponse& response) override {
+        const bool answered = response.refusal.empty() && !response.noReply() && response.status == 200;
+        if (!answered && show && bus)
+            bus->post(show.get());
+        AIConfigCallBack settings(bus, config, answered ? std::move(show) : nullptr);
+        settings.onResult(response);
+    }
+
+private:
+    IEventBus* bus;
+    Config* config;
+    std::unique_ptr<ShowNNGeneratePresetDialogEvent> show;
+};
 
 WorkspacePath pathOfFolder(const FolderItem& folder) {
     return WorkspacePath(folder.path, folder.isFactory ? 1 : 0);
@@ -84,6 +114,39 @@ void PresetManager::openGenerationDialog() {
                                          model->selectedFolder.absolutePath(*config, true) + "/",
                                          model->selectedFolder.path);
     postEvent(&show);
+}
+
+void PresetManager::onGenerationButton() {
+    MetadataStorage* storage = getMetadataStorage();
+    Config* config = getConfig();
+    if (!model || !storage || !config)
+        return;
+    if (model->selectedFolder.pending) {
+        ShowMessageYesNoDialogEvent ask(kTerminateGenerationText, kTerminateGenerationDialog, "", nullptr);
+        postEvent(&ask);
+        return;
+    }
+    bool foreign = false;
+    if (storage->countForeignAiTasks(model->getPlugUuid(), foreign).isError())
+        return;
+    if (foreign) {
+        ShowMessageYesNoDialogEvent ask(kTakeOverGenerationText, kTakeOverGenerationDialog, "", nullptr);
+        postEvent(&ask);
+        return;
+    }
+    config->load(false);
+    auto show = std::make_unique<ShowNNGeneratePresetDialogEvent>(
+        kGenerationDialog, config->getAIParams(), model->selectedFolder.absolutePath(*config, true) + "/",
+        model->selectedFolder.path);
+    if (config->aiSettingsRefreshTime() < localUnixTimeNow()) {
+        // The service's catalogue is older than its lifetime: fetch it, then open.
+        std::string accountId = loadAIId().first;
+        model->ai.requestConfig(
+            accountId, std::make_unique<GenerationSettingsCallBack>(getEventBus(), config, std::move(show)), 0);
+        wipeSecret(accountId);
+        return;
+    }
+    postEvent(show.get());
 }
 
 void PresetManager::onDialogAnswer(const MessageDialogCloseResultEvent& answer) {

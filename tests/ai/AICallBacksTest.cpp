@@ -46,6 +46,10 @@ struct CallbackCase {
     std::vector<std::string> events;
 };
 
+// The case's name is all a test listing needs; without this, GoogleTest prints the
+// case's bytes, which differ from run to run.
+void PrintTo(const CallbackCase& c, std::ostream* os) { *os << c.name; }
+
 class AICallBackEventsTest : public ::testing::TestWithParam<CallbackCase> {};
 
 TEST_P(AICallBackEventsTest, PostsItsSequence) {
