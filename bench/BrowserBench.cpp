@@ -25,12 +25,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <list>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace orvik {
 namespace {
@@ -106,14 +108,10 @@ public:
         editor->setEffect(new EffectBaseImpl<PluginBase, EditorBase>(core.get(), editor.get()));
         bool rebuild = false;
         core->applyUIMessage(PluginBase::FromUI{FromUIMessage::EditorAttached, 0, 1.0}, rebuild);
-        std::list<FolderRow> roots;
-        core->getMetadataStorage()->getChildFolders(roots, false, -1);
-        std::list<FolderRow> children;
-        if (!roots.empty())
-            core->getMetadataStorage()->getChildFolders(children, false, roots.front().id);
-        for (const FolderRow& row : children)
-            if (row.name == "Big")
-                core->getPresetManagerModel()->selectedFolder = FolderItem::fromRow(row, false);
+        // The first instance of a run indexes the new library in the background: wait
+        // for the big folder, so that a case run alone measures the same list.
+        for (int attempt = 0; attempt < 600 && !selectBigFolder(); ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         core->getChunk()->setGuiScale(static_cast<uint8_t>(scale));
         frame = new vstgui::CFrame(vstgui::CRect(0, 0, 100, 100), &host);
         frame->open(nullptr, vstgui::PlatformType::kOffscreen);
@@ -127,6 +125,19 @@ public:
         frame->forget();
         editor.reset();
         core.reset();
+    }
+    bool selectBigFolder() {
+        std::list<FolderRow> roots;
+        core->getMetadataStorage()->getChildFolders(roots, false, -1);
+        std::list<FolderRow> children;
+        if (!roots.empty())
+            core->getMetadataStorage()->getChildFolders(children, false, roots.front().id);
+        for (const FolderRow& row : children)
+            if (row.name == "Big") {
+                core->getPresetManagerModel()->selectedFolder = FolderItem::fromRow(row, false);
+                return true;
+            }
+        return false;
     }
     PresetManager* browser() { return dynamic_cast<PresetManager*>(editor->getSection(kBrowserSlot)); }
     void show(bool visible) {

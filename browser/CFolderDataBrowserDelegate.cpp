@@ -25,13 +25,7 @@ namespace orvik {
 
 namespace {
 
-constexpr vstgui::CColor kTextColor{206, 221, 233, 255};
-constexpr vstgui::CColor kFolderSelectedFill{47, 53, 65, 255};
 constexpr vstgui::CColor kOutdatedColor{255, 242, 0, 255};
-// The column is the list's width less room for the vertical scroll bar, unless a label
-// needs more.
-constexpr vstgui::CCoord kScrollbarRoom = 14;
-constexpr int32_t kIndent = 6;
 constexpr int32_t kTreeKeysAnswer = 3;
 
 std::string keyPrefix(bool factory) { return factory ? factoryPathPrefix : userPathPrefix; }
@@ -57,12 +51,12 @@ int32_t CFolderDataBrowserDelegate::dbGetNumRows(vstgui::CDataBrowser*) { return
 int32_t CFolderDataBrowserDelegate::dbGetNumColumns(vstgui::CDataBrowser*) { return 1; }
 
 vstgui::CCoord CFolderDataBrowserDelegate::dbGetCurrentColumnWidth(int32_t, vstgui::CDataBrowser* browser) {
-    const vstgui::CCoord room = browser ? browser->getViewSize().getWidth() - kScrollbarRoom : 0;
+    const vstgui::CCoord room = browser ? browser->getViewSize().getWidth() - kTreeScrollbarRoom : 0;
     return std::max<vstgui::CCoord>(columnWidth, room);
 }
 
 vstgui::CCoord CFolderDataBrowserDelegate::textLeft(const FolderItem& row) const {
-    return stateIconWidth() + row.depth * kIndent + 6;
+    return stateIconWidth() + row.depth * kTreeIndent + 6;
 }
 
 void CFolderDataBrowserDelegate::drawIcon(vstgui::CDrawContext* context, const vstgui::CRect& rect, bool selected,
@@ -79,14 +73,14 @@ void CFolderDataBrowserDelegate::dbDrawCell(vstgui::CDrawContext* context, const
     const bool isSelected = (flags & kRowSelected) != 0;
     context->setDrawMode(vstgui::kAntiAliasing);
     if (isSelected) {
-        context->setFillColor(kFolderSelectedFill);
+        context->setFillColor(kTreeSelectedFill);
         context->drawRect(vstgui::CRect(size.left, size.top, size.right, size.bottom), vstgui::kDrawFilled);
     }
     vstgui::CFontDesc* previous = context->getFont();
     if (previous)
         previous->remember();
     context->setFont(font.get());
-    context->setFontColor(kTextColor);
+    context->setFontColor(kTreeTextColor);
     vstgui::CRect text(size.left + textLeft(item), size.top, size.right, size.bottom);
     context->drawString(item.label, text, vstgui::kLeftText, true);
     drawIcon(context, size, isSelected, item.expanded, item.isBank, item.depth, item.isExpandable, item.pending);
@@ -155,9 +149,17 @@ void CFolderDataBrowserDelegate::toggleExpansion(int32_t position) {
 vstgui::CMouseEventResult CFolderDataBrowserDelegate::dbOnMouseDown(const vstgui::CPoint& where,
                                                                     const vstgui::CButtonState& buttons, int32_t row,
                                                                     int32_t, vstgui::CDataBrowser* browser) {
-    if (row < 0 || row >= static_cast<int32_t>(rows.size()) || !buttons.onlyButton(vstgui::kLButton))
+    if (row < 0 || row >= static_cast<int32_t>(rows.size()))
         return vstgui::kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     const FolderItem& item = rows[static_cast<std::size_t>(row)];
+    // The menu opens the folder itself; a bank file has no folder of its own to open.
+    if (buttons.onlyButton(vstgui::kRButton) && !item.isBank && panel) {
+        if (Config* config = panel->getConfig())
+            panel->openFolderMenu(item.absolutePath(*config, true), browser, where);
+        return vstgui::kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+    }
+    if (!buttons.onlyButton(vstgui::kLButton))
+        return vstgui::kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     MetadataStorage* storage = panel ? panel->getMetadataStorage() : nullptr;
     if (item.isFactory && item.depth == 0 && storage && storage->isIndexOutdated()) {
         const int32_t right =
@@ -183,25 +185,14 @@ vstgui::CMouseEventResult CFolderDataBrowserDelegate::dbOnMouseDown(const vstgui
 }
 
 int32_t CFolderDataBrowserDelegate::dbOnKeyDown(const vstgui::VstKeyCode& key, vstgui::CDataBrowser*) {
-    switch (key.virt) {
-    case vstgui::VKEY_RETURN:
-    case vstgui::VKEY_UP:
-    case vstgui::VKEY_DOWN:
-        return kTreeKeysAnswer;
-    default:
-        return -1;
-    }
+    return treeKeyAnswer(key, kTreeKeysAnswer);
 }
 
 void CFolderDataBrowserDelegate::onKey(int32_t virtualKey) {
     vstgui::CDataBrowser* browser = panel ? panel->getLeftBrowser() : nullptr;
     const auto count = static_cast<int32_t>(rows.size());
     if (virtualKey == vstgui::VKEY_UP || virtualKey == vstgui::VKEY_DOWN) {
-        int32_t target = selected;
-        if (virtualKey == vstgui::VKEY_UP && selected > 0)
-            target = selected - 1;
-        else if (virtualKey == vstgui::VKEY_DOWN && selected < count - 1)
-            target = selected < 0 ? 0 : selected + 1;
+        const int32_t target = steppedRow(selected, count, virtualKey);
         if (target == selected || target < 0 || target >= count)
             return;
         selectRow(target, browser, true);
@@ -293,7 +284,7 @@ void CFolderDataBrowserDelegate::rebuildTree(vstgui::CDataBrowser* browser, bool
     if (font->hasPlatformFont())
         for (const FolderItem& row : rows)
             columnWidth = std::max(columnWidth, static_cast<int32_t>(font->getStringWidth(row.label) +
-                                                                      row.depth * kIndent + stateIconWidth() + 6));
+                                                                      row.depth * kTreeIndent + stateIconWidth() + 6));
     refreshPending(false);
     if (browser) {
         browser->recalculateLayout(false);

@@ -132,32 +132,8 @@ vstgui::CMouseEventResult CHistoryBrowserDelegate::dbOnMouseDown(const vstgui::C
 
 void CHistoryBrowserDelegate::openFolderMenu(vstgui::CDataBrowser* browser, const vstgui::CPoint& where,
                                              int32_t row) {
-    MetadataStorage* storage = panel->getMetadataStorage();
-    Config* config = panel->getConfig();
-    PresetManagerModel* model = panel->getModel();
-    if (!storage || !config || !model)
-        return;
     const HistoryItem& entry = rows[static_cast<std::size_t>(row)];
-    FolderRow folder;
-    const StorageResult result = storage->getPresetFolder(entry.row.id, folder);
-    if (result.isError()) {
-        postWorkspaceErrorDialog(result.message, bus, 0);
-        return;
-    }
-    std::string path = folder.path;
-    // A bank entry's folder row is the bank file: its menu opens the folder holding it.
-    if (entry.type == 2 || folder.type == 1) {
-        const std::size_t slash = path.rfind('/');
-        path = slash == std::string::npos ? std::string() : path.substr(0, slash);
-    }
-    model->contextFolderPath = WorkspacePath(path, folder.isFactory ? 1 : 0).absolutePath(*config);
-    vstgui::COptionMenu* menu = panel->getFolderMenu();
-    vstgui::CFrame* frame = browser ? browser->getFrame() : nullptr;
-    if (menu && frame) {
-        vstgui::CPoint at = where;
-        browser->localToFrame(at);
-        menu->popup(frame, at);
-    }
+    panel->openPresetFolderMenu(entry.row.id, entry.type, browser, where);
 }
 
 int32_t CHistoryBrowserDelegate::dbOnKeyDown(const vstgui::VstKeyCode& key, vstgui::CDataBrowser*) {

@@ -100,6 +100,18 @@ int32_t CRightDataBrowserDelegate::dbGetNumColumns(vstgui::CDataBrowser* browser
 
 int32_t CRightDataBrowserDelegate::minimumColumnWidth() const { return static_cast<int32_t>(zoom * 96.0f); }
 
+int32_t CRightDataBrowserDelegate::nameWidth(const std::string& name) {
+    // The widths of a few libraries' names; past that the memory is not worth it.
+    constexpr std::size_t kRemembered = 50000;
+    if (const auto known = nameWidths.find(name); known != nameWidths.end())
+        return known->second;
+    if (nameWidths.size() >= kRemembered)
+        nameWidths.clear();
+    const auto width = static_cast<int32_t>(font->getStringWidth(name) + 9);
+    nameWidths.emplace(name, width);
+    return width;
+}
+
 vstgui::CCoord CRightDataBrowserDelegate::dbGetCurrentColumnWidth(int32_t index, vstgui::CDataBrowser* browser) {
     const int32_t minimum = minimumColumnWidth();
     if (!font->hasPlatformFont() || rows().empty() || index < 0)
@@ -114,7 +126,7 @@ vstgui::CCoord CRightDataBrowserDelegate::dbGetCurrentColumnWidth(int32_t index,
     const int32_t end = std::min(count, first + perColumn);
     int32_t longest = 0;
     for (int32_t i = first; i < end; ++i)
-        longest = std::max(longest, static_cast<int32_t>(font->getStringWidth(rows()[static_cast<std::size_t>(i)].name) + 9));
+        longest = std::max(longest, nameWidth(rows()[static_cast<std::size_t>(i)].name));
     double width = std::max(longest, minimum) + 10;
     if (first + perColumn >= count)
         width += 10;
@@ -213,13 +225,18 @@ void CRightDataBrowserDelegate::selectAll() {
     postSelectionChange(static_cast<int32_t>(rows().size()));
 }
 
-vstgui::CMouseEventResult CRightDataBrowserDelegate::dbOnMouseDown(const vstgui::CPoint&,
+vstgui::CMouseEventResult CRightDataBrowserDelegate::dbOnMouseDown(const vstgui::CPoint& where,
                                                                    const vstgui::CButtonState& buttons, int32_t row,
                                                                    int32_t column, vstgui::CDataBrowser* browser) {
     const int32_t position = row + column * rowsPerColumn(browser);
     PresetManagerModel* model = panel->getModel();
     if (position < 0 || position >= static_cast<int32_t>(rows().size()) || !model)
         return vstgui::kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+    if (buttons.onlyButton(vstgui::kRButton)) {
+        const TableItem& item = rows()[static_cast<std::size_t>(position)];
+        panel->openPresetFolderMenu(item.id, item.type, browser, where);
+        return vstgui::kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+    }
     if (buttons.getButtonState() != vstgui::kLButton)
         return vstgui::kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     const bool control = (buttons & vstgui::kControl) != 0;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orvik {
@@ -105,9 +106,13 @@ private:
     void applyInitInPlace();
     // Asks for a file to save the current preset to; empty when none was chosen.
     std::string chooseSaveFile();
+    // A name's width in the list font, measured once: the column layout asks for every
+    // name of the list at each rebuild, and filtering rebuilds at each keystroke.
+    int32_t nameWidth(const std::string& name);
 
     PresetManager* panel;
     std::vector<double> columnWidths;
+    std::unordered_map<std::string, int32_t> nameWidths; // by name, in the list font
     int32_t lastLoadedIndex = -1;
     int32_t shiftAnchor = -1;
     Cell lastLoadedCell;

@@ -25,10 +25,10 @@ namespace orvik {
 namespace {
 
 
-TableItem tableItem(const PresetRow& row, int32_t markedId, int32_t listKey) {
+TableItem tableItem(PresetRow row, int32_t markedId, int32_t listKey) {
     TableItem item;
     item.id = row.id;
-    item.name = row.name;
+    item.name = std::move(row.name);
     item.type = row.type;
     item.selected = item.loaded = row.id == markedId;
     item.favourite = row.favourite;
@@ -226,8 +226,8 @@ bool CRightDataBrowserDelegate::rebuildFromFolder(int32_t* foundIndex, bool publ
     const int32_t loadedId = model->loadedPreset.id;
     std::vector<TableItem> built;
     built.reserve(listed.size());
-    for (const PresetRow& row : listed)
-        built.push_back(tableItem(row, bankId, folder));
+    for (PresetRow& row : listed)
+        built.push_back(tableItem(std::move(row), bankId, folder));
 
     const int32_t loadedAt = positionOf(built, loadedId);
     if (loadedAt >= 0) {
@@ -310,7 +310,9 @@ bool CRightDataBrowserDelegate::rebuildFromMetadata(const MetadataSelection& sel
     std::vector<TableItem> built;
     for (const PresetRow& row : listed)
         if (filter.empty() || contains(row.name))
-            built.push_back(tableItem(row, loadedId, loadedId));
+            // Each row names its own folder, as the folder lists do, so a preset loaded
+            // from here is recognised again when a host state is restored.
+            built.push_back(tableItem(row, loadedId, row.dirId));
     const int32_t loadedAt = positionOf(built, loadedId);
     if (loadedAt >= 0) {
         if (foundIndex)

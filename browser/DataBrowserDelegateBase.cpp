@@ -21,6 +21,25 @@ bool nudgedAtDoubleResolution(vstgui::CDrawContext* context, int32_t guiScale) {
 
 } // namespace
 
+int32_t DataBrowserDelegateBase::treeKeyAnswer(const vstgui::VstKeyCode& key, int32_t answer) {
+    switch (key.virt) {
+    case vstgui::VKEY_RETURN:
+    case vstgui::VKEY_UP:
+    case vstgui::VKEY_DOWN:
+        return answer;
+    default:
+        return -1;
+    }
+}
+
+int32_t DataBrowserDelegateBase::steppedRow(int32_t selected, int32_t count, int32_t virtualKey) {
+    if (virtualKey == vstgui::VKEY_UP && selected > 0)
+        return selected - 1;
+    if (virtualKey == vstgui::VKEY_DOWN && selected < count - 1)
+        return selected < 0 ? 0 : selected + 1;
+    return selected;
+}
+
 vstgui::CCoord DataBrowserDelegateBase::fontSizeForScale(int32_t guiScale) {
     switch (guiScale) {
     case 2:

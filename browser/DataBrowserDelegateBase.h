@@ -3,6 +3,7 @@
 #include "core/events/IEventProcessor.h"
 #include "platform/gui/CBaseObject.h"
 #include "platform/gui/CBitmap.h"
+#include "platform/gui/CColor.h"
 #include "platform/gui/CFontDesc.h"
 #include "platform/gui/lists/IDataBrowserDelegate.h"
 
@@ -31,6 +32,19 @@ public:
     static constexpr int32_t kLeafIconFrames = 2;
     static constexpr int32_t kStateIconsId = 903;
     static constexpr int32_t kLeafIconsId = 904;
+
+    // What the trees of the left list (folders, tags, authors) share: their text, the
+    // selected row's fill, the indent a level, and the room left for the vertical scroll
+    // bar when no label is wide enough to set the column.
+    static constexpr vstgui::CColor kTreeTextColor{206, 221, 233, 255};
+    static constexpr vstgui::CColor kTreeSelectedFill{47, 53, 65, 255};
+    static constexpr int32_t kTreeIndent = 6;
+    static constexpr vstgui::CCoord kTreeScrollbarRoom = 14;
+    // A tree's answer to a key: its own number for return, up and down, -1 otherwise.
+    static int32_t treeKeyAnswer(const vstgui::VstKeyCode& key, int32_t answer);
+    // The row up or down from selected (none selected: down goes to the first); selected
+    // itself at either end.
+    static int32_t steppedRow(int32_t selected, int32_t count, int32_t virtualKey);
 
     // The browser's font size by GUI scale: Arial 12, 18 and 24 at 100, 150 and 200 %.
     static vstgui::CCoord fontSizeForScale(int32_t guiScale);

@@ -5,7 +5,7 @@
 #include "browser/CDataBrowserDelegateHolder.h"
 #include "browser/CFolderDataBrowserDelegate.h"
 #include "browser/CRightDataBrowserDelegate.h"
-#include "browser/EmptyListDelegate.h"
+#include "browser/CMetaDataBrowserDelegate.h"
 #include "browser/CGlobalSearchBrowserDelegate.h"
 #include "browser/CHistoryBrowserDelegate.h"
 #include "browser/FolderActions.h"
@@ -140,6 +140,8 @@ void PresetManager::build() {
             tabs->setValue(static_cast<float>(model->currentTab) / (kTabs - 1));
         delegateHolder->select(model->currentTab);
     }
+    revealMetadataSelections();
+    showMetadataControls(currentLeftTab());
     folderDelegate->rebuildTree(leftBrowser, true, true, true);
     if (currentLeftTab() == kFavouriteFoldersTab)
         favoriteFoldersDelegate->rebuildTree(leftBrowser, true, true, true);
@@ -149,7 +151,8 @@ void PresetManager::build() {
                        OnPresetParameterChangedEvent::kId, OnPresetLoadedEvent::kId, OnFrameActivateEvent::kId,
                        ConfigChangedEvent::kId, CheckForUpdateEvent::kId, StartAIRequestEvent::kId,
                        StartFolderPendingAnimationEvent::kId, UpdateFolderPendingAnimationEvent::kId,
-                       MessageDialogCloseResultEvent::kId, AIDialogSubmitResultEvent::kId})
+                       MessageDialogCloseResultEvent::kId, AIDialogSubmitResultEvent::kId,
+                       ReloadChunkEvent::kId})
             subscribedBus->subscribe(id, this);
     if (model && model->showHistory)
         showHistoryPane(true, true);
@@ -176,8 +179,8 @@ void PresetManager::buildLeftPane() {
 
     delegateHolder = vstgui::owned(new CDataBrowserDelegateHolder(this));
     folderDelegate = new CFolderDataBrowserDelegate(this, false);
-    authorsDelegate = new EmptyListDelegate(this, false);
-    tagsDelegate = new EmptyListDelegate(this, false);
+    authorsDelegate = new AuthorsBrowserDelegate(this);
+    tagsDelegate = new TagsBrowserDelegate(this);
     favoriteFoldersDelegate = new CFolderDataBrowserDelegate(this, true);
     delegateHolder->add(folderDelegate);
     delegateHolder->add(authorsDelegate);

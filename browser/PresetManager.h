@@ -56,6 +56,7 @@ class RescanWorkspaceThread;
 class StartAIRequestEvent;
 class CFolderDataBrowserDelegate;
 class CKickButtonExt;
+class CMetaDataBrowserDelegate;
 class CRightDataBrowserDelegate;
 class DataBrowserDelegateBase;
 class IdleWorkerBase;
@@ -188,6 +189,13 @@ public:
     virtual bool isBrowseListActive();
     // The folder context menu the lists pop up.
     virtual vstgui::COptionMenu* getFolderMenu();
+    // A right click in a list: folderPath becomes the model's context folder, then the
+    // folder menu opens at where (in browser's coordinates). The preset form opens the
+    // folder holding a preset (a bank entry's: the folder holding the bank file) and
+    // shows a storage failure instead.
+    void openFolderMenu(const std::string& folderPath, vstgui::CDataBrowser* browser, const vstgui::CPoint& where);
+    void openPresetFolderMenu(int32_t presetId, int32_t presetType, vstgui::CDataBrowser* browser,
+                              const vstgui::CPoint& where);
     // Shows a left tab; refresh re-reads the database first, announce lets the tree
     // announce its selected folder.
     virtual void selectLeftTab(int32_t tab, bool refresh, bool announce);
@@ -230,6 +238,17 @@ public:
     virtual void clearHistory();
     virtual void copyFolder();
     virtual void deleteFolder();
+    // Copies the copied presets into the selected user folder, each under its own name
+    // or a free " copy" name, writing a copied bank entry as a preset file of its own.
+    // Stops at the first copy that fails (what was pasted stays); a copied preset that
+    // is gone by now is left out and reported once.
+    virtual void pastePresets();
+    // Copies the copied bank file or folder (with all it holds) into the selected user
+    // folder, beside it when that is a bank file, under a free " (n)" name.
+    virtual void pasteBankOrFolder();
+    // Opens the preset information dialog on the current preset (on every selected
+    // preset when several are selected).
+    virtual void editPresetInfo();
     // The folder menu's "Open Folder in File Explorer": the model's context folder in the
     // file manager, when it exists and lies inside one of the two libraries; otherwise
     // the user is told it is gone. False when nothing was opened.
@@ -237,6 +256,12 @@ public:
     // The menu's "Mark as default preset": the current sound becomes the one the
     // synthesizer starts with, kept in the settings.
     virtual void markDefaultPreset();
+    // The selected folder or bank written to a file the user chooses, in one of the
+    // export menu's formats (0 workspace archive, 1 patch archive, 2 older preset
+    // archive, 3 older bank); failures are told.
+    virtual void exportSelection(int32_t format);
+    // Files the user chooses brought into the selected user folder.
+    virtual void importFiles();
     // Starts a rescan of the whole library with its progress dialog, unless one runs.
     virtual void startRescan();
     // The tags and authors tabs list factory presets too, or not.
@@ -249,6 +274,8 @@ public:
     // The save-modified question (dialog 5) and its answers: save in place (2), drop the
     // changes (3), save to a new file (4); or only the last two.
     static constexpr char kFolderGoneText[] = "Error: Folder was deleted or unavailable";
+    static constexpr char kCopiedPresetsGoneText[] =
+        "Error: Some copied presets were deleted or moved since they were copied and were not pasted";
     static constexpr char kSaveModifiedText[] = "Do you want to save modified preset?";
     static constexpr int32_t kSaveAnswersWithInPlace = 52;
     static constexpr int32_t kSaveAnswersNewFileOnly = 48;
@@ -281,6 +308,18 @@ public:
     void reloadMetadataTab(int32_t tab);
     // The left tab the tab switch shows.
     int32_t currentLeftTab() const;
+    // The include-factory switch in place of the export and import buttons while the
+    // authors or tags tab is shown.
+    void showMetadataControls(int32_t tab);
+    // The tags and authors lists open and select the model's selections at their next
+    // rebuild (a window opened again, a restored host state).
+    void revealMetadataSelections();
+    // The list of a tags or authors tab selects the selection the loaded preset came from
+    // and the preset list shows its presets again.
+    void showAppliedMetadataSelection(int32_t tab);
+    // The host restored the state while the window is open: the tab, the left list's
+    // selection, the history pane and the filter field follow the restored model.
+    void onHostStateRestored();
     PresetManagerModel* getModel() const { return model; }
     bool getIncludeFactoryPresets() const { return includeFactoryPresets; }
     // Whether the list shows its located highlight (after a click on the name); read
@@ -301,6 +340,10 @@ public:
     CDataBrowserDelegateHolder* getDelegateHolder() const { return delegateHolder.get(); }
     CFolderDataBrowserDelegate* getFolderDelegate() const { return folderDelegate; }
     CFolderDataBrowserDelegate* getFavouriteFoldersDelegate() const { return favoriteFoldersDelegate; }
+    CMetaDataBrowserDelegate* getAuthorsDelegate() const { return authorsDelegate; }
+    CMetaDataBrowserDelegate* getTagsDelegate() const { return tagsDelegate; }
+    // The list of the authors or the tags tab; null for the other tabs.
+    CMetaDataBrowserDelegate* metadataDelegate(int32_t tab) const;
     CRightDataBrowserDelegate* getPresetListDelegate() const { return presetListDelegate.get(); }
     CHistoryBrowserDelegate* getHistoryDelegate() const { return historyDelegate.get(); }
     RescanWorkspaceThread* getRescanThread() const { return rescanThread.get(); }
@@ -356,9 +399,14 @@ private:
     void locateLoadedPreset();
     // A command button's press.
     void runCommand(int32_t tag);
+    // The export button, its menu of formats and the import button; false for other
+    // controls.
+    bool onTransferControl(vstgui::CControl* control);
     // The search fields and their clear buttons (tags 11, 12, 29, 30).
     void onSearchControl(int32_t tag);
     void onDialogAnswer(const MessageDialogCloseResultEvent& answer);
+    // An OK message about a paste.
+    void postPasteMessage(const std::string& text);
     void onDialogClosed(int32_t dialogId);
     void onEndEditPresetInfo(const EndEditPresetInfoEvent& event);
     void onConfigChanged(int32_t changes);
@@ -368,6 +416,9 @@ private:
     void adoptForeignPendingFolders();
     // The generation dialog for the selected folder, with the last request's choices.
     void openGenerationDialog();
+    // The generation button's press: asks about a running or foreign generation, else
+    // opens the dialog (fetching the service's settings first when they are due).
+    void onGenerationButton();
     // The folder mask of the selected folder: nothing while it waits for results, the
     // paste bit while a folder is copied.
     int32_t selectedFolderMask();
@@ -393,8 +444,8 @@ private:
     vstgui::CDataBrowser* leftBrowser = nullptr;
     vstgui::SharedPointer<CDataBrowserDelegateHolder> delegateHolder;
     CFolderDataBrowserDelegate* folderDelegate = nullptr;          // held by delegateHolder
-    DataBrowserDelegateBase* authorsDelegate = nullptr;            // held by delegateHolder
-    DataBrowserDelegateBase* tagsDelegate = nullptr;               // held by delegateHolder
+    CMetaDataBrowserDelegate* authorsDelegate = nullptr;           // held by delegateHolder
+    CMetaDataBrowserDelegate* tagsDelegate = nullptr;              // held by delegateHolder
     CFolderDataBrowserDelegate* favoriteFoldersDelegate = nullptr; // held by delegateHolder
     vstgui::CDataBrowser* presetList = nullptr;
     vstgui::SharedPointer<CRightDataBrowserDelegate> presetListDelegate;

@@ -155,6 +155,7 @@ void PresetManager::selectLeftTab(int32_t tab, bool refresh, bool announce) {
         }
     }
     delegateHolder->select(tab);
+    showMetadataControls(tab);
     leftBrowser->recalculateLayout(true);
     vstgui::COnOffButton* generation = getOnOffButton(kGenerationButton);
     bool generationAllowed = false;

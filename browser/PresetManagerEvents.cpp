@@ -68,6 +68,10 @@ int PresetManager::process(IEvent* event) {
         if (model)
             model->presetModified = false;
         break;
+    case ReloadChunkEvent::kId:
+        // After the lists' own handling: the panel subscribes after its lists.
+        onHostStateRestored();
+        break;
     case OnPresetParameterChangedEvent::kId:
         onParameterChanged();
         break;
@@ -345,11 +349,8 @@ void PresetManager::onSwitchPreset(const SwitchPresetEvent& event) {
         }
     } else if (tab == kAuthorsTab || tab == kTagsTab) {
         const auto which = static_cast<std::size_t>(tab - 1);
-        const MetadataSelection& applied = model->appliedMetadataSelections[which];
-        if (selectionKey(applied) != selectionKey(model->metadataSelections[which])) {
-            LeftRowSelectedEvent show(-1, tab, &applied.folder, &applied.value, true);
-            postEvent(&show);
-        }
+        if (selectionKey(model->appliedMetadataSelections[which]) != selectionKey(model->metadataSelections[which]))
+            showAppliedMetadataSelection(tab);
     }
     switch (event.mode) {
     case SwitchPresetEvent::SelectIndex:
@@ -369,7 +370,7 @@ void PresetManager::onSwitchPreset(const SwitchPresetEvent& event) {
 }
 
 void PresetManager::valueChanged(vstgui::CControl* control) {
-    if (!control)
+    if (!control || onTransferControl(control))
         return;
     const float value = control->getValue();
     switch (control->getTag()) {
@@ -405,6 +406,10 @@ void PresetManager::valueChanged(vstgui::CControl* control) {
     case kFolderMenu:
         openContextFolder();
         break;
+    case kGenerationButton:
+        if (value != 0.0f)
+            onGenerationButton();
+        break;
     case kSettingsButton:
         if (value != 0.0f) {
             ShowConfigDialogEvent settings(kSettingsDialog);
@@ -414,13 +419,16 @@ void PresetManager::valueChanged(vstgui::CControl* control) {
     case kCreateFolderButton:
     case kRenameFolderButton:
     case kCopyFolderButton:
+    case kPasteFolderButton:
     case kDeleteFolderButton:
     case kRescanButton:
     case kSaveButton:
     case kCreatePresetButton:
     case kRenamePresetButton:
     case kCopyPresetsButton:
+    case kPastePresetsButton:
     case kDeletePresetsButton:
+    case kEditInfoButton:
     case kClearHistoryButton:
         // The press, not the release.
         if (value != 0.0f)
@@ -498,6 +506,9 @@ void PresetManager::runCommand(int32_t tag) {
     case kCopyFolderButton:
         copyFolder();
         break;
+    case kPasteFolderButton:
+        pasteBankOrFolder();
+        break;
     case kDeleteFolderButton:
         deleteFolder();
         break;
@@ -515,6 +526,12 @@ void PresetManager::runCommand(int32_t tag) {
         break;
     case kCopyPresetsButton:
         copySelectedPresets();
+        break;
+    case kPastePresetsButton:
+        pastePresets();
+        break;
+    case kEditInfoButton:
+        editPresetInfo();
         break;
     case kDeletePresetsButton:
         deletePresets();

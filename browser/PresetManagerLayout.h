@@ -59,7 +59,8 @@ inline constexpr SheetButton kEditButtons[] = {
 inline constexpr SheetButton kClearFilterButton{29, {463, 4}, 12, 1858};
 inline constexpr SheetButton kClearGlobalSearchButton{30, {166, 4}, 12, 1858};
 
-inline constexpr SheetToggle kIncludeFactoryButton{10, {70, 457}, 126, 42, 1340, false};
+// As wide as its face: beyond the face's 100 pixels the skin sheet holds the next picture.
+inline constexpr SheetToggle kIncludeFactoryButton{10, {70, 457}, 100, 42, 1340, false};
 inline constexpr SheetToggle kSettingsButton{13, {832, 4}, 57, 42, 1653, true};
 inline constexpr SheetToggle kGenerationButton{14, {617, 4}, 37, 42, 1870, false};
 inline constexpr SheetToggle kFavouriteButton{26, {492, 4}, 110, 44, 1543, true};

@@ -33,14 +33,7 @@ ConfigDialog::ConfigDialog(EffectBase* effect, int32_t slot, int32_t baseTag, co
     setBackgroundColor(dialogstyle::kDim);
     setVisible(false);
 
-    const double width = kPanelWidth * zoom;
-    const double height = kPanelHeight * zoom;
-    const double left = int32_t((rect.getWidth() - width) / 2);
-    const double top = int32_t((rect.getHeight() - height) / 2);
-    panel = new CViewContainer(CRect(left, top, left + width, top + height));
-    panel->setTransparency(false);
-    panel->setBackgroundColor(dialogstyle::kPanel);
-    addView(panel);
+    panel = dialogstyle::addCentredPanel(this, kPanelWidth, kPanelHeight, zoom, dialogstyle::kPanel);
 
     addLabel(CRect(1, 1, 599, 24), "Preferences", kCenterText);
     addLabel(CRect(14, 42, 120, 60), "Default Author");

@@ -2,6 +2,7 @@
 
 #include "editor/EffectBase.h"
 #include "platform/gui/CFrame.h"
+#include "platform/gui/CViewContainer.h"
 #include "presets/Chunk.h"
 
 namespace orvik::dialogstyle {
@@ -10,6 +11,20 @@ vstgui::CFontDesc* newDialogFont(EffectBase* effect) {
     const Chunk* chunk = effect ? effect->getChunk() : nullptr;
     const int32_t scale = chunk ? chunk->getGuiScale() : 1;
     return new vstgui::CFontDesc("Arial", scale == 3 ? 24 : scale == 2 ? 18 : 12);
+}
+
+vstgui::CViewContainer* addCentredPanel(vstgui::CViewContainer* dialog, double width, double height, double zoom,
+                                        const vstgui::CColor& colour) {
+    const vstgui::CRect area = dialog->getViewSize();
+    const double w = width * zoom;
+    const double h = height * zoom;
+    const double left = int32_t((area.getWidth() - w) / 2);
+    const double top = int32_t((area.getHeight() - h) / 2);
+    auto* panel = new vstgui::CViewContainer(vstgui::CRect(left, top, left + w, top + h));
+    panel->setTransparency(false);
+    panel->setBackgroundColor(colour);
+    dialog->addView(panel);
+    return panel;
 }
 
 void holdFrame(vstgui::CFrame* frame, vstgui::CViewContainer* dialog, vstgui::CView* focus) {

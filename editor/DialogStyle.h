@@ -40,6 +40,11 @@ inline vstgui::CRect zoomed(const vstgui::CRect& r, double zoom) {
     return vstgui::CRect(r.left * zoom, r.top * zoom, r.right * zoom, r.bottom * zoom);
 }
 
+// The dialog's visible box: width x height (at 100 %) times the zoom, centred in the
+// dialog's rectangle on whole pixels, filled with colour; added to the dialog.
+vstgui::CViewContainer* addCentredPanel(vstgui::CViewContainer* dialog, double width, double height, double zoom,
+                                        const vstgui::CColor& colour);
+
 // Makes a shown dialog the frame's modal view (unless another dialog holds it, which
 // then asks through this one) and gives focus the keys.
 void holdFrame(vstgui::CFrame* frame, vstgui::CViewContainer* dialog, vstgui::CView* focus);

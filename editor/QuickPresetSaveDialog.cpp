@@ -242,6 +242,12 @@ bool QuickPresetSaveDialog::writePreset(const Preset& preset) {
     return bank && writeJsonPresetFileWithFavorite(preset.getPath(), preset, *bank);
 }
 
+namespace {
+
+constexpr char kNotAddedText[] = "The preset could not be added to the workspace";
+
+} // namespace
+
 void QuickPresetSaveDialog::save() {
     // The name is checked once more: the library may have changed since the last key.
     checkName();
@@ -254,23 +260,40 @@ void QuickPresetSaveDialog::save() {
         return;
     const std::string name = nameField->getText();
     const bool nameChanged = lowered(name) != lowered(originalName);
+
+    // A new name or another folder needs its row first: when the library refuses it,
+    // the dialog says why and nothing is written or changed.
+    int32_t newId = -1;
+    bool inTransaction = false;
+    if (nameChanged || targetId != presetFolder.id) {
+        if (const StorageResult begun = storage->beginTransaction(false); begun.isError()) {
+            showMessage(begun.message);
+            return;
+        }
+        inTransaction = true;
+        if (const StorageResult inserted =
+                storage->insertPreset(targetId, name, name + presetFileExtension, current->isFavorite() != 0, newId);
+            inserted.isError() || newId < 0) {
+            storage->rollback();
+            showMessage(inserted.isError() ? inserted.message : std::string(kNotAddedText));
+            return;
+        }
+    }
+
+    // Kept so that a failed write leaves the current preset as it was.
+    const std::string previousName = current->getName();
+    const std::string previousNotes = current->getNotes();
+    const std::string previousPath = current->getPath();
     bank->storeCurrent();
     current->setNotes(notesField->getText());
     current->setName(name);
     current->setPath(normalizePath(saveFolder() + "/" + name + presetFileExtension));
-
-    int32_t newId = -1;
-    bool inTransaction = false;
-    if (nameChanged || targetId != presetFolder.id) {
-        inTransaction = storage->beginTransaction(false).isOk();
-        if (inTransaction &&
-            storage->insertPreset(targetId, name, name + presetFileExtension, current->isFavorite() != 0, newId)
-                .isError())
-            newId = -1;
-    }
     if (!writePreset(*current)) {
         if (inTransaction)
             storage->rollback();
+        current->setName(previousName);
+        current->setNotes(previousNotes);
+        current->setPath(previousPath);
         showMessage("The preset file could not be written");
         return;
     }

@@ -56,76 +56,6 @@ std::string tuningMenuString() {
 // A pixel at 100 % of a spot, as the factories take them.
 int32_t px(double v) { return static_cast<int32_t>(v); }
 
-// Replaces a file choice menu and its removal menu with the files of one extension in a
-// factory and a user folder. The select map gets each item's path by the item's index
-// (separators counted); the remove map each user file by its position. The item of the
-// current file is checked; a current file that is not listed is added at the end,
-// disabled and checked. Held under the lock throughout.
-void fillFileMenu(std::map<int32_t, std::string>& selectMap, std::map<int32_t, std::string>& removeMap,
-                  const std::string& currentFile, const std::string& factoryFolder, const std::string& userFolder,
-                  const std::string& placeholder, vstgui::COptionMenu* selectMenu, vstgui::COptionMenu* removeMenu,
-                  Mutex& lock, const std::string& extension, const std::string& firstEntry) {
-    MutexLock guard(lock);
-    selectMenu->removeAllEntry();
-    if (removeMenu)
-        removeMenu->removeAllEntry();
-    selectMap.clear();
-    removeMap.clear();
-
-    // An empty folder name stands for no folder, not for the working folder.
-    auto list = [&extension](const std::string& folder) {
-        std::vector<std::string> files;
-        if (!folder.empty())
-            listFilesWithSuffix(folder, files, extension);
-        std::sort(files.begin(), files.end());
-        return files;
-    };
-    const std::vector<std::string> factoryFiles = list(factoryFolder);
-    const std::vector<std::string> userFiles = list(userFolder);
-    auto titleOf = [&extension](const std::string& name) {
-        return name.substr(0, name.size() > extension.size() ? name.size() - extension.size() : 0);
-    };
-
-    bool checked = false;
-    auto addFile = [&](const std::string& title, const std::string& path) {
-        vstgui::CMenuItem* item = selectMenu->addEntry(title);
-        const int32_t index = selectMenu->getNbEntries() - 1;
-        selectMap[index] = path;
-        if (item && path == currentFile) {
-            item->setChecked(true);
-            checked = true;
-        }
-    };
-    if (!firstEntry.empty())
-        addFile(firstEntry, firstEntry + extension);
-    for (const std::string& file : factoryFiles)
-        addFile(titleOf(file), factoryFolder + file);
-    if (!factoryFiles.empty() && !userFiles.empty())
-        selectMenu->addSeparator();
-    for (std::size_t i = 0; i < userFiles.size(); ++i) {
-        addFile(titleOf(userFiles[i]), userFolder + userFiles[i]);
-        if (removeMenu) {
-            removeMenu->addEntry(titleOf(userFiles[i]));
-            removeMap[static_cast<int32_t>(i)] = userFolder + userFiles[i];
-        }
-    }
-    if (!checked && !currentFile.empty()) {
-        const std::string title = titleOf(kit::fileNameOf(currentFile));
-        if (vstgui::CMenuItem* item = selectMenu->addEntry(title, -1, vstgui::CMenuItem::kDisabled)) {
-            item->setChecked(true);
-            checked = true;
-        }
-    }
-    if (userFiles.empty()) {
-        if (!checked && !firstEntry.empty() && selectMenu->getNbEntries() > 0)
-            selectMenu->getEntry(0)->setChecked(true);
-        if (firstEntry.empty() && factoryFiles.empty())
-            selectMenu->addEntry(placeholder, -1, vstgui::CMenuItem::kDisabled);
-        if (removeMenu)
-            removeMenu->addEntry(placeholder, -1, vstgui::CMenuItem::kDisabled);
-    }
-}
-
 } // namespace
 
 McrGUI::McrGUI(EffectBase* effect, int32_t slot, int32_t baseParameterIndex, const vstgui::CRect& rect,
@@ -446,8 +376,8 @@ void McrGUI::rebuildScaleMenu() {
             }
         }
     if (select)
-        fillFileMenu(selectMap, removeMap, current, "", holder.importFolder(), kNoItem, select, remove, menuMutex,
-                     kScaleExtension, kEqualTempered);
+        FileOps::fillFileMenu(selectMap, removeMap, current, "", holder.importFolder(), kNoItem, select, remove,
+                              menuMutex, kScaleExtension, kEqualTempered);
     if (notes)
         markCurrent(notes, state->refNote);
     if (a4)

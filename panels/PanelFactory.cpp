@@ -1,5 +1,6 @@
 #include "panels/PanelFactory.h"
 
+#include "ai/dialog/NNCreatePresetDialog.h"
 #include "browser/PresetManager.h"
 #include "editor/EditorBase.h"
 #include "editor/Section.h"
@@ -102,6 +103,10 @@ Section* createPanel(EditorBase& editor, EffectBase* effect, int32_t slot, int32
     // Preset browser (slot 34).
     case 34:
         return new PresetManager(effect, slot, baseTag, rect, frame, background);
+
+    // Preset generation dialog (slot 39).
+    case 39:
+        return new NNCreatePresetDialog(effect, slot, baseTag, rect, frame, background);
 
     default:
         return nullptr;

@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
+namespace vstgui {
+class COptionMenu;
+} // namespace vstgui
+
 namespace orvik {
 
 class DataHolder;
+class Mutex;
 
 // The editor's file operations for user files that are not presets of the library (the
 // tuning files, the preset-generation parameters): choose files and hand them to their
@@ -39,6 +44,21 @@ public:
     // Copies chosen files into the owner's import folder; stops at the first that exists
     // there already or cannot be copied. The number of files copied.
     virtual int32_t importFilesIntoFolder(DataHolder& owner);
+
+    // Fills a file choice menu (and, when given, the menu that removes user files) with
+    // the files of one extension: defaultName (when not empty) first, the factory
+    // folder's files, a separator when both folders have files, the user folder's files.
+    // allFiles maps each entry's index (the separator counted) to its path (defaultName +
+    // extension for the first); userFiles maps the user files by their own position. The
+    // entry whose path is current carries the check mark; a current file in neither
+    // folder is added at the end, disabled and checked. An empty menu shows placeholder,
+    // disabled. Folder texts end with a separator. Held under lock throughout. It draws
+    // menus, so it lives with the browser (browser/FileMenu.cpp), not in this library.
+    static void fillFileMenu(std::map<int32_t, std::string>& allFiles, std::map<int32_t, std::string>& userFiles,
+                             const std::string& current, const std::string& factoryFolder,
+                             const std::string& userFolder, const std::string& placeholder,
+                             vstgui::COptionMenu* mainMenu, vstgui::COptionMenu* secondMenu, Mutex& lock,
+                             const std::string& extension, const std::string& defaultName);
 
 private:
     FileOpsUi::SelectorRequest openRequest(const DataHolder& owner, const std::string& title) const;

@@ -83,7 +83,7 @@ int32_t appendRows(SqliteStatement& s, Container& out, bool withIndex) {
     return code;
 }
 
-void sortListing(std::list<PresetRow>& rows) { rows.sort(); } // merge sort: stable
+void sortListing(std::list<PresetRow>& rows) { sortPresetRows(rows); } // merge sort: stable
 
 // Steps a listing statement once per folder (bound as its first parameter) after
 // bindRest has bound the others; the first failing code ends the listing.
@@ -97,7 +97,11 @@ int32_t listPerFolder(SqliteStatement& s, const std::vector<int32_t>& folders, s
             bound = bindRest();
         if (bound != SQLITE_OK)
             return bound;
+        const std::size_t before = out.size();
         code = appendRows(s, out, withIndex);
+        // The rows of this folder know it: a listing with sub-folders mixes folders.
+        for (auto row = std::next(out.begin(), static_cast<std::ptrdiff_t>(before)); row != out.end(); ++row)
+            row->dirId = folder;
         s.reset();
         if (code != SQLITE_DONE)
             break;
@@ -122,20 +126,48 @@ StorageResult MetadataStorage::getFolderPresets(std::list<PresetRow>& out, int32
                                                 bool withSubfolders, std::string filter) {
     StorageResult result = withReadConnection([&](SqliteConnection& db) {
         const std::vector<int32_t> folders = folderSet(db, folderId, withSubfolders);
-        std::string sql = "SELECT p.`id`, p.`name`, p.`is_favorite`, p.`type`, p.`index`, d.`is_factory` FROM "
-                          "`{p}preset` p INNER JOIN `{p}dir_tree` d ON d.`id`=p.`dir_id` WHERE `dir_id`= ? ";
+        // A folder's library is read once and handed to each of its rows, rather than
+        // joined to every row: a filter typed into a big folder lists it at each keystroke.
+        // A folder without its row lists nothing, as the join did.
+        SqliteStatement library(db, workspaceSql("SELECT `is_factory` FROM `{p}dir_tree` WHERE `id`=?;"));
+        std::string sql = "SELECT `id`, `name`, `is_favorite`, `type`, `index`, ?3 FROM `{p}preset` WHERE "
+                          "`dir_id`=?1 ";
         if (!filter.empty())
-            sql += " AND p.`name` LIKE ? ESCAPE '\\' ";
+            sql += " AND `name` LIKE ?2 ESCAPE '\\' ";
         sql += favouritesOnly ? " AND `is_favorite`=1;" : ";";
         SqliteStatement s(db, workspaceSql(sql));
+        if (!library.isReady())
+            return StorageResult::fromCode(library.prepareCode());
         if (!s.isReady())
             return StorageResult::fromCode(s.prepareCode());
         const std::string pattern = likePattern(filter);
-        return StorageResult::fromCode(listPerFolder(s, folders, out, true, [&] {
-            if (!filter.empty())
-                s.bind(2, pattern); // a failure shows in the step
-            return SQLITE_OK;
-        }));
+        int32_t code = SQLITE_DONE;
+        for (const int32_t folder : folders) {
+            if ((code = library.bind(1, folder)) != SQLITE_OK)
+                return StorageResult::fromCode(code);
+            code = library.step();
+            const int64_t factory = code == SQLITE_ROW ? library.columnInt(0) : 0;
+            library.reset();
+            if (code == SQLITE_DONE)
+                continue;
+            if (code != SQLITE_ROW)
+                break;
+            code = s.bind(1, folder);
+            if (code == SQLITE_OK)
+                code = s.bind(3, factory);
+            if (code == SQLITE_OK && !filter.empty())
+                code = s.bind(2, pattern);
+            if (code != SQLITE_OK)
+                return StorageResult::fromCode(code);
+            const std::size_t before = out.size();
+            code = appendRows(s, out, true);
+            for (auto row = std::next(out.begin(), static_cast<std::ptrdiff_t>(before)); row != out.end(); ++row)
+                row->dirId = folder;
+            s.reset();
+            if (code != SQLITE_DONE)
+                break;
+        }
+        return StorageResult::fromCode(code);
     });
     sortListing(out);
     return result;

@@ -4,6 +4,7 @@
 #include "core/StringUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <climits>
 #include <string_view>
@@ -101,6 +102,48 @@ bool PresetRow::operator<(const PresetRow& other) const {
     if (numbered != otherNumbered)
         return numbered;
     return lowerCaseLess(name, other.name);
+}
+
+void sortPresetRows(std::list<PresetRow>& rows) {
+    // The row's order with its parts read once: the same answers as operator<, so the
+    // same merge sort gives the same result, mixed kinds included.
+    struct Keyed {
+        PresetRow row;
+        bool numbered;
+        int32_t number;
+    };
+    // std::tolower of every byte, looked up instead of called per character.
+    std::array<unsigned char, 256> lower{};
+    for (int c = 0; c < 256; ++c)
+        lower[static_cast<std::size_t>(c)] = static_cast<unsigned char>(std::tolower(c));
+    std::list<Keyed> keyed;
+    for (PresetRow& row : rows) {
+        const bool numbered = isNumbered(row.name);
+        const int32_t number = numbered ? leadingNumber(row.name) : 0;
+        keyed.push_back(Keyed{std::move(row), numbered, number});
+    }
+    keyed.sort([&lower](const Keyed& a, const Keyed& b) {
+        if (a.row.type == 2 || b.row.type == 2)
+            return a.row.index < b.row.index;
+        if (a.numbered && b.numbered)
+            return a.number < b.number;
+        if (a.numbered != b.numbered)
+            return a.numbered;
+        // As lowerCaseLess.
+        const std::string& x = a.row.name;
+        const std::string& y = b.row.name;
+        const std::size_t n = std::min(x.size(), y.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned char p = lower[static_cast<unsigned char>(x[i])];
+            const unsigned char q = lower[static_cast<unsigned char>(y[i])];
+            if (p != q)
+                return p < q;
+        }
+        return x.size() < y.size();
+    });
+    auto out = rows.begin();
+    for (Keyed& k : keyed)
+        *out++ = std::move(k.row);
 }
 
 std::string FolderItem::countText(bool favourites) {

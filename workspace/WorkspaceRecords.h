@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <string>
 
 namespace orvik {
@@ -89,12 +90,17 @@ struct PresetRow {
     bool favourite = false;
     int32_t index = -1;
     bool factory = false;
+    int32_t dirId = -1; // the folder a folder listing found it in; -1 from other queries
 
     // The listing order: bank entries by entry number; names numbered before their
     // first "." by that number, ahead of the others; the rest by lower-cased name.
     // Not a strict weak ordering when kinds mix: sort with a stable sort.
     bool operator<(const PresetRow& other) const;
 };
+
+// Sorts a listing in PresetRow's order, stably, exactly as std::list::sort with that
+// order does, with each row's sort key worked out once instead of at every comparison.
+void sortPresetRows(std::list<PresetRow>& rows);
 
 // One entry of the history list.
 struct HistoryItem {

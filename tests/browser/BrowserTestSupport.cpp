@@ -1,10 +1,14 @@
 #include "BrowserTestSupport.h"
 
+#include "browser/CMetaDataBrowserDelegate.h"
 #include "core/Config.h"
 #include "core/params/ParameterInfo.h"
 #include "editor/CSymbolDisplay.h"
 #include "platform/gui/CFrame.h"
 #include "platform/gui/controls/COnOffButton.h"
+
+#include <algorithm>
+#include <list>
 
 namespace orvik::test {
 
@@ -20,6 +24,41 @@ BrowserFixture::BrowserFixture() {
 }
 
 fs::path BrowserFixture::userLibrary() const { return fs::path(core->getConfig()->workspaceDir); }
+
+FolderRow BrowserFixture::indexedFolder(const std::string& relative) {
+    std::list<FolderRow> level;
+    EXPECT_TRUE(storage()->getChildFolders(level, false, -1).isOk());
+    while (!level.empty()) {
+        const FolderRow row = level.front();
+        level.pop_front();
+        if (row.path == relative)
+            return row;
+        std::list<FolderRow> children;
+        storage()->getChildFolders(children, false, row.id);
+        level.splice(level.end(), children);
+    }
+    return FolderRow();
+}
+
+std::set<std::string> BrowserFixture::indexedPresets(const std::string& folder) {
+    std::set<std::string> names;
+    const FolderRow row = indexedFolder(folder);
+    if (row.id < 0)
+        return names;
+    std::list<PresetRow> rows;
+    EXPECT_TRUE(storage()->getFolderPresets(rows, row.id, false, false, "").isOk());
+    for (const PresetRow& preset : rows)
+        names.insert(preset.name);
+    return names;
+}
+
+std::set<std::string> BrowserFixture::filesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(userLibrary() / folder))
+        if (entry.path().filename().string().rfind("workspace.db", 0) != 0) // the index itself
+            names.insert(entry.path().filename().string());
+    return names;
+}
 
 void BrowserFixture::writeUserPreset(const std::string& folder, const std::string& name, float mark, bool favourite) {
     Bank* bank = core->getBank();
@@ -75,6 +114,45 @@ void BrowserFixture::clickTreeRow(int32_t row, bool onIcon, int32_t buttons) {
     vstgui::CPoint at = left->contentToParent(vstgui::CPoint(x, cell.top + cell.getHeight() / 2));
     left->getParentView()->localToFrame(at);
     click(at.x, at.y, buttons);
+}
+
+std::vector<std::string> BrowserFixture::metadataKeys() {
+    std::vector<std::string> keys;
+    if (CMetaDataBrowserDelegate* list = browser()->metadataDelegate(browser()->currentLeftTab()))
+        for (const MetadataSelection& row : list->getRows())
+            keys.push_back(CMetaDataBrowserDelegate::keyOf(row));
+    return keys;
+}
+
+void BrowserFixture::clickMetadataRow(const std::string& key, bool onIcon, int32_t buttons) {
+    CMetaDataBrowserDelegate* list = browser()->metadataDelegate(browser()->currentLeftTab());
+    ASSERT_NE(list, nullptr);
+    const std::vector<std::string> keys = metadataKeys();
+    const auto found = std::find(keys.begin(), keys.end(), key);
+    ASSERT_NE(found, keys.end()) << key << " in " << ::testing::PrintToString(keys);
+    const auto row = static_cast<int32_t>(found - keys.begin());
+    vstgui::CDataBrowser* left = browser()->getLeftBrowser();
+    left->makeRowVisible(row);
+    const vstgui::CRect cell = left->getCellBounds({row, 0});
+    const int32_t depth = list->getRows()[static_cast<std::size_t>(row)].depth;
+    const double x = onIcon ? cell.left + depth * 6 + 4 : cell.left + list->stateIconWidth() + depth * 6 + 20;
+    vstgui::CPoint at = left->contentToParent(vstgui::CPoint(x, cell.top + cell.getHeight() / 2));
+    left->getParentView()->localToFrame(at);
+    click(at.x, at.y, buttons);
+}
+
+void BrowserFixture::showUserFolder(const std::string& key) {
+    tree()->addExpandedKey(":w:");
+    tree()->rebuildTree(browser()->getLeftBrowser(), false, false, false);
+    selectFolder(key);
+    ASSERT_EQ(CFolderDataBrowserDelegate::keyOf(model()->selectedFolder), key);
+}
+
+void BrowserFixture::press(int32_t tag) {
+    vstgui::CControl* button = control<vstgui::CControl>(tag);
+    ASSERT_NE(button, nullptr) << tag;
+    ASSERT_TRUE(button->getMouseEnabled()) << tag;
+    clickView(button);
 }
 
 void BrowserFixture::clickPreset(int32_t position, int32_t buttons) {

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,15 @@ protected:
     // Clicks a tree row on its label (selects it) or on its icon (opens or closes it).
     void clickTreeRow(int32_t row, bool onIcon = false, int32_t buttons = vstgui::kLButton);
     void selectFolder(const std::string& key) { clickTreeRow(treeRow(key)); }
+    // Clicks the row of a key in the shown tags or authors list, on its label (selects it)
+    // or on its icon (opens or closes it).
+    void clickMetadataRow(const std::string& key, bool onIcon = false, int32_t buttons = vstgui::kLButton);
+    // The keys of the shown tags or authors list, in order.
+    std::vector<std::string> metadataKeys();
+    // Opens the user library's top folder in the tree and selects the folder of key.
+    void showUserFolder(const std::string& key);
+    // Clicks the panel's button of tag, which must be enabled.
+    void press(int32_t tag);
     // Clicks the preset at a position of the shown list (column by column).
     void clickPreset(int32_t position, int32_t buttons = vstgui::kLButton);
     // A key as the plug-in's frame hands it on: the focused list answers, the frame posts.
@@ -69,6 +79,13 @@ protected:
     std::string barName() { return bar()->getSymbolDisplay(CmnGUI::kNameText)->getText(); }
 
     std::filesystem::path userLibrary() const;
+    MetadataStorage* storage() { return core->getMetadataStorage(); }
+    // The index's folder row at a path of the user library; id -1 when there is none.
+    FolderRow indexedFolder(const std::string& relative);
+    // The names of the presets the index lists in a folder of the user library.
+    std::set<std::string> indexedPresets(const std::string& folder);
+    // What a folder of the user library holds on disk, the index's own files left out.
+    std::set<std::string> filesIn(const std::string& folder);
     // The first control with tag inside container (depth first), or null.
     static vstgui::CControl* findControl(vstgui::CViewContainer* container, int32_t tag);
     template <class Control>

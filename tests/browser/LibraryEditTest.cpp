@@ -54,21 +54,9 @@ protected:
         showUserFolder(":w:Mine");
     }
 
-    MetadataStorage* storage() { return core->getMetadataStorage(); }
     TextEditDialog* textDialog() { return panel<TextEditDialog>(kTextDialogSlot); }
     MessageBoxDialog* messageBox() { return panel<MessageBoxDialog>(kMessageDialogSlot); }
 
-    void showUserFolder(const std::string& key) {
-        tree()->addExpandedKey(":w:");
-        tree()->rebuildTree(browser()->getLeftBrowser(), false, false, false);
-        selectFolder(key);
-        ASSERT_EQ(CFolderDataBrowserDelegate::keyOf(model()->selectedFolder), key);
-    }
-    void press(int32_t tag) {
-        vstgui::CKickButton* button = browser()->getKickButton(tag);
-        ASSERT_TRUE(button->getMouseEnabled()) << tag;
-        clickView(button);
-    }
     // Types into the shown name question and answers it with OK.
     void typeAndConfirm(const std::string& text) {
         ASSERT_TRUE(textDialog()->isShown());
@@ -87,39 +75,6 @@ protected:
         bus()->post(&edited);
     }
 
-    // The index's folder row at a path of the user library; id -1 when there is none.
-    FolderRow indexedFolder(const std::string& relative) {
-        std::list<FolderRow> level;
-        EXPECT_TRUE(storage()->getChildFolders(level, false, -1).isOk());
-        while (!level.empty()) {
-            const FolderRow row = level.front();
-            level.pop_front();
-            if (row.path == relative)
-                return row;
-            std::list<FolderRow> children;
-            storage()->getChildFolders(children, false, row.id);
-            level.splice(level.end(), children);
-        }
-        return FolderRow();
-    }
-    std::set<std::string> indexedPresets(const std::string& folder) {
-        std::set<std::string> names;
-        const FolderRow row = indexedFolder(folder);
-        if (row.id < 0)
-            return names;
-        std::list<PresetRow> rows;
-        EXPECT_TRUE(storage()->getFolderPresets(rows, row.id, false, false, "").isOk());
-        for (const PresetRow& preset : rows)
-            names.insert(preset.name);
-        return names;
-    }
-    std::set<std::string> filesIn(const std::string& folder) {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(userLibrary() / folder))
-            if (entry.path().filename().string().rfind("workspace.db", 0) != 0) // the index itself
-                names.insert(entry.path().filename().string());
-        return names;
-    }
     float markInFile(const fs::path& path) {
         std::string error;
         std::unique_ptr<Preset> preset(loadJsonPresetFile(path.string(), *core->getBank(), error));

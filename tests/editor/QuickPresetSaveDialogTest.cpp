@@ -45,10 +45,12 @@ public:
     }
     StorageResult beginTransaction(bool) override {
         ++begun;
-        return {};
+        return beginFailure;
     }
     StorageResult insertPreset(int32_t dirId, const std::string& name, const std::string& filename, bool,
                                int32_t& newId) override {
+        if (insertFailure.code)
+            return insertFailure;
         inserted.push_back(std::to_string(dirId) + ":" + name + ":" + filename);
         newId = 99;
         return {};
@@ -73,6 +75,8 @@ public:
     std::map<int32_t, std::set<std::string>> taken;
     StorageResult failure;
     StorageResult bankFailure;
+    StorageResult beginFailure;
+    StorageResult insertFailure;
     std::vector<std::string> inserted;
     int begun = 0;
     int commits = 0;
@@ -236,6 +240,38 @@ TEST_F(QuickPresetSaveDialogTest, AFailedWriteKeepsTheDialogOpenAndRollsBack) {
     click(dialog->getCancelButton());
     EXPECT_FALSE(dialog->isShown());
     EXPECT_EQ(dialog->getMessage(), "") << "the next opening starts without the old error";
+}
+
+// A new row the library refuses (the transaction cannot begin, the insert fails): the
+// dialog shows the library's message, stays open, and neither the file nor the current
+// preset changes.
+TEST_F(QuickPresetSaveDialogTest, ARefusedRowWritesNothingAndKeepsTheDialogOpen) {
+    const struct Case {
+        const char* what;
+        StorageResult begin, insert;
+        int rollbacks;
+    } cases[] = {
+        {"locked", {5, "Workspace is locked by another Orvik. Please try later."}, {}, 0},
+        {"insert fails", {}, {19, "UNIQUE constraint failed"}, 1},
+    };
+    library.presetFolder = row(5, 0, "Pads", 1);
+    for (const Case& c : cases) {
+        library.beginFailure = c.begin;
+        library.insertFailure = c.insert;
+        library.rollbacks = 0;
+        dialog->openForCurrentPreset();
+        retype("Renamed");
+        click(dialog->getSaveButton());
+        EXPECT_TRUE(dialog->isShown()) << c.what;
+        EXPECT_EQ(dialog->getMessage(), c.begin.code ? c.begin.message : c.insert.message) << c.what;
+        EXPECT_EQ(library.rollbacks, c.rollbacks) << c.what;
+        EXPECT_EQ(library.commits, 0) << c.what;
+        EXPECT_FALSE(fs::exists(root.path() / "Pads" / "Renamed.opf2")) << c.what;
+        EXPECT_EQ(std::string(current()->getName()), "Warm Pad") << c.what;
+        EXPECT_EQ(current()->getDatabaseId(), 12) << c.what;
+        EXPECT_EQ(reloaded, 0) << c.what;
+        dialog->close();
+    }
 }
 
 TEST_F(QuickPresetSaveDialogTest, ALibraryErrorShowsItsText) {

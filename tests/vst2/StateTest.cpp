@@ -5,6 +5,12 @@
 
 #include "support/AudioMeasure.h"
 
+#include "workspace/MetadataStorage.h"
+#include "workspace/PresetManagerModel.h"
+
+#include <filesystem>
+#include <fstream>
+#include <list>
 #include <thread>
 
 namespace orvik::test {
@@ -106,6 +112,67 @@ TEST_F(PluginTest, ForeignChunkChangesNothing)
     EXPECT_EQ(host->dispatch(effSetChunk, 0, 10, nullptr), 0);
     char one = 'x';
     EXPECT_EQ(host->dispatch(effSetChunk, 0, 0, &one), 0);
+}
+
+} // namespace
+} // namespace orvik::test
+
+namespace orvik::test {
+namespace {
+
+// The chunk carries the preset browser's state: a fresh instance of the same library
+// opens its browser on the same tab, folder, tag, loaded preset, list and history pane.
+TEST_F(PluginTest, ChunkCarriesTheBrowserIntoAFreshInstance)
+{
+    auto first = makePlugin();
+    Orvik& source = orvik(*first);
+    const std::filesystem::path keys = std::filesystem::path(source.getConfig()->workspaceDir) / "Keys";
+    std::filesystem::create_directories(keys);
+    for (const char* name : {"Soft.opf2", "Tine.opf2"})
+        std::ofstream(keys / name) << "{}";
+    MetadataStorage* storage = source.getMetadataStorage();
+    ASSERT_TRUE(storage->reindex(true, true, "").isOk());
+    std::list<FolderRow> roots, folders;
+    ASSERT_TRUE(storage->getChildFolders(roots, false, -1).isOk());
+    ASSERT_EQ(roots.size(), 1u);
+    ASSERT_TRUE(storage->getChildFolders(folders, false, roots.front().id).isOk());
+    ASSERT_EQ(folders.size(), 1u);
+    std::list<PresetRow> presets;
+    ASSERT_TRUE(storage->getFolderPresets(presets, folders.front().id, false, false, "").isOk());
+    ASSERT_EQ(presets.size(), 2u);
+
+    PresetManagerModel* model = source.getPresetManagerModel();
+    model->selectedFolder = FolderItem::fromRow(folders.front(), false);
+    model->currentTab = 2;
+    model->showHistory = true;
+    for (const PresetRow& row : presets) {
+        TableItem item;
+        item.id = row.id;
+        item.name = row.name;
+        item.type = row.type;
+        item.dirId = row.dirId;
+        model->browseList.push_back(item);
+    }
+    model->loadedPreset = model->browseList[1];
+    model->loadedIndex = 1;
+    model->metadataSelections[1].value.id = 7;
+    model->metadataSelections[1].value.value = "Warm";
+    model->metadataSelections[1].folder.dirId = folders.front().id;
+
+    auto second = makePlugin();
+    const std::vector<char> chunk = first->saveChunk();
+    ASSERT_GT(second->loadChunk(chunk), 0);
+    const PresetManagerModel* restored = orvik(*second).getPresetManagerModel();
+    EXPECT_EQ(restored->currentTab, 2);
+    EXPECT_TRUE(restored->showHistory);
+    EXPECT_EQ(restored->selectedFolder.id, folders.front().id);
+    EXPECT_EQ(restored->selectedFolder.name, "Keys");
+    EXPECT_EQ(restored->loadedPreset.id, model->loadedPreset.id);
+    EXPECT_EQ(restored->loadedIndex, 1);
+    ASSERT_EQ(restored->browseList.size(), 2u);
+    EXPECT_EQ(restored->browseList[0].name, model->browseList[0].name);
+    EXPECT_EQ(restored->metadataSelections[1].value.value, "Warm");
+    EXPECT_EQ(restored->metadataSelections[1].folder.dirId, folders.front().id);
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
+#include <vector>
+
 namespace orvik {
 namespace {
 
@@ -80,3 +83,46 @@ TEST(WorkspaceRecords, FolderItemFromRow) {
 
 } // namespace
 } // namespace orvik
+
+namespace orvik::test {
+namespace {
+
+// The listing sort with its keys read once orders exactly as the row order does under
+// std::list::sort, mixed kinds (whose order is not a strict one) included.
+TEST(WorkspaceRecords, KeyedSortMatchesTheRowOrder) {
+    struct Row {
+        const char* name;
+        int32_t type;
+        int32_t index;
+    };
+    const std::vector<std::vector<Row>> lists{
+        {{"b", 0, -1}, {"A", 0, -1}, {"2. two", 0, -1}, {"10. ten", 1, -1}, {"a", 0, -1}, {"1.x", 0, -1}},
+        {{"3. c", 2, 2}, {"1. a", 2, 0}, {"zed", 0, -1}, {"2. b", 2, 1}, {"Apple", 0, -1}, {"\xC3\xA9", 0, -1}},
+        {{"Pad", 0, -1}, {"pad", 0, -1}, {"PAD 2", 0, -1}, {"-4. minus", 0, -1}, {" 7. blank", 0, -1}},
+        {},
+    };
+    for (const auto& list : lists) {
+        std::list<PresetRow> expected, sorted;
+        int32_t id = 0;
+        for (const Row& r : list) {
+            PresetRow row;
+            row.id = id++;
+            row.name = r.name;
+            row.type = r.type;
+            row.index = r.index;
+            expected.push_back(row);
+        }
+        sorted = expected;
+        expected.sort();
+        sortPresetRows(sorted);
+        std::vector<int32_t> want, got;
+        for (const PresetRow& row : expected)
+            want.push_back(row.id);
+        for (const PresetRow& row : sorted)
+            got.push_back(row.id);
+        EXPECT_EQ(got, want);
+    }
+}
+
+} // namespace
+} // namespace orvik::test

@@ -107,7 +107,7 @@ void buttonSheet(Painter& p, const Palette& pal)
         for (int state = 0; state < 4; ++state)
             stateButton(p, pal, {k.x, 24.0 * state, k.w, 24}, k.text, state, kCaptionSize + 1);
 
-    // Include factory presets: 126 wide, the face on its first 100 pixels.
+    // Include factory presets: the browser shows the face alone, 100 wide.
     sheetToggle(p, pal, {1340, 0, 100, 21}, 21, "FACTORY");
     // Favourite: the star stands on its own left of the face; the preset list cuts it
     // out from (1544, 1) for favourite rows.
