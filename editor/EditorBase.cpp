@@ -1,5 +1,7 @@
 #include "editor/EditorBase.h"
 
+#include <cmath>
+
 #include "core/PluginBase.h"
 #include "editor/EffectBase.h"
 #include "editor/Section.h"
@@ -78,7 +80,9 @@ Chunk* EditorBase::getChunk() { return core ? core->getChunk() : nullptr; }
 vstgui::CRect EditorBase::getEditorSize() {
     const double z = zoomForScale(guiScale);
     const double width = performancePanel ? kWidthWithPerformancePanel : kWidthWithoutPerformancePanel;
-    return vstgui::CRect(0, 0, width * z, kEditorHeight * z);
+    // Whole pixels, rounded up: the host sizes its window from this, the frame's
+    // window takes the same size, and the drawing's last half row (535 × 1.5) shows.
+    return vstgui::CRect(0, 0, std::ceil(width * z), std::ceil(kEditorHeight * z));
 }
 
 void EditorBase::readGuiSettings() {

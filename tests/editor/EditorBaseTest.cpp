@@ -64,8 +64,8 @@ TEST_F(EditorBaseTest, EditorSizeFollowsTheGuiScaleAndThePerformancePanel) {
         double width, height;
     };
     const Case cases[] = {
-        {1, false, 912, 535},  {1, true, 1024, 535},  {2, false, 1368, 802.5},
-        {2, true, 1536, 802.5}, {3, false, 1824, 1070}, {3, true, 2048, 1070},
+        {1, false, 912, 535},  {1, true, 1024, 535},  {2, false, 1368, 803},
+        {2, true, 1536, 803}, {3, false, 1824, 1070}, {3, true, 2048, 1070},
     };
     for (const Case& c : cases) {
         editor->buildViews(nullptr, c.panel, 0, c.scale);
@@ -74,7 +74,7 @@ TEST_F(EditorBaseTest, EditorSizeFollowsTheGuiScaleAndThePerformancePanel) {
         EXPECT_EQ(size.top, 0);
         EXPECT_EQ(size.right, c.width) << c.scale << " " << c.panel;
         EXPECT_EQ(size.bottom, c.height) << c.scale << " " << c.panel;
-        EXPECT_FLOAT_EQ(editor->getZoom(), static_cast<float>(c.height / 535)) << "the zoom, not the scale number";
+        EXPECT_FLOAT_EQ(editor->getZoom(), 1.0f + 0.5f * static_cast<float>(c.scale - 1)) << "the zoom, not the scale number";
     }
 }
 

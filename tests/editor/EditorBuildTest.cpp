@@ -8,6 +8,7 @@
 #include "presets/Chunk.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <tuple>
 
@@ -100,8 +101,8 @@ TEST_P(EditorLayoutTest, SectionsSitWhereThePanelAndScalePutThem) {
     buildWith(panel, scale);
     const double z = EditorBase::zoomForScale(scale);
     const double shift = panel ? 112 : 0;
-    EXPECT_EQ(frame->getViewSize().getWidth(), (panel ? 1024 : 912) * z);
-    EXPECT_EQ(frame->getViewSize().getHeight(), 535 * z);
+    EXPECT_EQ(frame->getViewSize().getWidth(), std::ceil((panel ? 1024 : 912) * z));
+    EXPECT_EQ(frame->getViewSize().getHeight(), std::ceil(535 * z)) << "whole pixels, the drawing's last row shown";
     ASSERT_NE(build->getSection(0), nullptr);
     EXPECT_EQ(build->getSection(0)->getViewSize().left, static_cast<int32_t>((6 + shift) * z));
     EXPECT_EQ(build->getSection(1)->getViewSize().left, static_cast<int32_t>((17 + shift) * z));

@@ -146,7 +146,7 @@ TEST_F(EditorViewTest, AttachesPaintsTakesAClickResizesAndDetachesClean) {
     host->runUntil([&] { return !host->resizes().empty(); }, 5000);
     ASSERT_EQ(host->resizes().size(), 1u);
     EXPECT_EQ(host->resizes()[0].getWidth(), 1368);
-    EXPECT_EQ(host->resizes()[0].getHeight(), 802);
+    EXPECT_EQ(host->resizes()[0].getHeight(), 803);
     vst3::queryInterface<vst3::IPlugViewContentScaleSupport>(view.get())->setContentScaleFactor(2.0f);
     view->getSize(&size);
     EXPECT_EQ(size.getWidth(), 1368) << "the host's content scale leaves the size alone";

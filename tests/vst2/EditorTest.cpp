@@ -68,8 +68,8 @@ TEST_F(EditorTest, TheRectangleFollowsTheRestoredScaleAndPanel)
         int panel;
         std::pair<int, int> size;
     };
-    const Case cases[] = {{1, 1, {1024, 535}}, {1, 0, {912, 535}},   {2, 0, {1368, 802}},
-                          {2, 1, {1536, 802}}, {3, 1, {2048, 1070}}, {3, 0, {1824, 1070}}};
+    const Case cases[] = {{1, 1, {1024, 535}}, {1, 0, {912, 535}},   {2, 0, {1368, 803}},
+                          {2, 1, {1536, 803}}, {3, 1, {2048, 1070}}, {3, 0, {1824, 1070}}};
     for (const Case& c : cases) {
         restoreSettings(*host, {.scale = c.scale, .panel = c.panel});
         EXPECT_EQ(editorRect(*host), c.size) << "scale " << c.scale << ", panel " << c.panel;
@@ -192,15 +192,15 @@ TEST_F(EditorTest, ADragIsAutomatedAScaleChangeResizesTheHostAndUndoOutlivesTheW
     ASSERT_EQ(host->editorCalls().size(), 1u);
     EXPECT_EQ(host->editorCalls()[0].opcode, audioMasterSizeWindow);
     EXPECT_EQ(host->editorCalls()[0].index, 1368);
-    EXPECT_EQ(host->editorCalls()[0].value, 802);
-    EXPECT_EQ(editorRect(*host), std::make_pair(1368, 802));
-    EXPECT_TRUE(covers(windowSize(screen.display, window), {1368, 802}));
+    EXPECT_EQ(host->editorCalls()[0].value, 803);
+    EXPECT_EQ(editorRect(*host), std::make_pair(1368, 803));
+    EXPECT_TRUE(covers(windowSize(screen.display, window), {1368, 803}));
 
     // Closed and opened again, the history is still there and undo restores the value.
     host->dispatch(effEditClose);
     openIn(*host, screen.window);
     idleFor(*host, 100);
-    EXPECT_EQ(editorRect(*host), std::make_pair(1368, 802)) << "the scale outlives the window";
+    EXPECT_EQ(editorRect(*host), std::make_pair(1368, 803)) << "the scale outlives the window";
     ASSERT_EQ(editsOf(*host).undoCount(), 1u);
     editsOf(*host).undo();
     std::vector<float> left(256);

@@ -27,9 +27,9 @@ TEST(EditorHost, ShowsTheEditorInAPrivateXServerAtTheAskedScale) {
     // Either plug-in kind, the same options and the same answers. The click lands on the
     // first oscillator's KEY switch, which is on.
     const Case cases[] = {
-        {ORVIK_VST3_BUNDLE, "--scale 2 --performance off --theme 3", "size 1368x802", 1368, 802},
+        {ORVIK_VST3_BUNDLE, "--scale 2 --performance off --theme 3", "size 1368x803", 1368, 803},
         {ORVIK_VST3_BUNDLE, "--scale 1 --performance on", "size 1024x535", 1024, 535},
-        {ORVIK_VST2_PLUGIN, "--scale 2 --performance off --theme 3", "size 1368x802", 1368, 802},
+        {ORVIK_VST2_PLUGIN, "--scale 2 --performance off --theme 3", "size 1368x803", 1368, 803},
         {ORVIK_VST2_PLUGIN, "--scale 1 --performance on --click 595,185", "edit 42 0\nsize 1024x535", 1024, 535},
     };
     for (const Case& c : cases) {
