@@ -183,35 +183,30 @@ AIConfigCallBack::AIConfigCallBack(IEventBus* bus, Config* config,
 AIConfigCallBack::~AIConfigCallBack() = default;
 
 void AIConfigCallBack::onResult(const AIResponse& response) {
-    if (!response.refusal.empty()) {
+    // The waiting dialog opens whatever the outcome, with the settings last stored (or
+    // the built-in catalogue); an error follows, so it shows in the open dialog: a
+    // button that lit up and then did nothing would leave the user guessing.
+    std::unique_ptr<ShowNNGeneratePresetDialogEvent> show = std::move(pending);
+    const auto open = [&] {
+        if (show && bus != nullptr)
+            bus->post(show.get());
+    };
+    const auto fail = [&](int32_t code, const std::string& text, const char* title = nullptr) {
+        open();
         if (bus != nullptr)
-            postError(bus, 0, response.refusal);
-        pending.reset();
-        return;
-    }
-    if (response.noReply()) {
-        if (bus != nullptr)
-            postError(bus, -response.transportError, aiText::kNoServiceConnection);
-        pending.reset();
-        return;
-    }
-    if (response.status != 200) {
-        if (bus != nullptr)
-            postError(bus, 0, response.status == 401 ? aiText::kInvalidId : aiText::kServiceUnavailable);
-        pending.reset();
-        return;
-    }
-    // A reply the settings cannot keep (not a JSON object, or too large to be read back)
-    // is the service's fault: said so, and the dialog that needs it stays closed.
-    if (config != nullptr && !config->writeAISettings(response.configText)) {
-        if (bus != nullptr)
-            postError(bus, 0, aiText::kServiceError);
-        pending.reset();
-        return;
-    }
-    if (pending && bus != nullptr)
-        bus->post(pending.get());
-    pending.reset();
+            postError(bus, code, text, title);
+    };
+    if (!response.refusal.empty())
+        return fail(0, response.refusal);
+    if (response.noReply())
+        return fail(-response.transportError, aiText::kNoServiceConnection);
+    if (response.status != 200)
+        return fail(0, response.status == 401 ? aiText::kInvalidId : aiText::kServiceUnavailable);
+    // A reply the settings cannot keep (not a JSON object, too large to be read back, or
+    // a cache file that cannot be written) leaves the stored settings as they were.
+    if (config != nullptr && !config->writeAISettings(response.configText))
+        return fail(0, aiText::kSettingsNotStored, aiText::kSettingsTitle);
+    open();
 }
 
 } // namespace orvik

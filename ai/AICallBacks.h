@@ -28,6 +28,10 @@ inline constexpr char kJobGone[] = "The service no longer knows a generation job
 inline constexpr char kConnectionTitle[] = "Tolvar AI connection error";
 inline constexpr char kErrorTitle[] = "Tolvar AI error";
 inline constexpr char kRequestFailedTitle[] = "Request failed";
+inline constexpr char kSettingsNotStored[] =
+    "The service's current settings could not be stored; the models known before are offered. "
+    "Please try again later.";
+inline constexpr char kSettingsTitle[] = "Tolvar AI settings not updated";
 // Dialog id of an error of the preset-generation client.
 inline constexpr int kErrorDialogId = 24;
 } // namespace aiText
@@ -77,7 +81,8 @@ private:
 };
 
 // The service configuration: stored in the settings cache, then the dialog waiting for
-// it is opened; without it the dialog stays closed.
+// it is opened. When it cannot be had or kept, the dialog opens all the same with the
+// settings stored before, and the error follows it.
 class AIConfigCallBack : public AICallBack {
 public:
     AIConfigCallBack(IEventBus* bus, Config* config, std::unique_ptr<ShowNNGeneratePresetDialogEvent> pending);

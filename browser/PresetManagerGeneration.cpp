@@ -41,29 +41,6 @@ constexpr char kTerminateGenerationText[] = "AI operation is in progress. Do you
 constexpr char kTakeOverGenerationText[] =
     "AI operation is controlled by another Orvik instance. Do you want to take control by this Orvik?";
 
-// Fetches the service settings before the generation dialog opens. When they cannot be
-// had (no connection, a refused or failed request), the dialog opens all the same with
-// the settings last stored, and the error that follows shows in it: a button that lit
-// up and then did nothing would leave the user guessing.
-class GenerationSettingsCallBack : public AICallBack {
-public:
-    GenerationSettingsCallBack(IEventBus* bus, Config* config, std::unique_ptr<ShowNNGeneratePresetDialogEvent> show)
-        : bus(bus), config(config), show(std::move(show)) {}
-
-    void onResult(const AIResponse& response) override {
-        const bool answered = response.refusal.empty() && !response.noReply() && response.status == 200;
-        if (!answered && show && bus)
-            bus->post(show.get());
-        AIConfigCallBack settings(bus, config, answered ? std::move(show) : nullptr);
-        settings.onResult(response);
-    }
-
-private:
-    IEventBus* bus;
-    Config* config;
-    std::unique_ptr<ShowNNGeneratePresetDialogEvent> show;
-};
-
 WorkspacePath pathOfFolder(const FolderItem& folder) {
     return WorkspacePath(folder.path, folder.isFactory ? 1 : 0);
 }
@@ -139,10 +116,11 @@ void PresetManager::onGenerationButton() {
         kGenerationDialog, config->getAIParams(), model->selectedFolder.absolutePath(*config, true) + "/",
         model->selectedFolder.path);
     if (config->aiSettingsRefreshTime() < localUnixTimeNow()) {
-        // The service's catalogue is older than its lifetime: fetch it, then open.
+        // The service's catalogue is older than its lifetime: fetch it, then open (with
+        // the catalogue stored before when the new one cannot be had).
         std::string accountId = loadAIId().first;
         model->ai.requestConfig(
-            accountId, std::make_unique<GenerationSettingsCallBack>(getEventBus(), config, std::move(show)), 0);
+            accountId, std::make_unique<AIConfigCallBack>(getEventBus(), config, std::move(show)), 0);
         wipeSecret(accountId);
         return;
     }

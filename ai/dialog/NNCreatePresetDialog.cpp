@@ -3,7 +3,9 @@
 #include "ai/dialog/NNCreatePresetDialog.h"
 
 #include "ai/AI.h"
+#include "ai/AICipher.h"
 #include "ai/CredentialStore.h"
+#include "ai/GenerationFolder.h"
 #include "ai/GenerationValues.h"
 #include "ai/SecretText.h"
 #include "ai/NNPresetDataHolder.h"
@@ -23,7 +25,6 @@
 #include "platform/gui/dialogs/ToolkitFileOpsUi.h"
 #include "platform/gui/menus/COptionMenu.h"
 #include "platform/gui/text/CTextEdit.h"
-#include "platform/kit/FileSystem.h"
 #include "platform/os/WebBrowser.h"
 #include "presets/FileOps.h"
 #include "resources/SkinAtlas.h"
@@ -33,7 +34,9 @@
 #include "workspace/WorkspacePath.h"
 
 #include <cstdlib>
+#include <set>
 #include <sstream>
+#include <vector>
 
 namespace orvik {
 
@@ -497,14 +500,35 @@ void NNCreatePresetDialog::startGeneration() {
     // that is one of the user library's, else at its root.
     const FolderItem& selected = model->selectedFolder;
     const std::string parent = selected.isFactory ? std::string() : selected.path;
-    const WorkspacePath output(parent.empty() ? folderName : parent + "/" + folderName, 0);
-    const std::string absolute = output.absolutePath(*config);
-    if (absolute.empty() || !kit::createFolders(absolute)) {
+    const auto outputNamed = [&parent](const std::string& name) {
+        return WorkspacePath(parent.empty() ? name : parent + "/" + name, 0);
+    };
+    // Each request gets a folder of its own: a name on disk or owned by a job still
+    // waiting for its presets (of this instance or another) is passed over.
+    std::set<std::string> waiting;
+    std::vector<AITaskStateRow> rows;
+    storage->getAiTasks(rows);
+    for (const AITaskStateRow& row : rows)
+        if (const auto [folder, ok] = decryptTaskPayload(row.payload); ok)
+            waiting.insert(folder.toText());
+    const auto reserved = [&](const std::string& name) {
+        const std::string key = outputNamed(name).toText();
+        return waiting.count(key) != 0 || model->isFolderPending(key);
+    };
+    const std::string parentAbsolute = WorkspacePath(parent, 0).absolutePath(*config);
+    std::string why;
+    const auto made = parentAbsolute.empty() ? std::nullopt
+                                             : generation::makeOutputFolder(parentAbsolute, folderName, reserved, why);
+    if (!made) {
+        const WorkspacePath wanted = outputNamed(folderName);
+        const std::string absolute = wanted.absolutePath(*config);
         setText(mainAssistantText, "Failed to create the directory in workspace: " +
-                                       (absolute.empty() ? output.getPath() : absolute));
+                                       (absolute.empty() ? wanted.getPath() : absolute) +
+                                       (why.empty() ? std::string() : " (" + why + ")"));
         errorShown = true;
         return;
     }
+    const WorkspacePath output = outputNamed(*made);
     if (!selected.isFactory)
         model->selectedFolder.expanded = true;
 
@@ -523,6 +547,9 @@ void NNCreatePresetDialog::startGeneration() {
     params.version = "1.0";
     params.filename.clear();
 
+    // Busy before the request goes out: a refusal answers at once, and its error must
+    // find the button to give back.
+    setGenerateBusy(true);
     if (IEventBus* bus = getEventBus()) {
         StartAIRequestEvent start(&params);
         bus->post(&start);
@@ -540,7 +567,6 @@ void NNCreatePresetDialog::startGeneration() {
         UpdateFolderPendingAnimationEvent pending(output.getPath());
         bus->post(&pending);
     }
-    setGenerateBusy(true);
 }
 
 void NNCreatePresetDialog::hideDialog() {
@@ -567,13 +593,22 @@ void NNCreatePresetDialog::exportParameters() {
                                                     getTextEdit(kSeedField)->getText(),
                                                     getTextEdit(kDnaQField)->getText()));
     ToolkitFileOpsUi dialogs(getFrame(), zoom);
-    FileOps(fileOpsUi ? *fileOpsUi : dialogs).saveFile(holder);
+    if (!FileOps(fileOpsUi ? *fileOpsUi : dialogs).saveFile(holder))
+        showActionError("The parameters file could not be saved.");
+}
+
+void NNCreatePresetDialog::showActionError(const std::string& text) {
+    setText(isMainPageShown() ? mainAssistantText : configAssistantText, text);
+    errorShown = true;
 }
 
 void NNCreatePresetDialog::importParameters() {
     NNPresetDataHolder holder;
     ToolkitFileOpsUi dialogs(getFrame(), zoom);
-    if (FileOps(fileOpsUi ? *fileOpsUi : dialogs).openFiles(holder) != FileOps::kOpened)
+    const int32_t opened = FileOps(fileOpsUi ? *fileOpsUi : dialogs).openFiles(holder);
+    if (opened == FileOps::kFailed)
+        showActionError("The file is not an Orvik AI Parameters file; nothing was changed.");
+    if (opened != FileOps::kOpened)
         return;
     const generation::ImportedParameters imported = generation::readParametersFile(holder.getJson(), random);
     rebuildMenus(-1, -1, -1, -1, -1, kNetFlag | kModelFlag | kTimbreFlag | kModeFlag | kCorrectorFlag,
@@ -667,9 +702,12 @@ void NNCreatePresetDialog::idAction(int32_t item) {
         clearIdField();
         enableButton(validate, false);
         enableButton(generate, false);
-        storeAIId("");
         setText(informationView, "");
-        setText(configAssistantText, "ID information is removed from Orvik.");
+        if (const int32_t removed = storeAIId("");
+            removed == CredentialResult::Success || removed == CredentialResult::NotFound)
+            setText(configAssistantText, "ID information is removed from Orvik.");
+        else
+            setText(configAssistantText, "The stored ID could not be removed from this computer.");
         invalid();
         break;
     case 2: { // Undo

@@ -80,6 +80,8 @@ public:
     static constexpr const char* kSwitchToConfigText = "Switch to 'Config' tab to activate Tolvar AI.";
     static constexpr const char* kCopyIdText = "Copy ID from online account page to activate Tolvar AI.";
     static constexpr const char* kCopyIdAnswerText = "Copy ID from online Account Page to activate Tolvar AI.";
+    static constexpr const char* kIdNotStoredText =
+        "The ID is valid but could not be saved on this computer; it stays in the field. Please try again.";
     static constexpr const char* kIdNotValidText = "The ID is not valid: it may hold only letters, digits, '-' and '_'.";
     // Where the account page opens (the service's web site).
     static constexpr const char* kAccountPageAddress = "https://presets.tolvar.example/my-account/profile";
@@ -166,6 +168,9 @@ private:
     void hideDialog();
     void exportParameters();
     void importParameters();
+    // An action that failed: the text in the visible page's assistant, until the timer
+    // clears it.
+    void showActionError(const std::string& text);
     void showPage(bool main);
     void rollDice();
     void validateId();

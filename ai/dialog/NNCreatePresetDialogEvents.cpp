@@ -168,12 +168,15 @@ void NNCreatePresetDialog::onSubscriptionInfo(const AITokenInfo& info, bool sile
     setText(configAssistantText, "");
 
     CTextEdit* field = getTextEdit(kIdField);
+    bool notStored = false;
     if (silent && !field->getText().empty() && field->getText().find('*') == std::string::npos) {
         // The answer to Validate: the ID the user entered is good, keep it and hide it.
+        // When it cannot be kept, the field keeps it, so the user can try again.
         std::string entered = field->getText();
-        storeAIId(entered);
+        notStored = storeAIId(entered) != CredentialResult::Success;
         wipeSecret(entered);
-        showStoredIdMasked();
+        if (!notStored)
+            showStoredIdMasked();
     }
     if (info.status == "active") {
         enableButton(validate, true);
@@ -190,6 +193,8 @@ void NNCreatePresetDialog::onSubscriptionInfo(const AITokenInfo& info, bool sile
         enableButton(generate, false);
         enableButton(validate, false);
     }
+    if (notStored)
+        setText(configAssistantText, kIdNotStoredText);
     redrawTexts();
 }
 

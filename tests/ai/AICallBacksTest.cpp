@@ -174,11 +174,14 @@ TEST(AITaskStateCallBackTest, EmptyJobIdPostsNothing) {
     EXPECT_TRUE(log.lines.empty());
 }
 
-// The configuration is stored before the waiting dialog opens; without it the dialog
-// stays closed.
+// The configuration is stored before the waiting dialog opens. Without it the dialog
+// opens all the same, on the settings stored before, and the error follows it.
 TEST(AIConfigCallBackTest, StoresTheConfigurationThenOpensTheDialog) {
     ScopedKnownFolders folders;
     Config config;
+    const std::string earlier = R"({"ai":{"earlier":{}}})";
+    const std::string notKept =
+        "Error(0|" + std::string(aiText::kSettingsNotStored) + "|" + aiText::kSettingsTitle + ")";
     struct Case {
         AIResponse response;
         std::vector<std::string> events;
@@ -196,25 +199,32 @@ TEST(AIConfigCallBackTest, StoresTheConfigurationThenOpensTheDialog) {
     huge.configText = R"({"pad":")" + std::string(3u * 1024u * 1024u + 1u, 'x') + R"("})";
     const Case cases[] = {
         {answered, {"GenerateDialog"}, true},
-        {notJson, {"Error(0|" + M4 + "|-)"}, false},
-        {array, {"Error(0|" + M4 + "|-)"}, false},
-        {huge, {"Error(0|" + M4 + "|-)"}, false},
-        {response(AIRequestConfig, 500), {"Error(0|" + M3 + "|-)"}, false},
-        {response(AIRequestConfig, 401), {"Error(0|" + M2 + "|-)"}, false},
-        {response(AIRequestConfig, 0, 7), {"Error(-7|" + M1 + "|-)"}, false},
+        {notJson, {"GenerateDialog", notKept}, false},
+        {array, {"GenerateDialog", notKept}, false},
+        {huge, {"GenerateDialog", notKept}, false},
+        {response(AIRequestConfig, 500), {"GenerateDialog", "Error(0|" + M3 + "|-)"}, false},
+        {response(AIRequestConfig, 401), {"GenerateDialog", "Error(0|" + M2 + "|-)"}, false},
+        {response(AIRequestConfig, 0, 7), {"GenerateDialog", "Error(-7|" + M1 + "|-)"}, false},
     };
     for (const Case& c : cases) {
-        kit::removeFile(config.aiSettingsPath);
+        ASSERT_TRUE(config.writeAISettings(earlier));
         EventBus bus;
         AIEventLog log(bus);
         auto pending = std::make_unique<ShowNNGeneratePresetDialogEvent>(9, AIParams {}, "/lib/", "");
         AIConfigCallBack(&bus, &config, std::move(pending)).onResult(c.response);
         EXPECT_EQ(log.lines, c.events);
-        EXPECT_EQ(kit::fileExists(config.aiSettingsPath), c.stored);
-        if (c.stored) {
-            EXPECT_EQ(config.readAISettings(), R"({"models":{}})");
-        }
+        // Nothing the cache held is lost to an answer it cannot keep.
+        EXPECT_EQ(config.readAISettings(), c.stored ? R"({"models":{}})" : earlier);
     }
+
+    // A cache file that cannot be written is said so the same way.
+    kit::removeFile(config.aiSettingsPath);
+    ASSERT_TRUE(kit::createFolders(config.aiSettingsPath));
+    EventBus bus;
+    AIEventLog log(bus);
+    AIConfigCallBack(&bus, &config, std::make_unique<ShowNNGeneratePresetDialogEvent>(9, AIParams {}, "/lib/", ""))
+        .onResult(answered);
+    EXPECT_EQ(log.lines, (std::vector<std::string> {"GenerateDialog", notKept}));
 }
 
 } // namespace

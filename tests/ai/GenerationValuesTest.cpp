@@ -1,4 +1,5 @@
 #include "ai/AIRecords.h"
+#include "ai/GenerationFolder.h"
 #include "ai/GenerationValues.h"
 #include "ai/NNPresetDataHolder.h"
 #include "platform/kit/CkJsonObject.h"
@@ -6,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace orvik::test {
 
@@ -63,6 +66,56 @@ TEST(GenerationValues, OutputFolderNameFollowsTheLocalTime) {
     t.tm_min = 7;
     t.tm_sec = 9;
     EXPECT_EQ(outputFolderName(t), "AI_24-03-05_14-07-09");
+}
+
+// A request's folder is never one that is on disk (whatever it holds) or that a waiting
+// job owns: the first free name of the form is made, empty, and given back.
+TEST(GenerationValues, EachRequestGetsAnOutputFolderOfItsOwn) {
+    namespace fs = std::filesystem;
+    const std::string base = "AI_24-03-05_14-07-09";
+    struct Case {
+        const char* name;
+        std::vector<std::string> folders;  // on disk before
+        std::vector<std::string> files;    // on disk before, as plain files
+        std::set<std::string> reserved;
+        const char* made;
+    };
+    const Case cases[] = {
+        {"free", {}, {}, {}, "AI_24-03-05_14-07-09"},
+        {"an earlier request's folder", {base}, {}, {}, "AI_24-03-05_14-07-09_2"},
+        {"a file of that name", {}, {base}, {}, "AI_24-03-05_14-07-09_2"},
+        {"owned by a waiting job whose folder is gone", {}, {}, {base}, "AI_24-03-05_14-07-09_2"},
+        {"both", {base, base + "_2"}, {}, {base + "_3"}, "AI_24-03-05_14-07-09_4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder root;
+        const fs::path parent = root.path() / "User" / "Pads";
+        fs::create_directories(parent);
+        for (const std::string& folder : c.folders) {
+            fs::create_directory(parent / folder);
+            std::ofstream(parent / folder / "Earlier.opf2") << "earlier";
+        }
+        for (const std::string& file : c.files)
+            std::ofstream(parent / file) << "a file";
+        std::string why;
+        const auto made = makeOutputFolder(parent.string(), base,
+                                           [&](const std::string& name) { return c.reserved.count(name) != 0; }, why);
+        ASSERT_TRUE(made.has_value()) << why;
+        EXPECT_EQ(*made, c.made);
+        EXPECT_TRUE(fs::is_empty(parent / *made));
+        // What was there before is untouched.
+        for (const std::string& folder : c.folders)
+            EXPECT_TRUE(fs::exists(parent / folder / "Earlier.opf2"));
+    }
+
+    // Missing parents are made; a parent that cannot be made is said so.
+    TempFolder root;
+    std::string why;
+    EXPECT_EQ(makeOutputFolder((root.path() / "a" / "b").string(), base, {}, why), base);
+    std::ofstream(root.path() / "plain") << "x";
+    EXPECT_FALSE(makeOutputFolder((root.path() / "plain" / "b").string(), base, {}, why).has_value());
+    EXPECT_FALSE(why.empty());
 }
 
 TEST(GenerationValues, PauseLine) {

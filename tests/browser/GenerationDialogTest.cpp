@@ -5,6 +5,7 @@
 #include "BrowserTestSupport.h"
 
 #include "ai/AI.h"
+#include "ai/AICallBacks.h"
 #include "ai/CredentialStore.h"
 #include "ai/FakeAIService.h"
 #include "ai/dialog/NNCreatePresetDialog.h"
@@ -19,10 +20,12 @@
 #include "platform/gui/menus/COptionMenu.h"
 #include "platform/gui/text/CTextEdit.h"
 #include "platform/gui/text/TextLayout.h"
+#include "platform/os/Credentials.h"
 #include "presets/ScriptedUi.h"
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -369,7 +372,9 @@ TEST_F(GenerationDialogTest, GenerateSendsTheClampedFieldsIntoANewUserFolder) {
         EXPECT_EQ(sent.model, "Velumna 2023");
         EXPECT_FALSE(sent.outputFolder.isFactory());
         EXPECT_TRUE(sent.outputFolder.getPath().starts_with("AI_")) << sent.outputFolder.getPath();
-        EXPECT_EQ(sent.outputFolder.getPath().size(), 20u);
+        // A folder of its own, even for requests sent within one second.
+        for (std::size_t k = 0; k < before; ++k)
+            EXPECT_NE(events.requests[k].outputFolder.getPath(), sent.outputFolder.getPath());
         EXPECT_TRUE(fs::is_directory(userLibrary() / sent.outputFolder.getPath()));
         // The request is remembered for the next opening.
         EXPECT_EQ(core->getConfig()->getAIParams().presetCount, c.count);
@@ -431,6 +436,123 @@ TEST_F(GenerationDialogTest, TheStatusLineFollowsTheTasksUntilThePresetsAreStore
     EXPECT_EQ(dialog()->mainText(), Dialog::kDefaultText);
     dialog()->onMouseEntered(field(Dialog::kSeedField), frame);
     EXPECT_NE(dialog()->mainText().find("Random number"), std::string::npos);
+}
+
+// Two requests sent within one second: the second gets a folder of its own, and each
+// job's presets land in its own folder, none overwritten, none mixed.
+TEST_F(GenerationDialogTest, TwoRequestsWithinOneSecondKeepTheirPresetsApart) {
+    service.planJob("job-1", {"success"}, resultPayload({{"Pad.opf2", '0', R"({"author":"First","parameters":{}})"}}));
+    service.planJob("job-2", {"success"}, resultPayload({{"Pad.opf2", '0', R"({"author":"Second","parameters":{}})"}}));
+    openWithAccount();
+    // Both requests start early in one second of the clock the folder names are made of.
+    std::this_thread::sleep_until(std::chrono::ceil<std::chrono::seconds>(std::chrono::system_clock::now()) + 20ms);
+    for (int k = 1; k <= 2; ++k) {
+        clickView(dialog()->generateButton());
+        ASSERT_TRUE(tickUntil([&] { return events.count(AIDialogSubmitResultEvent::kId) == k; }));
+    }
+    ASSERT_EQ(events.requests.size(), 2u);
+    const std::string first = events.requests[0].outputFolder.getPath();
+    const std::string second = events.requests[1].outputFolder.getPath();
+    EXPECT_NE(first, second);
+    if (second.substr(0, first.size()) == first) {
+        EXPECT_EQ(second, first + "_2");
+    }
+    ASSERT_TRUE(tickUntil([&] { return events.count(AIGenerationResultSavedEvent::kId) == 2; }, 20s));
+    for (const auto& [folder, author] : {std::pair {first, "First"}, std::pair {second, "Second"}}) {
+        SCOPED_TRACE(folder);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(userLibrary() / folder))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string> {"Pad.opf2"});
+        std::ifstream in(userLibrary() / folder / "Pad.opf2");
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(author), std::string::npos) << text;
+    }
+}
+
+// The service answers the settings fetch, but with settings that cannot be kept: the
+// dialog opens on the catalogue it has (the one stored before, or the built-in one when
+// none can be read), says so, and the stored settings stay as they were.
+TEST_F(GenerationDialogTest, SettingsThatCannotBeKeptStillOpenTheDialogAndSaySo) {
+    const std::string earlier = R"({"ai":{"Earlier 1.0":{"models":{"Kept":{"timbres":{"T":{"modes":{"M":{}}}}}}}}})";
+    const fs::path cache = core->getConfig()->aiSettingsPath;
+    // Old enough to be fetched again.
+    const auto age = [&] { fs::last_write_time(cache, fs::file_time_type::clock::now() - std::chrono::hours(72)); };
+    struct Case {
+        const char* name;
+        std::string reply;
+        bool cacheWritable;
+        const char* nets;
+    };
+    const Case cases[] = {
+        {"not JSON", "<html>maintenance</html>", true, "Earlier 1.0"},
+        {"a JSON array", "[1, 2]", true, "Earlier 1.0"},
+        {"too large to be read back", R"({"pad":")" + std::string(3u * 1024u * 1024u + 1u, 'x') + R"("})", true,
+         "Earlier 1.0"},
+        {"a cache that cannot be written", R"({"ai":{"New 2.0":{}}})", false, "Tolvar-AI 1.0"},
+    };
+    storeAIId(kAccount);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openBrowser();
+        selectFolder(":w:");
+        fs::remove_all(cache);
+        if (c.cacheWritable)
+            ASSERT_TRUE(core->getConfig()->writeAISettings(earlier));
+        else
+            fs::create_directory(cache);
+        age();
+        service.script(FakeAIService::Route::Config, ScriptedReply {200, c.reply});
+        const int errors = events.count(AIErrorEvent::kId);
+        clickView(browser()->getOnOffButton(PresetManager::kGenerationButton));
+        ASSERT_TRUE(tickUntil([&] { return dialog()->isShown(); }));
+        EXPECT_EQ(events.count(AIErrorEvent::kId), errors + 1);
+        EXPECT_EQ(menuTitles(menu(Dialog::kNetMenu)), c.nets);
+        ASSERT_TRUE(dialog()->isMainPageShown());
+        EXPECT_EQ(dialog()->mainText(), aiText::kSettingsNotStored);
+        EXPECT_EQ(dialog()->statusText(), aiText::kSettingsTitle);
+        EXPECT_TRUE(dialog()->isErrorShown());
+        if (c.cacheWritable) {
+            EXPECT_EQ(core->getConfig()->readAISettings(), earlier);
+        }
+        press(Dialog::kCloseButton);
+    }
+    fs::remove_all(cache);
+}
+
+// A request the client refuses at once (the stored ID changed to one that cannot be
+// sent) gives the Generate button back with its error, instead of leaving it waiting.
+TEST_F(GenerationDialogTest, ARequestRefusedAtOnceGivesGenerateBack) {
+    openWithAccount();
+    ASSERT_TRUE(dialog()->generateButton()->getMouseEnabled());
+    storeAIId("not an id!");
+    clickView(dialog()->generateButton());
+    EXPECT_EQ(events.count(AIErrorEvent::kId), 1);
+    EXPECT_TRUE(dialog()->isErrorShown());
+    EXPECT_TRUE(dialog()->generateButton()->getMouseEnabled());
+    EXPECT_EQ(dialog()->generateButton()->getTitle(), "Generate");
+}
+
+// The credential store refuses to keep or remove the ID: the dialog says so instead of
+// reporting success, and a validated ID it could not keep stays in the field.
+TEST_F(GenerationDialogTest, AnIdTheStoreCannotKeepOrRemoveIsSaidSo) {
+    const std::string other = "acct-0815-other-ID";
+    service.addAccount(other, FakeAIService::Account::Active);
+    openWithAccount();
+    press(Dialog::kConfigTab);
+    const fs::path store = os::credentialStorePath();
+    const fs::path aside = store.string() + ".aside";
+    fs::rename(store, aside);
+    fs::create_directory(store);
+    typeInto(Dialog::kIdField, other);
+    press(Dialog::kValidateButton);
+    ASSERT_TRUE(tickUntil([&] { return dialog()->configText() == Dialog::kIdNotStoredText; }));
+    EXPECT_EQ(field(Dialog::kIdField)->getText(), other);
+    idAction(1);
+    EXPECT_EQ(dialog()->configText(), "The stored ID could not be removed from this computer.");
+    fs::remove(store);
+    fs::rename(aside, store);
+    EXPECT_EQ(loadAIId().first, kAccount);
 }
 
 TEST_F(GenerationDialogTest, FieldsFollowTheirRules) {
@@ -523,11 +645,20 @@ TEST_F(GenerationDialogTest, ParametersFileRoundTripAndImportClamps) {
     std::ofstream(large) << R"({"count":3,"pad":")" << std::string(70000, 'x') << R"("})";
     const fs::path broken = folders.root() / "broken.json";
     std::ofstream(broken) << "{\"count\":";
+    // Said on the page in view.
+    press(Dialog::kMainTab);
     for (const fs::path& bad : {large, broken}) {
         ui.selections.push_back({bad.string()});
         press(Dialog::kImportButton);
         EXPECT_EQ(field(Dialog::kAmountField)->getText(), "0");
+        EXPECT_EQ(dialog()->mainText(), "The file is not an Orvik AI Parameters file; nothing was changed.");
     }
+    // A file that cannot be written is said so.
+    fs::create_directory(folders.root() / "taken.json");
+    ui.selections.push_back({(folders.root() / "taken").string()});
+    press(Dialog::kExportButton);
+    EXPECT_EQ(dialog()->mainText(), "The parameters file could not be saved.");
+    EXPECT_TRUE(dialog()->isErrorShown());
 }
 
 TEST_F(GenerationDialogTest, TheServiceIdStaysSecret) {
