@@ -4,6 +4,8 @@
 #include "core/events/DialogEvents.h"
 #include "core/events/IEventBus.h"
 
+#include <utility>
+
 namespace orvik {
 
 Action::Action(IEventBus* bus, int32_t dialogId) : bus(bus), dialogId(dialogId) {
@@ -50,8 +52,19 @@ int Action::process(IEvent* event) {
     return 0;
 }
 
-GUIAction::GUIAction(PresetManager* owner, int32_t dialogId)
-    : Action(owner ? owner->getEventBus() : nullptr, dialogId), owner(owner) {}
+GUIAction::GUIAction(PresetManager* owner, int32_t dialogId, std::string failedText, bool namesSomething)
+    : Action(owner ? owner->getEventBus() : nullptr, dialogId), owner(owner), failedText(std::move(failedText)),
+      namesSomething(namesSomething) {}
+
+bool GUIAction::execute(MessageDialogCloseResultEvent& event) {
+    errorMessage.clear();
+    auto* text = namesSomething ? dynamic_cast<TextMessageDialogCloseResultEvent*>(&event) : nullptr;
+    PresetManagerModel* model = owner->getModel();
+    MetadataStorage* storage = owner->getMetadataStorage();
+    if ((namesSomething && !text) || !model || !storage)
+        return fail(failedText);
+    return carryOut(event, text, model, storage);
+}
 
 bool GUIAction::fail(const std::string& reason) {
     errorMessage = reason;

@@ -11,7 +11,10 @@ namespace orvik {
 
 class IEventBus;
 class MessageDialogCloseResultEvent;
+class MetadataStorage;
 class PresetManager;
+class PresetManagerModel;
+class TextMessageDialogCloseResultEvent;
 
 // A workspace command bound to one message-dialog id. The browser first asks (a yes/no
 // question or a text-entry dialog with a name check); when the dialog with this id closes
@@ -52,15 +55,25 @@ private:
 // the settings through its owner.
 class GUIAction : public Action {
 public:
-    GUIAction(PresetManager* owner, int32_t dialogId);
+    // failedText is the reason given when the panel has no model or index, or when a name
+    // question (namesSomething) was answered without its texts.
+    GUIAction(PresetManager* owner, int32_t dialogId, std::string failedText, bool namesSomething);
     std::string errorText() const override { return errorMessage; }
+    // Clears the last reason and carries the change out with the panel's model and index.
+    bool execute(MessageDialogCloseResultEvent& event) final;
 
 protected:
+    // The change itself. text holds the answer's texts (null for a yes/no question); model
+    // and storage are never null.
+    virtual bool carryOut(MessageDialogCloseResultEvent& event, TextMessageDialogCloseResultEvent* text,
+                          PresetManagerModel* model, MetadataStorage* storage) = 0;
     // Records the reason and answers false, for `return fail(...)`.
     bool fail(const std::string& reason);
     bool fail(const StorageResult& result) { return fail(result.message); }
 
     PresetManager* const owner; // the panel; it owns the action
+    const std::string failedText;
+    const bool namesSomething;
     std::string errorMessage;
 };
 

@@ -33,7 +33,7 @@ std::string keyPrefix(bool factory) { return factory ? factoryPathPrefix : userP
 } // namespace
 
 CFolderDataBrowserDelegate::CFolderDataBrowserDelegate(PresetManager* panel, bool favouritesOnly)
-    : DataBrowserDelegateBase(panel), panel(panel), favouritesOnly(favouritesOnly) {
+    : TreeListDelegate(panel), panel(panel), favouritesOnly(favouritesOnly) {
     if (bus)
         for (int id : {ReloadChunkEvent::kId, HighlightLoadedPresetEvent::kId, OnKeydownEvent::kId})
             bus->subscribe(id, this);
@@ -48,12 +48,6 @@ bool CFolderDataBrowserDelegate::ownsTab() const {
 
 int32_t CFolderDataBrowserDelegate::dbGetNumRows(vstgui::CDataBrowser*) { return static_cast<int32_t>(rows.size()); }
 
-int32_t CFolderDataBrowserDelegate::dbGetNumColumns(vstgui::CDataBrowser*) { return 1; }
-
-vstgui::CCoord CFolderDataBrowserDelegate::dbGetCurrentColumnWidth(int32_t, vstgui::CDataBrowser* browser) {
-    const vstgui::CCoord room = browser ? browser->getViewSize().getWidth() - kTreeScrollbarRoom : 0;
-    return std::max<vstgui::CCoord>(columnWidth, room);
-}
 
 vstgui::CCoord CFolderDataBrowserDelegate::textLeft(const FolderItem& row) const {
     return stateIconWidth() + row.depth * kTreeIndent + 6;
@@ -184,9 +178,7 @@ vstgui::CMouseEventResult CFolderDataBrowserDelegate::dbOnMouseDown(const vstgui
     return vstgui::kMouseDownEventHandledButDontNeedMovedOrUpEvents;
 }
 
-int32_t CFolderDataBrowserDelegate::dbOnKeyDown(const vstgui::VstKeyCode& key, vstgui::CDataBrowser*) {
-    return treeKeyAnswer(key, kTreeKeysAnswer);
-}
+int32_t CFolderDataBrowserDelegate::keyAnswer() const { return kTreeKeysAnswer; }
 
 void CFolderDataBrowserDelegate::onKey(int32_t virtualKey) {
     vstgui::CDataBrowser* browser = panel ? panel->getLeftBrowser() : nullptr;
@@ -308,15 +300,9 @@ void CFolderDataBrowserDelegate::refreshPending(bool flag) {
 }
 
 int CFolderDataBrowserDelegate::process(IEvent* event) {
-    if (!event || !ownsTab())
+    if (!event || !ownsTab() || processKey(event))
         return 0;
     switch (event->getType()) {
-    case OnKeydownEvent::kId: {
-        auto* key = static_cast<OnKeydownEvent*>(event);
-        if (key->result() == kTreeKeysAnswer)
-            onKey(key->key().virtualKey);
-        break;
-    }
     case HighlightLoadedPresetEvent::kId:
         locateLoadedPreset(static_cast<HighlightLoadedPresetEvent*>(event)->flag(), false);
         break;

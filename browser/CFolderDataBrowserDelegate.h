@@ -19,7 +19,7 @@ class PresetManager;
 // show; the tree also finds the loaded preset's folder on request and keeps the open
 // folders and the selection by key across rebuilds, so a rescan that renumbers folders
 // keeps them. A tree handles events only while its own tab is shown. GUI thread.
-class CFolderDataBrowserDelegate : public DataBrowserDelegateBase {
+class CFolderDataBrowserDelegate : public TreeListDelegate {
 public:
     // The mark at the right of the factory root while its index is outdated (U+26A0).
     static constexpr char kOutdatedMark[] = "\xE2\x9A\xA0";
@@ -30,15 +30,10 @@ public:
     CFolderDataBrowserDelegate(PresetManager* panel, bool favouritesOnly);
 
     int32_t dbGetNumRows(vstgui::CDataBrowser* browser) override;
-    int32_t dbGetNumColumns(vstgui::CDataBrowser* browser) override;
-    vstgui::CCoord dbGetCurrentColumnWidth(int32_t index, vstgui::CDataBrowser* browser) override;
     void dbDrawCell(vstgui::CDrawContext* context, const vstgui::CRect& size, int32_t row, int32_t column,
                     int32_t flags, vstgui::CDataBrowser* browser) override;
     vstgui::CMouseEventResult dbOnMouseDown(const vstgui::CPoint& where, const vstgui::CButtonState& buttons,
                                             int32_t row, int32_t column, vstgui::CDataBrowser* browser) override;
-    // 3 (the folder trees' answer) for return, up and down; the frame turns it into a
-    // key event on the bus.
-    int32_t dbOnKeyDown(const vstgui::VstKeyCode& key, vstgui::CDataBrowser* browser) override;
     // Keys (0), the restored host state (29) and locate-the-loaded-preset (30).
     int process(IEvent* event) override;
 
@@ -80,7 +75,9 @@ private:
     // Selects a row as a click does and tells the panel's commands.
     void selectRow(int32_t position, vstgui::CDataBrowser* browser, bool makeVisible);
     void announce(int32_t folderId, bool scroll);
-    void onKey(int32_t virtualKey);
+    // 3, the folder trees' answer to return, up and down.
+    int32_t keyAnswer() const override;
+    void onKey(int32_t virtualKey) override;
     // Finds the bank's current preset: its folder in the tree, its row in the list.
     void locateLoadedPreset(bool flag, bool fromHostState);
     int32_t folderMask(const FolderItem& row) const;
@@ -91,7 +88,6 @@ private:
     std::string selectedKey = "::";
     std::set<std::string> expandedKeys;
     bool favouritesOnly;
-    int32_t columnWidth = -1;
 };
 
 } // namespace orvik

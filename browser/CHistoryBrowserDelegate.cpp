@@ -136,8 +136,8 @@ void CHistoryBrowserDelegate::openFolderMenu(vstgui::CDataBrowser* browser, cons
     panel->openPresetFolderMenu(entry.row.id, entry.type, browser, where);
 }
 
-int32_t CHistoryBrowserDelegate::dbOnKeyDown(const vstgui::VstKeyCode& key, vstgui::CDataBrowser*) {
-    return key.virt == vstgui::VKEY_UP || key.virt == vstgui::VKEY_DOWN ? kArrowKeysAnswer : -1;
+bool CHistoryBrowserDelegate::takesKey(int32_t virtualKey) const {
+    return virtualKey == vstgui::VKEY_UP || virtualKey == vstgui::VKEY_DOWN;
 }
 
 void CHistoryBrowserDelegate::onKey(int32_t virtualKey) {
@@ -209,15 +209,9 @@ bool CHistoryBrowserDelegate::panelShowsHistory() const {
 }
 
 int CHistoryBrowserDelegate::process(IEvent* event) {
-    if (!event || !panel)
+    if (!event || !panel || processKey(event))
         return 0;
     switch (event->getType()) {
-    case OnKeydownEvent::kId: {
-        auto* key = static_cast<OnKeydownEvent*>(event);
-        if (key->result() == kArrowKeysAnswer)
-            onKey(key->key().virtualKey);
-        break;
-    }
     case OnPresetLoadedEvent::kId:
         if (panelShowsHistory() && panel->getHistoryList())
             panel->getHistoryList()->recalculateLayout(true);

@@ -17,7 +17,7 @@ namespace orvik {
 // GUI thread only.
 class CHistoryBrowserDelegate : public SideListDelegate {
 public:
-    // The answer of dbOnKeyDown for up and down.
+    // The list's answer to up and down.
     static constexpr int32_t kArrowKeysAnswer = 10;
     enum StepMode : int32_t { kPrevious = 0, kNext = 2 };
 
@@ -28,7 +28,6 @@ public:
                     int32_t flags, vstgui::CDataBrowser* browser) override;
     vstgui::CMouseEventResult dbOnMouseDown(const vstgui::CPoint& where, const vstgui::CButtonState& buttons,
                                             int32_t row, int32_t column, vstgui::CDataBrowser* browser) override;
-    int32_t dbOnKeyDown(const vstgui::VstKeyCode& key, vstgui::CDataBrowser* browser) override;
     int process(IEvent* event) override;
     // The history is read again when the pane shows.
     void rebuild(vstgui::CDataBrowser* browser) override { reloadHistory(browser); }
@@ -47,10 +46,15 @@ public:
     int32_t getHighlightedRow() const { return highlightedRow; }
     static bool isDateLine(const HistoryItem& row) { return row.hid == -1; }
 
+protected:
+    int32_t keyAnswer() const override { return kArrowKeysAnswer; }
+    bool takesKey(int32_t virtualKey) const override;
+    // Up and down ask the save-modified question for the next entry that way.
+    void onKey(int32_t virtualKey) override;
+
 private:
     bool isEntry(int32_t row) const;
     void selectRow(int32_t row);
-    void onKey(int32_t virtualKey);
     bool panelShowsHistory() const;
     // The folder menu for the entry's folder (a bank entry's: the folder of the bank file).
     void openFolderMenu(vstgui::CDataBrowser* browser, const vstgui::CPoint& where, int32_t row);

@@ -29,7 +29,7 @@ bool isMetadataFolderRow(const MetadataSelection& row) { return row.depth > 0; }
 } // namespace
 
 CMetaDataBrowserDelegate::CMetaDataBrowserDelegate(PresetManager* panel, int32_t kind)
-    : DataBrowserDelegateBase(panel), panel(panel), kind(kind) {
+    : TreeListDelegate(panel), panel(panel), kind(kind) {
     if (bus)
         bus->subscribe(OnKeydownEvent::kId, this);
 }
@@ -60,10 +60,6 @@ MetadataSelection& CMetaDataBrowserDelegate::modelSelection() {
 
 int32_t CMetaDataBrowserDelegate::dbGetNumRows(vstgui::CDataBrowser*) { return static_cast<int32_t>(rows.size()); }
 
-vstgui::CCoord CMetaDataBrowserDelegate::dbGetCurrentColumnWidth(int32_t, vstgui::CDataBrowser* browser) {
-    const vstgui::CCoord room = browser ? browser->getViewSize().getWidth() - kTreeScrollbarRoom : 0;
-    return std::max<vstgui::CCoord>(columnWidth, room);
-}
 
 vstgui::CCoord CMetaDataBrowserDelegate::textStart(const MetadataSelection& row) const {
     return stateIconWidth() + row.depth * kTreeIndent;
@@ -141,9 +137,7 @@ vstgui::CMouseEventResult CMetaDataBrowserDelegate::dbOnMouseDown(const vstgui::
     return vstgui::kMouseDownEventHandledButDontNeedMovedOrUpEvents;
 }
 
-int32_t CMetaDataBrowserDelegate::dbOnKeyDown(const vstgui::VstKeyCode& key, vstgui::CDataBrowser*) {
-    return treeKeyAnswer(key, kind + kTagsKeysAnswer);
-}
+int32_t CMetaDataBrowserDelegate::keyAnswer() const { return kind + kTagsKeysAnswer; }
 
 void CMetaDataBrowserDelegate::onKey(int32_t virtualKey) {
     vstgui::CDataBrowser* browser = panel->getLeftBrowser();
@@ -169,11 +163,8 @@ void CMetaDataBrowserDelegate::onKey(int32_t virtualKey) {
 }
 
 int CMetaDataBrowserDelegate::process(IEvent* event) {
-    if (!event || event->getType() != OnKeydownEvent::kId || !ownsTab())
-        return 0;
-    auto* key = static_cast<OnKeydownEvent*>(event);
-    if (key->result() == kind + kTagsKeysAnswer)
-        onKey(key->key().virtualKey);
+    if (event && event->getType() == OnKeydownEvent::kId && ownsTab())
+        processKey(event);
     return 0;
 }
 

@@ -19,7 +19,7 @@ class PresetManager;
 // selection are kept by key across rebuilds, so a rescan that renumbers values and
 // folders keeps them. A list handles keys and events only while its own tab is shown.
 // GUI thread only.
-class CMetaDataBrowserDelegate : public DataBrowserDelegateBase {
+class CMetaDataBrowserDelegate : public TreeListDelegate {
 public:
     // The kind of value listed: the index's metadata type.
     enum Kind : int32_t { kTags = 0, kAuthors = 1 };
@@ -27,15 +27,10 @@ public:
     CMetaDataBrowserDelegate(PresetManager* panel, int32_t kind);
 
     int32_t dbGetNumRows(vstgui::CDataBrowser* browser) override;
-    int32_t dbGetNumColumns(vstgui::CDataBrowser*) override { return 1; }
-    vstgui::CCoord dbGetCurrentColumnWidth(int32_t index, vstgui::CDataBrowser* browser) override;
     void dbDrawCell(vstgui::CDrawContext* context, const vstgui::CRect& size, int32_t row, int32_t column,
                     int32_t flags, vstgui::CDataBrowser* browser) override;
     vstgui::CMouseEventResult dbOnMouseDown(const vstgui::CPoint& where, const vstgui::CButtonState& buttons,
                                             int32_t row, int32_t column, vstgui::CDataBrowser* browser) override;
-    // kind + 4 (4 tags, 5 authors) for return, up and down: the frame posts it as a key
-    // event, which the list of the shown tab carries out.
-    int32_t dbOnKeyDown(const vstgui::VstKeyCode& key, vstgui::CDataBrowser* browser) override;
     // Keys (0).
     int process(IEvent* event) override;
 
@@ -80,7 +75,10 @@ private:
     void take(int32_t position);
     // Tells the preset list to show the presets of the model's selection of this tab.
     void announce();
-    void onKey(int32_t virtualKey);
+    // kind + 4 (4 tags, 5 authors) for return, up and down; the list of the shown tab
+    // carries the key out.
+    int32_t keyAnswer() const override;
+    void onKey(int32_t virtualKey) override;
     MetadataSelection& modelSelection();
 
     PresetManager* panel;
@@ -89,7 +87,6 @@ private:
     int32_t selected = -1;
     std::string selectedKey;
     std::set<std::string> expandedKeys;
-    int32_t columnWidth = -1;
 };
 
 // The tags tab's list.

@@ -271,17 +271,12 @@ vstgui::CMouseEventResult CRightDataBrowserDelegate::dbOnMouseDown(const vstgui:
     return vstgui::kMouseDownEventHandledButDontNeedMovedOrUpEvents;
 }
 
-int32_t CRightDataBrowserDelegate::dbOnKeyDown(const vstgui::VstKeyCode& key, vstgui::CDataBrowser*) {
-    switch (key.virt) {
-    case vstgui::VKEY_LEFT:
-    case vstgui::VKEY_UP:
-    case vstgui::VKEY_RIGHT:
-    case vstgui::VKEY_DOWN:
-        return kArrowKeysAnswer;
-    default:
-        return -1;
-    }
+bool CRightDataBrowserDelegate::takesKey(int32_t virtualKey) const {
+    return virtualKey == vstgui::VKEY_LEFT || virtualKey == vstgui::VKEY_UP || virtualKey == vstgui::VKEY_RIGHT ||
+           virtualKey == vstgui::VKEY_DOWN;
 }
+
+void CRightDataBrowserDelegate::onKey(int32_t virtualKey) { navigate(virtualKey, panel->getPresetList(), true, false); }
 
 bool CRightDataBrowserDelegate::rebuildForSource(int32_t source, const MetadataSelection& selection, bool scroll) {
     PresetManagerModel* model = panel->getModel();
@@ -344,15 +339,9 @@ void CRightDataBrowserDelegate::onFilter() {
 }
 
 int CRightDataBrowserDelegate::process(IEvent* event) {
-    if (!event || !panel)
+    if (!event || !panel || processKey(event))
         return 0;
     switch (event->getType()) {
-    case OnKeydownEvent::kId: {
-        auto* key = static_cast<OnKeydownEvent*>(event);
-        if (key->result() == kArrowKeysAnswer)
-            navigate(key->key().virtualKey, panel->getPresetList(), true, false);
-        break;
-    }
     case LeftRowSelectedEvent::kId:
         onLeftRowSelected(*static_cast<LeftRowSelectedEvent*>(event));
         break;

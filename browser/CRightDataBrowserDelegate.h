@@ -31,7 +31,7 @@ public:
         int32_t row = -1;
         int32_t column = -1;
     };
-    // The list's answer to an arrow key; the frame turns it into a key event on the bus.
+    // The list's answer to the arrow keys; the frame turns it into a key event on the bus.
     static constexpr int32_t kArrowKeysAnswer = 2;
     static constexpr char kLoadFailedText[] = "Failed to load preset";
 
@@ -45,7 +45,6 @@ public:
                     int32_t flags, vstgui::CDataBrowser* browser) override;
     vstgui::CMouseEventResult dbOnMouseDown(const vstgui::CPoint& where, const vstgui::CButtonState& buttons,
                                             int32_t row, int32_t column, vstgui::CDataBrowser* browser) override;
-    int32_t dbOnKeyDown(const vstgui::VstKeyCode& key, vstgui::CDataBrowser* browser) override;
     // Keys (0), the save-modified answer (8), a left-pane selection (14), loads (21),
     // the init request (22), the filter (25) and a history or search row's load (31).
     int process(IEvent* event) override;
@@ -84,6 +83,12 @@ public:
     // Rows per column for the list's height; the list's own count when it is shorter.
     int32_t rowsPerColumn(vstgui::CDataBrowser* browser);
     int32_t getLastLoadedIndex() const { return lastLoadedIndex; }
+
+protected:
+    int32_t keyAnswer() const override { return kArrowKeysAnswer; }
+    bool takesKey(int32_t virtualKey) const override;
+    // An arrow key moves from the loaded row, as navigate does.
+    void onKey(int32_t virtualKey) override;
 
 private:
     std::vector<TableItem>& rows();

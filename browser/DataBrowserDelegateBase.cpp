@@ -1,12 +1,15 @@
 #include "browser/DataBrowserDelegateBase.h"
 
+#include "core/events/EditorEvents.h"
 #include "core/events/IEventBus.h"
 #include "editor/Section.h"
 #include "platform/gui/CBitmap.h"
 #include "platform/gui/CDrawContext.h"
 #include "platform/gui/CFontDesc.h"
+#include "platform/gui/lists/CDataBrowser.h"
 #include "presets/Chunk.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvik {
@@ -21,15 +24,23 @@ bool nudgedAtDoubleResolution(vstgui::CDrawContext* context, int32_t guiScale) {
 
 } // namespace
 
-int32_t DataBrowserDelegateBase::treeKeyAnswer(const vstgui::VstKeyCode& key, int32_t answer) {
-    switch (key.virt) {
-    case vstgui::VKEY_RETURN:
-    case vstgui::VKEY_UP:
-    case vstgui::VKEY_DOWN:
-        return answer;
-    default:
-        return -1;
-    }
+bool DataBrowserDelegateBase::takesKey(int32_t virtualKey) const {
+    return virtualKey == vstgui::VKEY_RETURN || virtualKey == vstgui::VKEY_UP || virtualKey == vstgui::VKEY_DOWN;
+}
+
+int32_t DataBrowserDelegateBase::dbOnKeyDown(const vstgui::VstKeyCode& key, vstgui::CDataBrowser*) {
+    const int32_t answer = keyAnswer();
+    return answer >= 0 && takesKey(key.virt) ? answer : -1;
+}
+
+bool DataBrowserDelegateBase::processKey(IEvent* event) {
+    if (!event || event->getType() != OnKeydownEvent::kId)
+        return false;
+    auto* key = static_cast<OnKeydownEvent*>(event);
+    const int32_t answer = keyAnswer();
+    if (answer >= 0 && key->result() == answer)
+        onKey(key->key().virtualKey);
+    return true;
 }
 
 int32_t DataBrowserDelegateBase::steppedRow(int32_t selected, int32_t count, int32_t virtualKey) {
@@ -75,6 +86,11 @@ vstgui::CCoord DataBrowserDelegateBase::dbGetRowHeight(vstgui::CDataBrowser*) {
     if (rowHeight < 0)
         rowHeight = static_cast<int32_t>((zoom - 1.0) * 2.0 + font->getSize() + 6.0);
     return rowHeight;
+}
+
+vstgui::CCoord TreeListDelegate::dbGetCurrentColumnWidth(int32_t, vstgui::CDataBrowser* browser) {
+    const vstgui::CCoord room = browser ? browser->getViewSize().getWidth() - kTreeScrollbarRoom : 0;
+    return std::max<vstgui::CCoord>(columnWidth, room);
 }
 
 vstgui::CCoord DataBrowserDelegateBase::stateIconWidth() const {

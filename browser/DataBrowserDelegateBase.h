@@ -40,8 +40,6 @@ public:
     static constexpr vstgui::CColor kTreeSelectedFill{47, 53, 65, 255};
     static constexpr int32_t kTreeIndent = 6;
     static constexpr vstgui::CCoord kTreeScrollbarRoom = 14;
-    // A tree's answer to a key: its own number for return, up and down, -1 otherwise.
-    static int32_t treeKeyAnswer(const vstgui::VstKeyCode& key, int32_t answer);
     // The row up or down from selected (none selected: down goes to the first); selected
     // itself at either end.
     static int32_t steppedRow(int32_t selected, int32_t count, int32_t virtualKey);
@@ -57,6 +55,9 @@ public:
     // trunc((zoom - 1) x 2 + font size + 6), measured on first use: 18, 25 and 32 pixels
     // at 100, 150 and 200 %.
     vstgui::CCoord dbGetRowHeight(vstgui::CDataBrowser* browser) override;
+    // keyAnswer() for a key the list takes, -1 (left to the browser) for the rest. The frame
+    // posts the answer back as a key event, which processKey hands to onKey.
+    int32_t dbOnKeyDown(const vstgui::VstKeyCode& key, vstgui::CDataBrowser* browser) override;
 
     // One icon at the left of a row: a bank's (leaf) or a folder's, indented by level.
     virtual void drawIcon(vstgui::CDrawContext* context, const vstgui::CRect& rect, bool selected, bool expanded,
@@ -83,6 +84,17 @@ protected:
     // Releases the font and the icons and leaves the bus.
     void beforeDelete() override;
 
+    // The number this list answers the keys it takes with, which tells the lists apart in
+    // the key event; -1 takes no keys.
+    virtual int32_t keyAnswer() const { return -1; }
+    // Whether the list takes a key: return, up and down (the trees') unless it says otherwise.
+    virtual bool takesKey(int32_t virtualKey) const;
+    // Carries out a key the list took.
+    virtual void onKey(int32_t virtualKey) { (void)virtualKey; }
+    // The key case of every list's process: a key event carrying this list's answer goes to
+    // onKey. True for any key event, taken or not.
+    bool processKey(IEvent* event);
+
     vstgui::SharedPointer<vstgui::CFontDesc> font;
     Section* owner;
     // The instance's bus, which outlives the editor: subscriptions end on it.
@@ -93,6 +105,20 @@ protected:
     float zoom = 1.0f;
     // Row height, measured once: a change of scale rebuilds the editor and its lists.
     int32_t rowHeight = -1;
+};
+
+// What the trees of the left list (folders, tags, authors) add: one column, as wide as
+// the widest label or the list less the scroll bar's room, whichever is wider.
+class TreeListDelegate : public DataBrowserDelegateBase {
+public:
+    using DataBrowserDelegateBase::DataBrowserDelegateBase;
+
+    int32_t dbGetNumColumns(vstgui::CDataBrowser*) override { return 1; }
+    vstgui::CCoord dbGetCurrentColumnWidth(int32_t index, vstgui::CDataBrowser* browser) override;
+
+protected:
+    // The widest label with its icon and indent, measured at each rebuild (-1 before).
+    int32_t columnWidth = -1;
 };
 
 } // namespace orvik

@@ -67,15 +67,11 @@ bool isEditableUserFolder(const FolderItem& folder) {
     return folder.id >= 0 && !folder.isFactory && !trimPathSeparators(folder.path).empty();
 }
 
-CreateFolderAction::CreateFolderAction(PresetManager* owner) : GUIAction(owner, PresetManager::kCreateFolderDialog) {}
+CreateFolderAction::CreateFolderAction(PresetManager* owner)
+    : GUIAction(owner, PresetManager::kCreateFolderDialog, kFailedText, true) {}
 
-bool CreateFolderAction::execute(MessageDialogCloseResultEvent& event) {
-    errorMessage.clear();
-    auto* text = dynamic_cast<TextMessageDialogCloseResultEvent*>(&event);
-    PresetManagerModel* model = owner->getModel();
-    MetadataStorage* storage = owner->getMetadataStorage();
-    if (!text || !model || !storage)
-        return fail(kFailedText);
+bool CreateFolderAction::carryOut(MessageDialogCloseResultEvent&, TextMessageDialogCloseResultEvent* text,
+                                  PresetManagerModel* model, MetadataStorage* storage) {
     const std::string name = text->enteredText();
     // The dialog checked the name as it was typed; a Retry comes later, so again.
     if (const auto problem = folderNameProblem(name))
@@ -111,15 +107,11 @@ bool CreateFolderAction::execute(MessageDialogCloseResultEvent& event) {
     return true;
 }
 
-RenameFolderAction::RenameFolderAction(PresetManager* owner) : GUIAction(owner, PresetManager::kRenameFolderDialog) {}
+RenameFolderAction::RenameFolderAction(PresetManager* owner)
+    : GUIAction(owner, PresetManager::kRenameFolderDialog, kFailedText, true) {}
 
-bool RenameFolderAction::execute(MessageDialogCloseResultEvent& event) {
-    errorMessage.clear();
-    auto* text = dynamic_cast<TextMessageDialogCloseResultEvent*>(&event);
-    PresetManagerModel* model = owner->getModel();
-    MetadataStorage* storage = owner->getMetadataStorage();
-    if (!text || !model || !storage)
-        return fail(kFailedText);
+bool RenameFolderAction::carryOut(MessageDialogCloseResultEvent&, TextMessageDialogCloseResultEvent* text,
+                                  PresetManagerModel* model, MetadataStorage* storage) {
     if (text->enteredText() == text->initialText())
         return true;
     const FolderItem item = model->selectedFolder;
@@ -161,14 +153,11 @@ bool RenameFolderAction::execute(MessageDialogCloseResultEvent& event) {
     return true;
 }
 
-DeleteFolderAction::DeleteFolderAction(PresetManager* owner) : GUIAction(owner, PresetManager::kDeleteFolderDialog) {}
+DeleteFolderAction::DeleteFolderAction(PresetManager* owner)
+    : GUIAction(owner, PresetManager::kDeleteFolderDialog, kFailedText, false) {}
 
-bool DeleteFolderAction::execute(MessageDialogCloseResultEvent&) {
-    errorMessage.clear();
-    PresetManagerModel* model = owner->getModel();
-    MetadataStorage* storage = owner->getMetadataStorage();
-    if (!model || !storage)
-        return fail(kFailedText);
+bool DeleteFolderAction::carryOut(MessageDialogCloseResultEvent&, TextMessageDialogCloseResultEvent*,
+                                  PresetManagerModel* model, MetadataStorage* storage) {
     const FolderItem folder = model->selectedFolder;
     if (!isEditableUserFolder(folder))
         return fail(kFailedText);

@@ -12,7 +12,10 @@ class CreateFolderAction : public GUIAction {
 public:
     static constexpr char kFailedText[] = "Failed to create folder";
     explicit CreateFolderAction(PresetManager* owner);
-    bool execute(MessageDialogCloseResultEvent& event) override;
+
+protected:
+    bool carryOut(MessageDialogCloseResultEvent& event, TextMessageDialogCloseResultEvent* text, PresetManagerModel* model,
+                  MetadataStorage* storage) override;
 };
 
 // Renames the selected folder or bank file on disk and in the index, both or neither. A
@@ -21,7 +24,10 @@ class RenameFolderAction : public GUIAction {
 public:
     static constexpr char kFailedText[] = "Failed to rename folder";
     explicit RenameFolderAction(PresetManager* owner);
-    bool execute(MessageDialogCloseResultEvent& event) override;
+
+protected:
+    bool carryOut(MessageDialogCloseResultEvent& event, TextMessageDialogCloseResultEvent* text, PresetManagerModel* model,
+                  MetadataStorage* storage) override;
 };
 
 // Moves the selected folder or bank file to the desktop's trash and removes it, with
@@ -30,7 +36,10 @@ class DeleteFolderAction : public GUIAction {
 public:
     static constexpr char kFailedText[] = "Failed to delete folder";
     explicit DeleteFolderAction(PresetManager* owner);
-    bool execute(MessageDialogCloseResultEvent& event) override;
+
+protected:
+    bool carryOut(MessageDialogCloseResultEvent& event, TextMessageDialogCloseResultEvent* text, PresetManagerModel* model,
+                  MetadataStorage* storage) override;
 };
 
 // The folder a name-changing folder command works on: a user folder other than the

@@ -47,15 +47,15 @@ void reloadShownHistory(PresetManager* owner) {
 
 } // namespace
 
-bool PresetSaveAsActionBase::execute(MessageDialogCloseResultEvent& event) {
-    errorMessage.clear();
-    auto* text = dynamic_cast<TextMessageDialogCloseResultEvent*>(&event);
-    PresetManagerModel* model = owner->getModel();
-    MetadataStorage* storage = owner->getMetadataStorage();
+PresetSaveAsActionBase::PresetSaveAsActionBase(PresetManager* owner, int32_t dialogId)
+    : GUIAction(owner, dialogId, kFailedText, true) {}
+
+bool PresetSaveAsActionBase::carryOut(MessageDialogCloseResultEvent&, TextMessageDialogCloseResultEvent* text,
+                                      PresetManagerModel* model, MetadataStorage* storage) {
     Bank* bank = owner->getBank();
     Config* config = owner->getConfig();
     Preset* current = bank ? bank->currentPreset() : nullptr;
-    if (!text || !model || !storage || !current || !config)
+    if (!current || !config)
         return fail(kFailedText);
     const std::string name = text->enteredText();
     if (const auto problem = presetNameProblem(name))
@@ -118,14 +118,11 @@ bool PresetSaveAsActionBase::execute(MessageDialogCloseResultEvent& event) {
 PresetCreateAction::PresetCreateAction(PresetManager* owner)
     : PresetSaveAsActionBase(owner, PresetManager::kCreatePresetDialog) {}
 
-DeletePresetsAction::DeletePresetsAction(PresetManager* owner) : GUIAction(owner, PresetManager::kDeletePresetsDialog) {}
+DeletePresetsAction::DeletePresetsAction(PresetManager* owner)
+    : GUIAction(owner, PresetManager::kDeletePresetsDialog, kFailedText, false) {}
 
-bool DeletePresetsAction::execute(MessageDialogCloseResultEvent& event) {
-    errorMessage.clear();
-    PresetManagerModel* model = owner->getModel();
-    MetadataStorage* storage = owner->getMetadataStorage();
-    if (!model || !storage)
-        return fail(kFailedText);
+bool DeletePresetsAction::carryOut(MessageDialogCloseResultEvent& event, TextMessageDialogCloseResultEvent*,
+                                   PresetManagerModel*, MetadataStorage* storage) {
     std::vector<int32_t> ids;
     if (event.result() == dialogResult::Retry && !retryIds.empty()) {
         ids = retryIds;
@@ -173,15 +170,13 @@ bool DeletePresetsAction::execute(MessageDialogCloseResultEvent& event) {
     return true;
 }
 
-RenamePresetAction::RenamePresetAction(PresetManager* owner) : GUIAction(owner, PresetManager::kRenamePresetDialog) {}
+RenamePresetAction::RenamePresetAction(PresetManager* owner)
+    : GUIAction(owner, PresetManager::kRenamePresetDialog, kFailedText, true) {}
 
-bool RenamePresetAction::execute(MessageDialogCloseResultEvent& event) {
-    errorMessage.clear();
-    auto* text = dynamic_cast<TextMessageDialogCloseResultEvent*>(&event);
-    PresetManagerModel* model = owner->getModel();
-    MetadataStorage* storage = owner->getMetadataStorage();
+bool RenamePresetAction::carryOut(MessageDialogCloseResultEvent&, TextMessageDialogCloseResultEvent* text,
+                                  PresetManagerModel* model, MetadataStorage* storage) {
     Bank* bank = owner->getBank();
-    if (!text || !model || !storage || !bank)
+    if (!bank)
         return fail(kFailedText);
     if (text->enteredText() == text->initialText())
         return true;
@@ -229,14 +224,11 @@ bool RenamePresetAction::execute(MessageDialogCloseResultEvent& event) {
     return true;
 }
 
-ClearHistoryAction::ClearHistoryAction(PresetManager* owner) : GUIAction(owner, PresetManager::kClearHistoryDialog) {}
+ClearHistoryAction::ClearHistoryAction(PresetManager* owner)
+    : GUIAction(owner, PresetManager::kClearHistoryDialog, kFailedText, false) {}
 
-bool ClearHistoryAction::execute(MessageDialogCloseResultEvent&) {
-    errorMessage.clear();
-    PresetManagerModel* model = owner->getModel();
-    MetadataStorage* storage = owner->getMetadataStorage();
-    if (!model || !storage)
-        return fail("Failed to clear history");
+bool ClearHistoryAction::carryOut(MessageDialogCloseResultEvent&, TextMessageDialogCloseResultEvent*,
+                                  PresetManagerModel* model, MetadataStorage* storage) {
     if (const StorageResult cleared = storage->clearHistory(); cleared.isError())
         return fail(cleared);
     reloadShownHistory(owner);

@@ -14,8 +14,11 @@ namespace orvik {
 class PresetSaveAsActionBase : public GUIAction {
 public:
     static constexpr char kFailedText[] = "Failed to save preset";
-    using GUIAction::GUIAction;
-    bool execute(MessageDialogCloseResultEvent& event) override;
+    PresetSaveAsActionBase(PresetManager* owner, int32_t dialogId);
+
+protected:
+    bool carryOut(MessageDialogCloseResultEvent& event, TextMessageDialogCloseResultEvent* text, PresetManagerModel* model,
+                  MetadataStorage* storage) override;
 };
 
 // Dialog 17: a new preset from the current sound, with the settings' default author and
@@ -31,7 +34,10 @@ class DeletePresetsAction : public GUIAction {
 public:
     static constexpr char kFailedText[] = "Failed to delete preset";
     explicit DeletePresetsAction(PresetManager* owner);
-    bool execute(MessageDialogCloseResultEvent& event) override;
+
+protected:
+    bool carryOut(MessageDialogCloseResultEvent& event, TextMessageDialogCloseResultEvent* text, PresetManagerModel* model,
+                  MetadataStorage* storage) override;
 
 private:
     // The presets a failed run left, for its Retry.
@@ -44,14 +50,21 @@ class RenamePresetAction : public GUIAction {
 public:
     static constexpr char kFailedText[] = "Failed to rename preset";
     explicit RenamePresetAction(PresetManager* owner);
-    bool execute(MessageDialogCloseResultEvent& event) override;
+
+protected:
+    bool carryOut(MessageDialogCloseResultEvent& event, TextMessageDialogCloseResultEvent* text, PresetManagerModel* model,
+                  MetadataStorage* storage) override;
 };
 
 // Empties the history of played presets.
 class ClearHistoryAction : public GUIAction {
 public:
+    static constexpr char kFailedText[] = "Failed to clear history";
     explicit ClearHistoryAction(PresetManager* owner);
-    bool execute(MessageDialogCloseResultEvent& event) override;
+
+protected:
+    bool carryOut(MessageDialogCloseResultEvent& event, TextMessageDialogCloseResultEvent* text, PresetManagerModel* model,
+                  MetadataStorage* storage) override;
 };
 
 } // namespace orvik

@@ -17,9 +17,11 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <ctime>
 #include <optional>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvik {
@@ -205,6 +207,8 @@ StorageResult MetadataStorage::openReadOnly() {
 
 void MetadataStorage::close() {
     Lock lock(mutex_);
+    if (!readerInUse_)
+        reader_.reset();
     if (session_) {
         session_.reset();
         if (sessionWritable_)
@@ -252,11 +256,37 @@ SqliteConnection* MetadataStorage::currentWriteConnection() {
 
 StorageResult MetadataStorage::withReadConnection(const Work& work) {
     Lock lock(mutex_);
-    SqliteConnection db;
-    const int32_t code = openReadable(db);
-    if (code != SQLITE_OK)
-        return StorageResult::fromCode(code);
-    return work(db);
+    if (readerInUse_) {
+        SqliteConnection db;
+        const int32_t code = openReadable(db);
+        if (code != SQLITE_OK)
+            return StorageResult::fromCode(code);
+        return work(db);
+    }
+    // Another workspace, or a database file moved aside or replaced (by this instance or
+    // another): the open connection would read the old file.
+    if (reader_ && (readerPath_ != databasePath || reader_->fileMoved()))
+        reader_.reset();
+    if (reader_) {
+        reader_->setBusyTimeout(busyTimeoutMs.load());
+    } else {
+        auto db = std::make_unique<SqliteConnection>();
+        const int32_t code = openReadable(*db);
+        if (code != SQLITE_OK)
+            return StorageResult::fromCode(code);
+        reader_ = std::move(db);
+        readerPath_ = databasePath;
+    }
+    struct InUse {
+        bool& flag;
+        explicit InUse(bool& flag) : flag(flag) { flag = true; }
+        ~InUse() { flag = false; }
+    } inUse(readerInUse_);
+    StorageResult result = work(*reader_);
+    // A failed read leaves nothing behind for the next: it starts on a new connection.
+    if (result.isError())
+        reader_.reset();
+    return result;
 }
 
 StorageResult MetadataStorage::withWriteConnection(const Work& work) {
@@ -360,10 +390,20 @@ bool MetadataStorage::setWorkspace(Bank* workspaceBank, const std::string& user,
 
     if (userFolder.empty() || !kit::createFolders(userFolder))
         return false;
-    const int fd = ::open(databasePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    ::close(fd);
+    // An existing database is only checked, never opened and closed here: closing any
+    // descriptor of the file would drop the locks this process's connections (another
+    // instance's, or this one's shared reader) hold on it.
+    struct stat existing {};
+    if (::stat(databasePath.c_str(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode) || ::access(databasePath.c_str(), R_OK | W_OK) != 0)
+            return false;
+    } else {
+        const int fd = ::open(databasePath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+        if (fd >= 0)
+            ::close(fd);
+    }
 
     initDatabase();
     if (needReindex)

@@ -208,7 +208,8 @@ public:
 protected:
     using Work = std::function<StorageResult(SqliteConnection&)>;
     // The connection patterns of the storage's operations. Each takes the mutex.
-    // A read-only connection of its own, closed before returning.
+    // The shared read-only connection (a new one when the database file was replaced
+    // or moved, or after a failed read).
     StorageResult withReadConnection(const Work& work);
     // A read-write connection of its own in autocommit mode.
     StorageResult withWriteConnection(const Work& work);
@@ -251,6 +252,13 @@ private:
     std::string pendingRescanToken_;
     std::unique_ptr<SqliteConnection> session_;
     bool sessionWritable_ = false;
+    // The read-only connection the reads share, kept open between them so that each read
+    // does not parse the schema again: every statement still reads what was last
+    // committed by any connection. Used, opened and dropped under mutex_; a read nested
+    // in another opens a connection of its own.
+    std::unique_ptr<SqliteConnection> reader_;
+    std::string readerPath_; // the database path reader_ was opened on (under mutex_)
+    bool readerInUse_ = false; // under mutex_
     std::string userFolder;
     std::string factoryFolder;
     // Read-write connections open now; written by whichever thread opens one, read

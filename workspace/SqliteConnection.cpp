@@ -111,6 +111,13 @@ int32_t SqliteConnection::open(const std::string& path, Mode mode) {
     return code;
 }
 
+bool SqliteConnection::fileMoved() const {
+    int moved = 1;
+    if (db_ == nullptr || sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+        return true;
+    return moved != 0;
+}
+
 void SqliteConnection::close() {
     if (db_ != nullptr) {
         // Statements are finalised by their owners before this; close_v2 defers the

@@ -72,6 +72,9 @@ public:
     bool inAutocommit() const;
     // Whether the database's triggers run for this connection's statements.
     void setTriggersEnabled(bool enabled);
+    // Whether the file this connection reads is no longer the one at its path (renamed,
+    // deleted or replaced since the open); true when it cannot tell.
+    bool fileMoved() const;
 
     sqlite3* handle() const { return db_; }
 

@@ -4,8 +4,12 @@
 #include "browser/IdleWorkers.h"
 #include "platform/gui/text/CTextEdit.h"
 #include "platform/gui/controls/COnOffButton.h"
+#include "workspace/MetadataStorage.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace orvik::test {
 namespace {
@@ -82,6 +86,64 @@ TEST_F(SearchTest, TheFilterAppliesAfterFiveQuietTicksAndTakesTextLiterally) {
     EXPECT_EQ(field->getText(), "");
     ticks(7);
     EXPECT_EQ(shownNames().size(), 5u);
+}
+
+// Each keystroke lists what the index holds then, whoever changed it in between: here
+// another instance on the same library adds one preset and removes another.
+TEST_F(SearchTest, TheFilterShowsWhatAnotherInstanceChanged) {
+    vstgui::CTextEdit* field = browser()->getSearchField();
+    auto filtered = [&](const std::string& text) {
+        type(field, text);
+        ticks(SearchDelayWorker::kTicks + 1);
+        std::vector<std::string> shown = shownNames();
+        std::sort(shown.begin(), shown.end());
+        return shown;
+    };
+    ASSERT_EQ(filtered("bass"), (std::vector<std::string>{"Bass 50%", "Bass 500"}));
+    int32_t removed = -1;
+    for (const TableItem& row : browser()->presetRows)
+        if (row.name == "Bass 500")
+            removed = row.id;
+    ASSERT_GE(removed, 0);
+
+    writeUserPreset("Mix", "Bass 7", 0.7f);
+    {
+        MetadataStorage other;
+        other.setWorkspace(core->getBank(), storage()->getUserFolder(), storage()->getFactoryFolder());
+        ASSERT_TRUE(other.reindex(true, true, "").isOk());
+        ASSERT_TRUE(other.deletePreset({removed}).isOk());
+    }
+    EXPECT_EQ(filtered("bas"), (std::vector<std::string>{"Bass 50%", "Bass 7"}));
+    EXPECT_EQ(filtered(""), (std::vector<std::string>{"Bass 50%", "Bass 7", "Lead 1", "Lead_1", "Pad"}));
+}
+
+// A second instance in the same host opening the library leaves the lock on the index
+// that the first instance's reads hold: without it, another process could take the index
+// for itself and drop the log those reads go on using.
+TEST_F(SearchTest, ASecondInstanceLeavesTheFirstsReadLockInPlace) {
+    type(browser()->getSearchField(), "bass");
+    ticks(SearchDelayWorker::kTicks + 1);
+    ASSERT_EQ(shownNames().size(), 2u);
+    // Whether another process sees a read lock on the range readers share.
+    const std::string database = storage()->getDatabasePath();
+    auto readLocked = [&database] {
+        const pid_t child = fork();
+        if (child == 0) {
+            const int fd = ::open(database.c_str(), O_RDONLY);
+            struct flock probe {};
+            probe.l_type = F_WRLCK;
+            probe.l_whence = SEEK_SET;
+            probe.l_start = 0x40000002; // SQLite's shared range: 510 bytes from 1 GiB and two
+            probe.l_len = 510;
+            _exit(fd >= 0 && fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type == F_RDLCK ? 0 : 1);
+        }
+        int status = 0;
+        return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    ASSERT_TRUE(readLocked());
+    MetadataStorage other;
+    ASSERT_TRUE(other.setWorkspace(core->getBank(), storage()->getUserFolder(), storage()->getFactoryFolder()));
+    EXPECT_TRUE(readLocked());
 }
 
 TEST_F(SearchTest, TheGlobalSearchShowsItsMessagesAndResults) {
