@@ -250,7 +250,7 @@ void CRightDataBrowserDelegate::onInitRequest() {
         return;
     Preset playing;
     for (int32_t i = 0; i < Bank::kValueCount; ++i)
-        playing.setValue(i, bank->parameterDescriptor(i)->value);
+        playing.setValue(i, bank->parameterDescriptor(i)->currentValue());
     // Already the init sound: nothing to do.
     if (playing.parameterDigest() == init->parameterDigest())
         return;

@@ -153,7 +153,7 @@ void PluginBase::init() {
         bank.recallCurrent();
     }
     for (int i = 0; i < kParameterCount; ++i)
-        storeRelaxed(values[i], bank.parameterDescriptor(i)->value);
+        storeRelaxed(values[i], bank.parameterDescriptor(i)->currentValue());
 
     metadataStorage.setWorkspace(&bank, config.workspaceDir, getFactoryPresetsFolder());
     chunk.setMetadataStorage(&metadataStorage);
@@ -513,7 +513,7 @@ void PluginBase::reloadCurrentPreset(bool notifyEditor) {
 
 void PluginBase::publishLoad(bool post) {
     for (int i = 0; i < kParameterCount; ++i)
-        storeRelaxed(values[i], bank.parameterDescriptor(i)->value);
+        storeRelaxed(values[i], bank.parameterDescriptor(i)->currentValue());
     const uint32_t number = loadsPublished.fetch_add(1) + 1;
     if (post)
         fromUI.post(FromUI{FromUI::ReloadPreset, static_cast<int32_t>(number), 0.0});
@@ -526,15 +526,15 @@ bool PluginBase::loadPending() const {
 void PluginBase::applyReload() {
     if (engine == nullptr) {
         for (int i = 0; i < kParameterCount; ++i)
-            storeRelaxed(values[i], bank.parameterDescriptor(i)->value);
+            storeRelaxed(values[i], bank.parameterDescriptor(i)->currentValue());
         return;
     }
     for (int i = 0; i < kParameterCount; ++i) {
-        const float v = bank.parameterDescriptor(i)->value;
+        const float v = bank.parameterDescriptor(i)->currentValue();
         storeRelaxed(values[i], v);
         engineSetParameter(engine, i, v, false);
     }
-    const float wheel = bank.parameterDescriptor(kModWheelIndex)->value;
+    const float wheel = bank.parameterDescriptor(kModWheelIndex)->currentValue();
     if (wheel > 0.0f)
         engineSetParameter(engine, kModWheelIndex, wheel * 0.99f, false);
     engineResetSound(engine);

@@ -171,7 +171,7 @@ vstgui::CMouseEventResult KnobDragMouseObserver::onMouseUp(vstgui::CFrame*, cons
         ParameterInfo* descriptor = p >= 0 ? effect->getBank()->parameterDescriptor(p) : nullptr;
         if (entry != ids.end() && descriptor) {
             const float value = static_cast<float>(entry->second) * kListStep;
-            effect->pushUndo(new DraggedParameterUndoItem(p, descriptor->value, effect));
+            effect->pushUndo(new DraggedParameterUndoItem(p, descriptor->currentValue(), effect));
             effect->setParameterFromGui(p, value);
             effect->showParameter(p);
             effect->postToEditor({ToUIMessage::ParameterChanged, p, value});

@@ -34,7 +34,7 @@ void Section::setParameterValue(int32_t index, float value) {
 
 float Section::editedValue(int32_t index) {
     Bank* bank = getBank();
-    return bank ? bank->parameterDescriptor(index)->value : getParameter(index);
+    return bank ? bank->parameterDescriptor(index)->currentValue() : getParameter(index);
 }
 
 void Section::copyParameters(int32_t first, std::span<float> values) {

@@ -499,7 +499,7 @@ void CmnGUI::updateReadout() {
             name->setText(key);
             char shown[kTextLength + 1] = {};
             Bank* bank = getBank();
-            const float current = bank ? bank->parameterDescriptor(shownParameter)->value : 0.0f;
+            const float current = bank ? bank->parameterDescriptor(shownParameter)->currentValue() : 0.0f;
             getParameterDisplay(shownParameter, current, shown, kTextLength);
             value->setText(shown);
         }

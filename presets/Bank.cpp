@@ -38,8 +38,8 @@ void Bank::smoothParameters(int blockSize) {
     for (int i = kValueCount - 1; i >= 0; --i) {
         ParameterInfo& d = descriptors_[i];
         const float target = d.isList()
-                                 ? (d.itemCount > 1 ? static_cast<float>(d.item) / static_cast<float>(d.itemCount - 1) : 0.0f)
-                                 : d.value;
+                                 ? (d.itemCount > 1 ? static_cast<float>(d.currentItem()) / static_cast<float>(d.itemCount - 1) : 0.0f)
+                                 : d.currentValue();
         if (d.changed != 0) {
             float* buffer = d.smoothingData();
             if (std::fabs(target - d.smoothedValue) >= 0.001f) {
@@ -158,7 +158,7 @@ void Bank::initPresets() {
 
 void Bank::takeDescriptorValues() {
     for (int i = 0; i < kValueCount; ++i)
-        currentValues_[i] = descriptors_[i].value;
+        currentValues_[i] = descriptors_[i].currentValue();
 }
 
 void Bank::resetCurrentToDefaults() {
@@ -168,7 +168,7 @@ void Bank::resetCurrentToDefaults() {
 void Bank::applyCurrentValues(float* oldValues) {
     for (int i = 0; i < kValueCount; ++i) {
         if (oldValues != nullptr)
-            oldValues[i] = descriptors_[i].value;
+            oldValues[i] = descriptors_[i].currentValue();
         if (i != 720)
             applyToDescriptor(i, currentValues_[i]);
     }
@@ -200,7 +200,7 @@ int Bank::currentIndex() const { return currentIndex_; }
 void Bank::storeCurrent() {
     float* dst = copies_[currentIndex_].values();
     for (int i = 0; i < kValueCount; ++i)
-        dst[i] = descriptors_[i].value;
+        dst[i] = descriptors_[i].currentValue();
 }
 
 void Bank::recallCurrent() {

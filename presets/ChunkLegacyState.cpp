@@ -178,7 +178,7 @@ int Chunk::writeLegacyState(const uint8_t** out) {
     legacy::writeInt(p + 3, kStateValueCount);
     p += 7;
     for (int i = 0; i < kStateValueCount; ++i, p += 4)
-        legacy::writeFloat(p, bank->parameterDescriptor(i)->value);
+        legacy::writeFloat(p, bank->parameterDescriptor(i)->currentValue());
     legacy::writeInt(p, bank->currentIndex());
     p += 4;
     for (int j = 0; j < Bank::kPresetCount; ++j, p += record)

@@ -38,14 +38,14 @@ ParameterInfo& ParameterInfo::operator=(const ParameterInfo& other) {
 ParameterInfo::~ParameterInfo() = default;
 
 void ParameterInfo::copyFrom(const ParameterInfo& other) {
-  value = other.value;
+  storeRelaxed(value, other.currentValue());
   std::memcpy(key, other.key, sizeof key);
   displayName = other.displayName;
   valueNames = other.valueNames;
   steps = other.steps;
   std::memcpy(textBuffer, other.textBuffer, sizeof textBuffer);
   itemCount = other.itemCount;
-  item = other.item;
+  storeRelaxed(item, other.currentItem());
   smoothingTime = other.smoothingTime;
   changed = other.changed;
   smoothingCoefficient = other.smoothingCoefficient;
@@ -75,7 +75,7 @@ void ParameterInfo::configureContinuous(float defaultValue, const char* keyText,
   valueNames = nullptr;
   steps = 0;
   itemCount = 0;
-  item = 0;
+  storeRelaxed(item, 0);
   setNormalized(defaultValue);
 }
 
@@ -109,21 +109,21 @@ float ParameterInfo::setNormalized(float v) {
   float stored;
   if (std::isnan(v) || v < 0.0f) {
     // Below the range (or no number at all): the first item, or 0.
-    item = 0;
+    storeRelaxed(item, 0);
     stored = 0.0f;
   } else if (isList()) {
-    const int k = decodeItem(v, steps, itemCount);
+    int k = decodeItem(v, steps, itemCount);
     if (k >= itemCount) {
-      item = itemCount > 0 ? itemCount - 1 : 0;
-      stored = steps != 0 ? static_cast<float>(item) * kItemStep : 1.0f;
+      k = itemCount > 0 ? itemCount - 1 : 0;
+      stored = steps != 0 ? static_cast<float>(k) * kItemStep : 1.0f;
     } else {
-      item = k;
       stored = v > 1.0f ? 1.0f : v;
     }
+    storeRelaxed(item, k);
   } else {
     stored = v > 1.0f ? 1.0f : v;
   }
-  value = stored;
+  storeRelaxed(value, stored);
   return stored;
 }
 
@@ -207,7 +207,7 @@ const char* ParameterInfo::formatValue(float v, bool decimal, const ItemRemap* r
 }
 
 const char* ParameterInfo::getDisplayText(bool decimal, const ItemRemap* remap) {
-  return formatValue(value, decimal, remap);
+  return formatValue(currentValue(), decimal, remap);
 }
 
 float* ParameterInfo::smoothingData() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RelaxedAccess.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,9 +23,12 @@ using ItemRemap = std::map<int, int>;
 // last item; a lone "-" between spaces is a menu separator, tabs before an item group it.
 //
 // Threads: value and item are written by setNormalized on the processing thread, the
-// host's parameter thread and the GUI thread (plain 32-bit stores, readers see the old or
-// the new value); textBuffer belongs to whoever formats, so threads that format texts do
-// so on a private copy of the record.
+// host's parameter thread and the GUI thread, and read from all of them. Both sides go
+// through relaxed atomic access: setNormalized (and a copy into the record) stores them
+// with storeRelaxed, readers use currentValue() and currentItem() (a copy of a record
+// loads them the same way); a reader sees the old or the new value, never a mix, and a
+// value and its item may come from two successive stores. textBuffer belongs to
+// whoever formats, so threads that format texts do so on a private copy of the record.
 class ParameterInfo {
 public:
   static constexpr int kKeySize = 36;
@@ -61,6 +66,10 @@ public:
 
   bool isList() const { return valueNames != nullptr; }
 
+  // The stored value and item, for reading while another thread may store them.
+  float currentValue() const { return loadRelaxed(value); }
+  int currentItem() const { return loadRelaxed(item); }
+
   // The item a value decodes to, clamped to the list (0 for continuous parameters).
   int itemForValue(float v) const;
   // The stored value of item k of this list (the value itself for continuous ones).
@@ -77,6 +86,8 @@ public:
   static int countItems(const char* valueNames);
 
   // --- the record (field order matters to nobody outside, but is kept stable) ---
+  // value and item: read through currentValue() / currentItem() wherever another thread
+  // may be storing (see Threads above).
   float value = 0.0f;
   char key[kKeySize] = "undef";
   const char* displayName = "";         // not owned; always "" in this system

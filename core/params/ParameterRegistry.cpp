@@ -391,9 +391,9 @@ void parameterDisplayText(ParameterInfo* records, int index, float v, char* out,
   }
   ParameterInfo& record = records[index];
   if (index == kFilter1ModeIndex)
-    record.valueNames = filterModeValueNames(records[kFilter1TypeIndex].item);
+    record.valueNames = filterModeValueNames(records[kFilter1TypeIndex].currentItem());
   else if (index == kFilter2ModeIndex)
-    record.valueNames = filterModeValueNames(records[kFilter2TypeIndex].item);
+    record.valueNames = filterModeValueNames(records[kFilter2TypeIndex].currentItem());
   copyParameterText(record.formatValue(v, false, remap), out, length);
 }
 

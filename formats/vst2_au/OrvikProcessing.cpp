@@ -33,7 +33,7 @@ VstInt32 Orvik::processEvents(VstEvents* events)
         return 1;
     APlugin* engine = getEngine();
     if (engine)
-        engine->setParameter(kModWheelIndex, getBank()->parameterDescriptor(kModWheelIndex)->value);
+        engine->setParameter(kModWheelIndex, getBank()->parameterDescriptor(kModWheelIndex)->currentValue());
 
     for (VstInt32 i = 0; i < events->numEvents; ++i) {
         const VstEvent* event = events->events[i];

@@ -149,7 +149,7 @@ vst3::ParamValue PlugProcessor::getParamNormalized(vst3::ParamID id)
     if (const auto special = specialIndex(id))
         return specialValues[static_cast<std::size_t>(*special)].load();
     if (isCoreId(id))
-        return core.getBank()->parameterDescriptor(static_cast<int>(id))->value;
+        return core.getBank()->parameterDescriptor(static_cast<int>(id))->currentValue();
     return 0.0;
 }
 

@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace orvik {
@@ -112,6 +115,43 @@ TEST_F(PluginBaseTest, SetParameterStoresTheClampedValue) {
     core->setParameter(725, 0.5f, true, false);
     core->setParameter(-1, 0.5f, true, false);
     EXPECT_EQ(std::vector<float>(core->getParameterValues(), core->getParameterValues() + 725), before);
+}
+
+// The host's parameter thread moves values while the editor and the host's text requests
+// format through the same records: the filter mode's text follows the filter type the
+// host is moving, the host's value text copies the record. Each text must be one the
+// two settings give, never a mix (the thread sanitizer leg checks the accesses too).
+TEST_F(PluginBaseTest, HostSetsValuesWhileTextsAreFormatted) {
+    auto core = makeCore();
+    const int volume = findParameterIndex("volume");
+    // Two filter types whose first modes read LP1 and LP2.
+    const float types[2] = {2 * ParameterInfo::kItemStep, 3 * ParameterInfo::kItemStep};
+    const float volumes[2] = {0.25f, 0.75f};
+    core->setParameter(kFilter1ModeIndex, 0.0f, false, false);  // the first mode of each type
+    core->setParameter(kFilter1TypeIndex, types[0], false, false);
+    core->setParameter(volume, volumes[0], false, false);
+    std::atomic<bool> done{false};
+    std::atomic<int> ticks{0};
+    std::thread host([&] {
+        for (int tick = 1; !done.load(); ++tick) {
+            core->setParameter(kFilter1TypeIndex, types[tick % 2], false, false);
+            core->setParameter(volume, volumes[tick % 2], false, false);
+            ticks.store(tick);
+        }
+    });
+    while (ticks.load() == 0)
+        std::this_thread::yield();
+    int oddTexts = 0;
+    for (int i = 0; i < 5000 || ticks.load() < 5000; ++i) {
+        char mode[16];
+        core->getParameterDisplay(kFilter1ModeIndex, 0.0f, mode, sizeof mode);
+        oddTexts += std::strcmp(mode, "LP1") != 0 && std::strcmp(mode, "LP2") != 0;
+        const std::string text = core->parameterValueText(volume, core->getParameter(volume));
+        oddTexts += text != " 0.250" && text != " 0.750";
+    }
+    done = true;
+    host.join();
+    EXPECT_EQ(oddTexts, 0);
 }
 
 TEST_F(PluginBaseTest, EditorHearsOfChangesOnlyWhileAttached) {
