@@ -41,7 +41,7 @@ void ParameterInfo::copyFrom(const ParameterInfo& other) {
   storeRelaxed(value, other.currentValue());
   std::memcpy(key, other.key, sizeof key);
   displayName = other.displayName;
-  valueNames = other.valueNames;
+  valueNames = loadRelaxed(other.valueNames);  // a filter mode's list follows its type
   steps = other.steps;
   std::memcpy(textBuffer, other.textBuffer, sizeof textBuffer);
   itemCount = other.itemCount;
@@ -139,8 +139,9 @@ int ParameterInfo::countItems(const char* names) {
 }
 
 std::string ParameterInfo::itemNames() const {
-  if (valueNames == nullptr) return {};
-  std::string text(valueNames);
+  const char* names = loadRelaxed(valueNames);
+  if (names == nullptr) return {};
+  std::string text(names);
   size_t pos = 0;
   for (;;) {
     const size_t found = text.find(" - ", pos);
@@ -179,14 +180,15 @@ const char* ParameterInfo::formatValue(float v, bool decimal, const ItemRemap* r
 
   // Walk the items: tabs belong to no item, a separator dash is skipped with the space
   // after it, every other space ends an item.
-  const char* p = valueNames;
+  const char* names = loadRelaxed(valueNames);
+  const char* p = names;
   int index = 0;
   bool atItemStart = true;
   int out = 0;
   for (; *p != '\0'; ++p) {
     const char c = *p;
     if (c == '\t') continue;
-    if (atItemStart && isSeparatorDash(valueNames, p)) {
+    if (atItemStart && isSeparatorDash(names, p)) {
       ++p;  // the separator and the space after it
       continue;
     }

@@ -29,6 +29,8 @@ using ItemRemap = std::map<int, int>;
 // loads them the same way); a reader sees the old or the new value, never a mix, and a
 // value and its item may come from two successive stores. textBuffer belongs to
 // whoever formats, so threads that format texts do so on a private copy of the record.
+// A filter mode's valueNames follows its filter's type: the display path swaps it in
+// the shared record with storeRelaxed, and every reader loads it with loadRelaxed.
 class ParameterInfo {
 public:
   static constexpr int kKeySize = 36;
@@ -64,7 +66,7 @@ public:
   const char* formatValue(float v, bool decimal, const ItemRemap* remap = nullptr);
   const char* getDisplayText(bool decimal, const ItemRemap* remap = nullptr);
 
-  bool isList() const { return valueNames != nullptr; }
+  bool isList() const { return loadRelaxed(valueNames) != nullptr; }
 
   // The stored value and item, for reading while another thread may store them.
   float currentValue() const { return loadRelaxed(value); }

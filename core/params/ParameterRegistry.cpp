@@ -1,5 +1,7 @@
 #include "core/params/ParameterRegistry.h"
 
+#include "core/RelaxedAccess.h"
+
 #include "core/params/ParameterValueLists.h"
 
 #include <cstdio>
@@ -390,11 +392,16 @@ void parameterDisplayText(ParameterInfo* records, int index, float v, char* out,
     return;
   }
   ParameterInfo& record = records[index];
+  // A filter's modes follow its type: the shared record takes the type's list, so
+  // that menus and the host's texts name the modes of the type in use.
   if (index == kFilter1ModeIndex)
-    record.valueNames = filterModeValueNames(records[kFilter1TypeIndex].currentItem());
+    storeRelaxed(record.valueNames, filterModeValueNames(records[kFilter1TypeIndex].currentItem()));
   else if (index == kFilter2ModeIndex)
-    record.valueNames = filterModeValueNames(records[kFilter2TypeIndex].currentItem());
-  copyParameterText(record.formatValue(v, false, remap), out, length);
+    storeRelaxed(record.valueNames, filterModeValueNames(records[kFilter2TypeIndex].currentItem()));
+  // Formatted on a private copy: the editor and the host's threads ask for texts at
+  // once, and the shared record's text buffer would be written by both.
+  ParameterInfo copy(record);
+  copyParameterText(copy.formatValue(v, false, remap), out, length);
 }
 
 void parameterKeyText(const ParameterInfo* records, int index, char* out, int length) {

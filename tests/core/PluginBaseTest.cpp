@@ -132,10 +132,15 @@ TEST_F(PluginBaseTest, HostSetsValuesWhileTextsAreFormatted) {
     core->setParameter(volume, volumes[0], false, false);
     std::atomic<bool> done{false};
     std::atomic<int> ticks{0};
+    std::atomic<int> oddHostTexts{0};
+    // The host sets values and, as a VST 2 host does, asks for the mode's text itself.
     std::thread host([&] {
         for (int tick = 1; !done.load(); ++tick) {
             core->setParameter(kFilter1TypeIndex, types[tick % 2], false, false);
             core->setParameter(volume, volumes[tick % 2], false, false);
+            char mode[16];
+            core->getParameterDisplay(kFilter1ModeIndex, 0.0f, mode, sizeof mode);
+            oddHostTexts += std::strcmp(mode, "LP1") != 0 && std::strcmp(mode, "LP2") != 0;
             ticks.store(tick);
         }
     });
@@ -152,6 +157,7 @@ TEST_F(PluginBaseTest, HostSetsValuesWhileTextsAreFormatted) {
     done = true;
     host.join();
     EXPECT_EQ(oddTexts, 0);
+    EXPECT_EQ(oddHostTexts.load(), 0);
 }
 
 TEST_F(PluginBaseTest, EditorHearsOfChangesOnlyWhileAttached) {
