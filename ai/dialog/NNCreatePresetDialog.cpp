@@ -48,7 +48,6 @@ constexpr double kPanelWidth = 480;
 constexpr double kPanelHeight = 408;
 constexpr double kTabHeight = 24;
 
-constexpr CColor kShade{0x20, 0x20, 0x20, 0xC0};
 constexpr CColor kPanelColour{0x1C, 0x22, 0x2C, 0xF5};
 constexpr CColor kActiveColour{0x3C, 0x44, 0x4F, 0xFF};
 constexpr CColor kDisabledColour{0x60, 0x60, 0x60, 0xF5};
@@ -56,7 +55,6 @@ constexpr CColor kTextColour{0xCE, 0xDD, 0xE9, 0xFF};
 constexpr CColor kFrameColour{0xC0, 0xC0, 0xC0, 0xFF};
 constexpr CColor kHighlight{0x5A, 0x8F, 0xC8, 0xFF};
 
-constexpr int32_t kButtonSheet = 905;
 constexpr int32_t kGenerationSheet = 914;
 constexpr int32_t kStrengthKnob = 915;
 constexpr int32_t kStrengthKnobFrames = 63;
@@ -91,14 +89,14 @@ NNCreatePresetDialog::NNCreatePresetDialog(EffectBase* effect, int32_t slot, int
     statusTimer = owned(new CVSTGUITimer(this, kStatusPeriodMs, false));
 
     setTransparency(false);
-    setBackgroundColor(kShade);
+    setBackgroundColor(dialogstyle::kDim);
     setVisible(false);
     setMouseEnabled(true);
 
     panel = dialogstyle::addCentredPanel(this, kPanelWidth, kPanelHeight, zoom, kPanelColour);
 
     CPoint closeOffset(resources::atlas::kDialogClose.x, resources::atlas::kDialogClose.y);
-    buttons[kCloseButton] = addKickButtonExt(kButtonSheet, 460, 2, kCloseButton, -1, closeOffset,
+    buttons[kCloseButton] = addKickButtonExt(dialogstyle::kButtonSheet, 460, 2, kCloseButton, -1, closeOffset,
                                              resources::atlas::kDialogClose.width, panel);
     const auto& logo = resources::atlas::kGenerationLogo;
     panel->addView(new CSubImageView(zoomedRect(CRect(2, 6, 32, 18), zoom), getBitmap(kGenerationSheet),
