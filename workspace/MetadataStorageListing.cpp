@@ -83,6 +83,17 @@ int32_t appendRows(SqliteStatement& s, Container& out, bool withIndex) {
     return code;
 }
 
+// Appends the rows of a statement bound to one folder, each marked with that folder (a
+// listing with sub-folders mixes folders), and resets the statement for the next one.
+int32_t appendFolderRows(SqliteStatement& s, std::list<PresetRow>& out, bool withIndex, int32_t folder) {
+    const std::size_t before = out.size();
+    const int32_t code = appendRows(s, out, withIndex);
+    for (auto row = std::next(out.begin(), static_cast<std::ptrdiff_t>(before)); row != out.end(); ++row)
+        row->dirId = folder;
+    s.reset();
+    return code;
+}
+
 void sortListing(std::list<PresetRow>& rows) { sortPresetRows(rows); } // merge sort: stable
 
 // Steps a listing statement once per folder (bound as its first parameter) after
@@ -97,12 +108,7 @@ int32_t listPerFolder(SqliteStatement& s, const std::vector<int32_t>& folders, s
             bound = bindRest();
         if (bound != SQLITE_OK)
             return bound;
-        const std::size_t before = out.size();
-        code = appendRows(s, out, withIndex);
-        // The rows of this folder know it: a listing with sub-folders mixes folders.
-        for (auto row = std::next(out.begin(), static_cast<std::ptrdiff_t>(before)); row != out.end(); ++row)
-            row->dirId = folder;
-        s.reset();
+        code = appendFolderRows(s, out, withIndex, folder);
         if (code != SQLITE_DONE)
             break;
     }
@@ -159,11 +165,7 @@ StorageResult MetadataStorage::getFolderPresets(std::list<PresetRow>& out, int32
                 code = s.bind(2, pattern);
             if (code != SQLITE_OK)
                 return StorageResult::fromCode(code);
-            const std::size_t before = out.size();
-            code = appendRows(s, out, true);
-            for (auto row = std::next(out.begin(), static_cast<std::ptrdiff_t>(before)); row != out.end(); ++row)
-                row->dirId = folder;
-            s.reset();
+            code = appendFolderRows(s, out, true, folder);
             if (code != SQLITE_DONE)
                 break;
         }
