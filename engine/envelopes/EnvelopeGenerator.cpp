@@ -45,8 +45,8 @@ const float* releaseTable(int curve)
 // Samples i .. end - 1 of a stage along its curve: the phase steps on, and
 // while it stays below 1 the level is from + span x shape(curve(phase)), where the
 // curve is the table read (a Lin curve, no table: the phase itself) and the shape
-// is the curve value itself or, for the Exp1 decay's main part, 0.8 x c + 0.2 (the
-// level then less 0). Returns the sample whose phase reached 1 (the next stage
+// is the curve value itself or, for the Exp1 decay's main part, 0.8 x c + 0.2.
+// Returns the sample whose phase reached 1 (the next stage
 // takes it over), or end.
 //
 // Four samples go at a time where that gives the same numbers: their phases are
@@ -92,10 +92,7 @@ int runCurve(float* out, int i, int end, float& phase, float step, float from, f
             if (run) {
                 if constexpr (Exp1Main)
                     c = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(0.8f), c), _mm_set1_ps(0.2f));
-                __m128 y = _mm_add_ps(fromV, _mm_mul_ps(spanV, c));
-                if constexpr (Exp1Main)
-                    y = _mm_sub_ps(y, _mm_setzero_ps());
-                _mm_storeu_ps(out + i, y);
+                _mm_storeu_ps(out + i, _mm_add_ps(fromV, _mm_mul_ps(spanV, c)));
                 ph = p4;
                 lv = out[i + 3];
                 i += 4;
@@ -108,7 +105,7 @@ int runCurve(float* out, int i, int end, float& phase, float step, float from, f
             break;
         }
         const float c = table ? readEnvelopeCurveInStage(table, ph) : ph;
-        lv = Exp1Main ? from + span * shapeOf(c) - 0.0f : from + span * shapeOf(c);
+        lv = from + span * shapeOf(c);
         out[i] = lv;
         ++i;
     }

@@ -23,6 +23,16 @@ namespace orvik {
 // Per sample: a pending wave switch starts a crossfade; a retrigger resets the
 // phase (ignored while a crossfade runs); the output is taken; then the pitch
 // and the phase advance, and a wave change is latched at the cycle start.
+// The two levels of `wave` a note row plays at this increment, and their blend.
+inline void pickWaveLevels(ReaderTables& tables, const float* wave, int row, float increment) {
+    const WaveTableBank& bank = WaveTableBank::get();
+    const WaveMipRow m = bank.playableRow(wave, row, increment);
+    tables.levelA = bank.level(wave, m.levelA);
+    tables.levelB = bank.level(wave, m.levelB);
+    tables.w = m.weight;
+    tables.oneMinusW = 1.0f - m.weight;
+}
+
 // At a cycle start: takes up the wave passed for this block when it is not the
 // one playing, for a crossfade from the next sample. True when it did.
 inline bool latchWave(TableReader& r, const ReaderBlock& b) {
@@ -30,13 +40,8 @@ inline bool latchWave(TableReader& r, const ReaderBlock& b) {
         return false;
     r.oldTables = r.tables;
     r.latchedWave = b.wave;
-    const WaveTableBank& bank = WaveTableBank::get();
-    const WaveMipRow m = bank.playableRow(b.wave, r.row, r.increment);
-    r.tables.levelA = bank.level(b.wave, m.levelA);
-    r.tables.levelB = bank.level(b.wave, m.levelB);
     // Waves differ in which levels fold over at a pitch, so the blend is the new wave's.
-    r.tables.w = m.weight;
-    r.tables.oneMinusW = 1.0f - m.weight;
+    pickWaveLevels(r.tables, b.wave, r.row, r.increment);
     r.pendingSwitch = true;
     return true;
 }
@@ -108,14 +113,8 @@ inline float readerStep(Reader& r, const ReaderBlock& b, Kernel& kernel, const A
         r.row = index / PitchTables::kFineStepsPerNote;
         if (Kernel::readsSaw)
             r.tables.sawCycle = saws.playableCycle(r.row, r.increment);
-        if (Kernel::playsWave && b.wave != nullptr) {
-            const WaveTableBank& bank = WaveTableBank::get();
-            const WaveMipRow m = bank.playableRow(b.wave, r.row, r.increment);
-            r.tables.levelA = bank.level(b.wave, m.levelA);
-            r.tables.levelB = bank.level(b.wave, m.levelB);
-            r.tables.w = m.weight;
-            r.tables.oneMinusW = 1.0f - m.weight;
-        }
+        if (Kernel::playsWave && b.wave != nullptr)
+            pickWaveLevels(r.tables, b.wave, r.row, r.increment);
     }
 
     // 6. Advance; at a cycle start take up a newly selected wave.

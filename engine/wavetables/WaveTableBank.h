@@ -59,7 +59,6 @@ private:
     const float* data_;
     WaveLevelTops tops_[waves] = {};
     const float* levels_[waves][levels] = {}; // every level's samples, in data_
-
 };
 
 // One band-limited rising sawtooth cycle per MIDI note 0..127, built once per
