@@ -86,26 +86,30 @@ int32_t appendRows(SqliteStatement& s, Container& out, bool withIndex) {
 // Appends the rows of a statement bound to one folder, each marked with that folder (a
 // listing with sub-folders mixes folders), and resets the statement for the next one.
 int32_t appendFolderRows(SqliteStatement& s, std::list<PresetRow>& out, bool withIndex, int32_t folder) {
-    const std::size_t before = out.size();
-    const int32_t code = appendRows(s, out, withIndex);
-    for (auto row = std::next(out.begin(), static_cast<std::ptrdiff_t>(before)); row != out.end(); ++row)
-        row->dirId = folder;
+    int32_t code;
+    while ((code = s.step()) == SQLITE_ROW) {
+        out.push_back(presetColumns(s, withIndex));
+        out.back().dirId = folder;
+    }
     s.reset();
     return code;
 }
 
 void sortListing(std::list<PresetRow>& rows) { sortPresetRows(rows); } // merge sort: stable
 
-// Steps a listing statement once per folder (bound as its first parameter) after
-// bindRest has bound the others; the first failing code ends the listing.
+// Steps a listing statement once per folder, bound as its first parameter.
+// bindRest(folder) binds the others and answers SQLITE_OK, or SQLITE_DONE to pass the
+// folder over; any other code, and the first failing step, ends the listing with it.
 template <typename BindRest>
 int32_t listPerFolder(SqliteStatement& s, const std::vector<int32_t>& folders, std::list<PresetRow>& out,
                       bool withIndex, BindRest bindRest) {
     int32_t code = SQLITE_DONE;
     for (int32_t folder : folders) {
-        int32_t bound = s.bind(1, folder);
+        int32_t bound = bindRest(folder);
+        if (bound == SQLITE_DONE)
+            continue;
         if (bound == SQLITE_OK)
-            bound = bindRest();
+            bound = s.bind(1, folder);
         if (bound != SQLITE_OK)
             return bound;
         code = appendFolderRows(s, out, withIndex, folder);
@@ -147,29 +151,20 @@ StorageResult MetadataStorage::getFolderPresets(std::list<PresetRow>& out, int32
         if (!s.isReady())
             return StorageResult::fromCode(s.prepareCode());
         const std::string pattern = likePattern(filter);
-        int32_t code = SQLITE_DONE;
-        for (const int32_t folder : folders) {
-            if ((code = library.bind(1, folder)) != SQLITE_OK)
-                return StorageResult::fromCode(code);
+        return StorageResult::fromCode(listPerFolder(s, folders, out, true, [&](int32_t folder) {
+            int32_t code = library.bind(1, folder);
+            if (code != SQLITE_OK)
+                return code;
             code = library.step();
             const int64_t factory = code == SQLITE_ROW ? library.columnInt(0) : 0;
             library.reset();
-            if (code == SQLITE_DONE)
-                continue;
             if (code != SQLITE_ROW)
-                break;
-            code = s.bind(1, folder);
-            if (code == SQLITE_OK)
-                code = s.bind(3, factory);
+                return code; // no row: the folder is passed over
+            code = s.bind(3, factory);
             if (code == SQLITE_OK && !filter.empty())
                 code = s.bind(2, pattern);
-            if (code != SQLITE_OK)
-                return StorageResult::fromCode(code);
-            code = appendFolderRows(s, out, true, folder);
-            if (code != SQLITE_DONE)
-                break;
-        }
-        return StorageResult::fromCode(code);
+            return code;
+        }));
     });
     sortListing(out);
     return result;
@@ -187,7 +182,7 @@ StorageResult MetadataStorage::getPresetsByMetadata(std::list<PresetRow>& out, i
         if (!s.isReady())
             return StorageResult::fromCode(s.prepareCode());
         return StorageResult::fromCode(
-            listPerFolder(s, folders, out, false, [&] { return s.bind(2, metadataId); }));
+            listPerFolder(s, folders, out, false, [&](int32_t) { return s.bind(2, metadataId); }));
     });
     sortListing(out);
     return result;
