@@ -231,9 +231,7 @@ void CMetaDataBrowserDelegate::rebuild(vstgui::CDataBrowser* browser) {
             columnWidth = std::max(columnWidth, static_cast<int32_t>(font->getStringWidth(label) +
                                                                       row.depth * kTreeIndent + stateIconWidth() + 6));
         }
-    } else if (browser) {
-        columnWidth = static_cast<int32_t>(browser->getViewSize().getWidth() - kTreeScrollbarRoom);
-    }
+    } // else the list's width serves (dbGetCurrentColumnWidth)
     if (browser) {
         browser->recalculateLayout(false);
         browser->setSelectedRow(selected, false);

@@ -60,11 +60,9 @@ public:
     // ASCII letters to lower case.
     static bool lessByText(const std::string& a, const std::string& b);
 
-    int32_t getKind() const { return kind; }
     // The left tab that shows this list: 1 authors, 2 tags.
     int32_t tab() const;
     const std::vector<MetadataSelection>& getRows() const { return rows; }
-    const std::set<std::string>& getExpandedKeys() const { return expandedKeys; }
 
 private:
     bool ownsTab() const;

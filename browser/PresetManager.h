@@ -39,6 +39,7 @@ class CViewContainer;
 namespace orvik {
 
 class Bank;
+class Config;
 class CBitmapView;
 class ClearHistoryAction;
 class CreateFolderAction;
@@ -53,6 +54,7 @@ class PresetCreateAction;
 class RenameFolderAction;
 class RenamePresetAction;
 class RescanWorkspaceThread;
+class ShowNNGeneratePresetDialogEvent;
 class StartAIRequestEvent;
 class CFolderDataBrowserDelegate;
 class CKickButtonExt;
@@ -414,6 +416,9 @@ private:
     void onFolderPending(bool started, bool selectAgain);
     // Marks the folders whose generation jobs belong to another instance as waiting.
     void adoptForeignPendingFolders();
+    // The event that shows the generation dialog for the selected folder, with the last
+    // request's choices read again from the settings.
+    std::unique_ptr<ShowNNGeneratePresetDialogEvent> generationDialogEvent(Config& config);
     // The generation dialog for the selected folder, with the last request's choices.
     void openGenerationDialog();
     // The generation button's press: asks about a running or foreign generation, else

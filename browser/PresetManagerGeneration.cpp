@@ -70,27 +70,25 @@ void PresetManager::adoptForeignPendingFolders() {
     bool foreign = false;
     if (storage->countForeignAiTasks(model->getPlugUuid(), foreign).isError() || !foreign)
         return;
-    std::vector<AITaskStateRow> rows;
-    storage->getAiTasks(rows);
     // Another instance polls these jobs: their folders show as waiting here too.
-    std::vector<std::string> keys;
-    for (const AITaskStateRow& row : rows)
-        if (const auto [folder, ok] = decryptTaskPayload(row.payload); ok)
-            keys.push_back(folder.toText());
+    const std::vector<std::string> keys = model->storedTaskFolders();
     model->clearPendingFolders();
     for (const std::string& key : keys)
         model->addPendingFolder(key);
+}
+
+std::unique_ptr<ShowNNGeneratePresetDialogEvent> PresetManager::generationDialogEvent(Config& config) {
+    config.load(false);
+    return std::make_unique<ShowNNGeneratePresetDialogEvent>(kGenerationDialog, config.getAIParams(),
+                                                             model->selectedFolder.absolutePath(config, true) + "/",
+                                                             model->selectedFolder.path);
 }
 
 void PresetManager::openGenerationDialog() {
     Config* config = getConfig();
     if (!model || !config)
         return;
-    config->load(false);
-    ShowNNGeneratePresetDialogEvent show(kGenerationDialog, config->getAIParams(),
-                                         model->selectedFolder.absolutePath(*config, true) + "/",
-                                         model->selectedFolder.path);
-    postEvent(&show);
+    postEvent(generationDialogEvent(*config).get());
 }
 
 void PresetManager::onGenerationButton() {
@@ -111,10 +109,7 @@ void PresetManager::onGenerationButton() {
         postEvent(&ask);
         return;
     }
-    config->load(false);
-    auto show = std::make_unique<ShowNNGeneratePresetDialogEvent>(
-        kGenerationDialog, config->getAIParams(), model->selectedFolder.absolutePath(*config, true) + "/",
-        model->selectedFolder.path);
+    auto show = generationDialogEvent(*config);
     if (config->aiSettingsRefreshTime() < localUnixTimeNow()) {
         // The service's catalogue is older than its lifetime: fetch it, then open (with
         // the catalogue stored before when the new one cannot be had).

@@ -6,6 +6,7 @@
 #include "browser/IdleWorkers.h"
 #include "browser/PresetManager.h"
 #include "core/Config.h"
+#include "core/Constants.h"
 #include "core/PathUtils.h"
 #include "core/events/DialogEvents.h"
 #include "platform/gui/lists/CDataBrowser.h"
@@ -35,21 +36,19 @@ struct IndexerRelease {
 using IndexerHandle = std::unique_ptr<NewFileIndexer, IndexerRelease>;
 
 // The first free name of base + " copy" + extension, base + " copy 1" + extension, ...
-// in folder. 1 with the path, 0 when every number is taken, -1 when a name's existence
-// cannot be told.
-int freeCopyPath(const std::string& folder, const std::string& base, const std::string& extension,
-                 std::string& path) {
+// in folder, into path. False when every number is taken or a name's existence cannot
+// be told.
+bool freeCopyPath(const std::string& folder, const std::string& base, const std::string& extension,
+                  std::string& path) {
     kit::CkFileAccess files;
     for (int32_t k = 0; k <= kMaxCopyNumber; ++k) {
         const std::string name = base + " copy" + (k == 0 ? std::string() : " " + std::to_string(k)) + extension;
         path = folder + "/" + name;
-        switch (files.FileExists3(path)) {
-        case 0: return 1;
-        case 1: break;
-        default: return -1;
-        }
+        const int exists = files.FileExists3(path);
+        if (exists != 1)
+            return exists == 0;
     }
-    return 0;
+    return false;
 }
 
 // The text after the library root: the path the indexer takes.
@@ -116,7 +115,7 @@ void PresetManager::pastePresets() {
                 // A copy of a copy counts on from the original's name.
                 if (const std::size_t at = base.rfind(" copy"); at != std::string::npos && at > 0)
                     base.resize(at);
-                if (freeCopyPath(*dest, base, extension, target) != 1) {
+                if (!freeCopyPath(*dest, base, extension, target)) {
                     failure = kCopyFailed;
                     break;
                 }
@@ -129,9 +128,9 @@ void PresetManager::pastePresets() {
             // A bank entry becomes a preset file of its own, named after the entry as far
             // as a file name allows; the bank is not touched.
             const std::string name = makeSafeFileName(preset->name());
-            target = *dest + "/" + name + ".opf2";
+            target = *dest + "/" + name + presetFileExtension;
             const int exists = files.FileExists3(target);
-            if (exists < 0 || (exists == 1 && freeCopyPath(*dest, name, ".opf2", target) != 1)) {
+            if (exists < 0 || (exists == 1 && !freeCopyPath(*dest, name, presetFileExtension, target))) {
                 failure = kPasteFailed;
                 break;
             }

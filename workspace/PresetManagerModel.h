@@ -109,6 +109,9 @@ public:
     std::string getPlugUuid() const;
     // Whether a folder waits for generated presets.
     bool isFolderPending(const std::string& key);
+    // The output folders (as folder keys) of every stored generation job, this
+    // instance's and others'; a row whose payload cannot be read is passed over.
+    std::vector<std::string> storedTaskFolders() const;
     void addPendingFolder(const std::string& key);
     void removePendingFolder(const std::string& key);
     void clearPendingFolders();

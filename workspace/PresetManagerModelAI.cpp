@@ -69,6 +69,18 @@ std::unique_ptr<AITaskStateCallBack> PresetManagerModel::makeTaskStateCallBack()
     });
 }
 
+std::vector<std::string> PresetManagerModel::storedTaskFolders() const {
+    std::vector<std::string> folders;
+    if (storage == nullptr)
+        return folders;
+    std::vector<AITaskStateRow> rows;
+    storage->getAiTasks(rows);
+    for (const AITaskStateRow& row : rows)
+        if (const auto [folder, ok] = decryptTaskPayload(row.payload); ok)
+            folders.push_back(folder.toText());
+    return folders;
+}
+
 void PresetManagerModel::resumeTasks() {
     if (storage == nullptr)
         return;

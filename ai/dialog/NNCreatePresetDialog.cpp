@@ -15,6 +15,7 @@
 #include "core/events/IEventBus.h"
 #include "editor/CKickButtonExt.h"
 #include "editor/CSubImageView.h"
+#include "core/StringUtils.h"
 #include "editor/DialogStyle.h"
 #include "platform/gui/CFrame.h"
 #include "presets/Chunk.h"
@@ -67,14 +68,6 @@ constexpr const char* kIdActionsIdle = "\xE2\x89\xA1";    // U+2261
 constexpr const char* kIdActionsPressed = "\xE2\x96\xBC"; // U+25BC
 
 CRect zoomedRect(const CRect& r, double zoom) { return dialogstyle::zoomed(r, zoom); }
-
-std::string trimmed(const std::string& text) {
-    const auto begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos)
-        return {};
-    const auto end = text.find_last_not_of(" \t\r\n");
-    return text.substr(begin, end - begin + 1);
-}
 
 } // namespace
 
@@ -503,12 +496,8 @@ void NNCreatePresetDialog::startGeneration() {
     };
     // Each request gets a folder of its own: a name on disk or owned by a job still
     // waiting for its presets (of this instance or another) is passed over.
-    std::set<std::string> waiting;
-    std::vector<AITaskStateRow> rows;
-    storage->getAiTasks(rows);
-    for (const AITaskStateRow& row : rows)
-        if (const auto [folder, ok] = decryptTaskPayload(row.payload); ok)
-            waiting.insert(folder.toText());
+    const std::vector<std::string> stored = model->storedTaskFolders();
+    const std::set<std::string> waiting(stored.begin(), stored.end());
     const auto reserved = [&](const std::string& name) {
         const std::string key = outputNamed(name).toText();
         return waiting.count(key) != 0 || model->isFolderPending(key);
@@ -620,7 +609,7 @@ void NNCreatePresetDialog::rollDice() { setFieldText(kSeedField, std::to_string(
 
 void NNCreatePresetDialog::validateId() {
     CTextEdit* field = getTextEdit(kIdField);
-    std::string id = idFieldIsMasked() ? loadAIId().first : trimmed(field->getText());
+    std::string id = idFieldIsMasked() ? loadAIId().first : trim(field->getText());
     if (!AI::isValidServiceId(id) || id.empty()) {
         wipeSecret(id);
         setText(configAssistantText, kIdNotValidText);
@@ -643,7 +632,7 @@ bool NNCreatePresetDialog::idFieldIsMasked() const {
 
 void NNCreatePresetDialog::idTextChanged() {
     CTextEdit* field = getTextEdit(kIdField);
-    std::string text = trimmed(field->getText());
+    std::string text = trim(field->getText());
     bool usable = !text.empty();
     if (usable && text.find('*') != std::string::npos) {
         std::string stored = loadAIId().first;
@@ -681,7 +670,7 @@ void NNCreatePresetDialog::idAction(int32_t item) {
         std::optional<std::string> clip = Clipboard::getText(getFrame());
         if (!clip || clip->empty())
             break;
-        std::string pasted = trimmed(clip->substr(0, std::min(clip->size(), kPasteMaxBytes)));
+        std::string pasted = trim(clip->substr(0, std::min(clip->size(), kPasteMaxBytes)));
         wipeSecret(*clip);
         // The field's text is (or hides) a service ID: it never goes onto the undo stack.
         undo.push(field->getText(), true);

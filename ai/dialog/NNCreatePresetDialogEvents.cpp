@@ -11,6 +11,7 @@
 #include "core/events/DialogEvents.h"
 #include "core/events/IEventBus.h"
 #include "editor/DialogStyle.h"
+#include "platform/kit/NumberText.h"
 #include "platform/gui/CVSTGUITimer.h"
 #include "platform/gui/controls/CAnimKnob.h"
 #include "platform/gui/dialogs/CTextButton.h"
@@ -28,14 +29,6 @@ namespace {
 
 constexpr int32_t kClientMessageDialog = 24;
 
-// A double as the settings write it: the shortest text that reads back the same.
-std::string doubleText(double value) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out.precision(15);
-    out << value;
-    return out.str();
-}
 
 } // namespace
 
@@ -94,7 +87,7 @@ void NNCreatePresetDialog::show(const AIParams& params) {
     const int64_t seed = int64_t(choices.seed0) * 16777216 + int64_t(choices.seed1) * 65536 +
                          int64_t(choices.seed2) * 256 + int64_t(choices.seed3);
     setFieldText(kSeedField, std::to_string(seed));
-    const std::string weight = doubleText(choices.weight);
+    const std::string weight = kit::formatGeneral(choices.weight, 15);
     setDnaQ(generation::leadingNumber(weight).value_or(0.0), weight);
 
     showStoredIdMasked();
